@@ -1,0 +1,39 @@
+// The chart's coordinate system and the axis rule.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace harvel::chart {
+
+// The user scale of the chart: (3, 13) top-left, (16, -3) bottom-right; the
+// plot area is x 4..15, y 0..12.
+constexpr double kScaleLeft = 3, kScaleTop = 13, kScaleRight = 16, kScaleBottom = -3;
+
+// Scale fields shared by all chart drawing; all zero until first set.
+struct ChartScale {
+    float xOffset = 0;          // 0 for speed units, 4 for a recovery test
+    std::int16_t xDivisor = 0;  // 1 for speed units, 3 for a recovery test (0 until a unit is chosen)
+    float laScale = 0;          // chart units per mmol/l
+    float hrScale = 0;          // chart units per b/min above hrAxisBase
+    std::int16_t hrAxisBase = 0;
+    float chartLaTop = 0;
+    float chartHrTop = 0;
+};
+
+struct AxisLabel {
+    std::int16_t value = 0;
+    float x = 0, y = 0;  // top-left corner of the label
+};
+
+struct AxisLabels {
+    std::vector<AxisLabel> lactate;
+    std::vector<AxisLabel> heartRate;
+};
+
+// Chooses both axes from the given lactate and heart rate (see the axis rule),
+// writes chartLaTop, laScale, chartHrTop, hrAxisBase and hrScale into `scale`
+// and returns the labels, lactate first. Never fails.
+AxisLabels chooseChartAxes(ChartScale& scale, float lactate, float heartRate, bool recovery, double firstStepHr);
+
+}  // namespace harvel::chart

@@ -1,0 +1,3 @@
+target_sources(harvel_logic PRIVATE
+  window/numbers.cpp
+)
