@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace harvel::chart {
@@ -24,12 +25,27 @@ struct ChartScale {
 struct AxisLabel {
     std::int16_t value = 0;
     float x = 0, y = 0;  // top-left corner of the label
+    // The printed text: the value with one blank in front (the place of a sign).
+    std::string text() const;
 };
 
 struct AxisLabels {
     std::vector<AxisLabel> lactate;
     std::vector<AxisLabel> heartRate;
 };
+
+// Chart x of a data x (speed in m/s, or minutes in a recovery test):
+// x / xDivisor + xOffset in double precision. Throws StepFailure while no unit
+// has set xDivisor (division by zero).
+double chartX(const ChartScale& scale, double x);
+
+// Chart y of a lactate value (mmol/l): La × laScale.
+inline double chartYOfLactate(const ChartScale& scale, double lactate) { return lactate * scale.laScale; }
+
+// Chart y of a heart rate (b/min): (HR − hrAxisBase) × hrScale.
+inline double chartYOfHeartRate(const ChartScale& scale, double heartRate) {
+    return (heartRate - scale.hrAxisBase) * scale.hrScale;
+}
 
 // Chooses both axes from the given lactate and heart rate (see the axis rule),
 // writes chartLaTop, laScale, chartHrTop, hrAxisBase and hrScale into `scale`

@@ -12,8 +12,10 @@
 // (0, 0) at the top left.
 //
 // Failures: a setter that the original picture box would refuse (pen width
-// below 1, fill style outside 0..7, draw style outside 0..6, a colour outside
-// 0..0xFFFFFF) throws StepFailure and changes nothing.
+// below 1 or above 32767, fill style outside 0..7, draw style outside 0..6, a
+// colour outside 0..0xFFFFFF, a font size not above 0) throws StepFailure and
+// changes nothing. A primitive whose coordinates are not finite throws too and
+// draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +68,27 @@ struct Font {
     bool bold = false;
 };
 
-// Whatever a Surface draws on. Coordinates are device units; `user` variants
-// carry the same primitive in the user units in force, for recording.
+enum class PrimitiveKind { line, point, circle, text, clear };
+
+// One primitive as the Surface was asked to draw it: user units (rounded to
+// single precision, as the picture box takes its coordinates) next to the
+// device units it becomes. Unused fields stay zero or empty.
+struct Primitive {
+    PrimitiveKind kind = PrimitiveKind::clear;
+    double x1 = 0, y1 = 0;  // line start, point, circle centre, text top-left
+    double x2 = 0, y2 = 0;  // line end
+    double radius = 0;      // circle, in units of the horizontal scale
+    DevicePoint device1, device2;
+    double deviceRadius = 0;
+    std::string text;
+    Colour colour = 0;      // outline, line, point or text colour
+    Pen pen;
+    Fill fill;
+    Font font;
+};
+
+// Whatever a Surface draws on. Coordinates are device units; `primitive`
+// carries the same primitive with its user units, for recording.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -80,24 +101,28 @@ public:
     virtual void text(DevicePoint topLeft, const std::string& text, Colour colour, const Font& font) = 0;
     // Device size of a text in the given font (for moving the print position).
     virtual DevicePoint textExtent(const std::string& text, const Font& font) const = 0;
-    // Called for every primitive with its user coordinates before the device
-    // call; the recording form logs it, others ignore it.
-    virtual void note(const std::string& /*op*/) {}
+    // Called for every primitive (and every clear) before the device call;
+    // the recording form logs it, others ignore it.
+    virtual void primitive(const Primitive& /*p*/) {}
 };
 
 class Surface {
 public:
     explicit Surface(Backend& backend);
 
-    // Scale.
+    // Scale. setScale fails (and changes nothing) when x1 = x2 or y1 = y2.
+    // Under the pixel scale the width and height follow the backend's size;
+    // a user scale keeps its extent when the backend is resized.
     void setScale(double x1, double y1, double x2, double y2);
     void setPixelScale();
-    double scaleLeft() const { return left_; }
-    double scaleTop() const { return top_; }
-    double scaleWidth() const { return width_; }
-    double scaleHeight() const { return height_; }
+    bool pixelScale() const { return pixelScale_; }
+    double scaleLeft() const { return pixelScale_ ? 0 : left_; }
+    double scaleTop() const { return pixelScale_ ? 0 : top_; }
+    double scaleWidth() const { return pixelScale_ ? backend_.deviceWidth() : width_; }
+    double scaleHeight() const { return pixelScale_ ? backend_.deviceHeight() : height_; }
 
-    // Persistent drawing state.
+    // Persistent drawing state. Pen width 1..32767 device pixels; font size
+    // above 0 up to 2160 points.
     void setDrawWidth(int width);
     int drawWidth() const { return pen_.width; }
     void setDrawStyle(int style);
@@ -113,10 +138,10 @@ public:
     void setFontBold(bool bold);
     bool fontBold() const { return font_.bold; }
 
-    // Print position in user units.
+    // Print position in user units (held in single precision).
     double currentX() const { return curX_; }
     double currentY() const { return curY_; }
-    void setCurrent(double x, double y) { curX_ = x; curY_ = y; }
+    void setCurrent(double x, double y);
 
     // Primitives. A colour that is not given is the text colour. Each moves
     // the print position: line to its end, point and circle to their centre.
@@ -124,13 +149,16 @@ public:
     void point(double x, double y, std::optional<Colour> c = std::nullopt);
     // Radius in units of the horizontal scale, as the picture box measures it.
     void circle(double x, double y, double radius, std::optional<Colour> c = std::nullopt);
-    // Text with its top-left corner at the print position; the position then
-    // moves to the start of the next line.
+    // Text in the text colour with its top-left corner at the print position;
+    // the position then moves to the start of the next line: down by the
+    // text's height, back to scaleLeft().
     void print(const std::string& text);
     // Clears the drawing (a background picture stays); print position (0, 0).
     void clear();
 
     DevicePoint toDevice(double x, double y) const;
+    // Device length of a horizontal user length (always positive).
+    double toDeviceLengthX(double length) const;
     Backend& backend() { return backend_; }
 
 private:

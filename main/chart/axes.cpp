@@ -1,0 +1,94 @@
+#include "chart/axes.h"
+
+#include "window/numbers.h"
+
+namespace harvel::chart {
+
+std::string AxisLabel::text() const { return signedText(value); }
+
+double chartX(const ChartScale& scale, double x) { return vbDiv(x, scale.xDivisor) + scale.xOffset; }
+
+namespace {
+
+// A label's height: the labelled value's height on the axis (formed in single
+// precision, as the scale is) plus the offset, stored in single precision.
+float labelY(float axisHeight, double offset) { return static_cast<float>(static_cast<double>(axisHeight) + offset); }
+
+void lactateAxis(ChartScale& scale, float lactate, std::vector<AxisLabel>& labels) {
+    std::int16_t first = 2, step = 2;
+    if (lactate > 12.0f) {
+        scale.chartLaTop = 24;
+        scale.laScale = 0.5f;
+    } else if (lactate > 8.0f) {
+        scale.chartLaTop = 12;
+        scale.laScale = 1.0f;
+    } else if (lactate > 6.0f) {
+        scale.chartLaTop = 8;
+        scale.laScale = 1.5f;
+    } else {
+        scale.chartLaTop = 6;
+        scale.laScale = 2.0f;
+        first = step = 1;
+    }
+    const auto top = static_cast<std::int16_t>(scale.chartLaTop);
+    for (std::int16_t v = first; v <= top; v = static_cast<std::int16_t>(v + step)) {
+        const float height = static_cast<float>(v) * scale.laScale;
+        labels.push_back({v, 15.2f, labelY(height, 0.3)});
+    }
+}
+
+void heartRateAxis(ChartScale& scale, float heartRate, bool recovery, double firstStepHr,
+                   std::vector<AxisLabel>& labels) {
+    std::int16_t first = 0, step = 0;
+    double offset = 0.3;
+    if (recovery) {
+        scale.chartHrTop = 240;
+        scale.hrAxisBase = 60;
+        scale.hrScale = static_cast<float>(12.0 / 180.0);
+        first = 60;
+        step = 15;
+    } else if (heartRate > 185.0f && firstStepHr > 119) {
+        scale.chartHrTop = 240;
+        scale.hrAxisBase = 120;
+        scale.hrScale = 0.1f;
+        first = 120;
+        step = 10;
+    } else if (heartRate > 185.0f) {
+        scale.chartHrTop = 240;
+        scale.hrAxisBase = 60;
+        scale.hrScale = static_cast<float>(1.0 / 15.0);
+        first = 75;
+        step = 15;
+    } else if (heartRate > 135.0f) {
+        scale.chartHrTop = 185;
+        scale.hrAxisBase = 65;
+        scale.hrScale = 0.1f;
+        first = 75;
+        step = 10;
+        offset = 0.5;
+    } else {
+        scale.chartHrTop = 135;
+        scale.hrAxisBase = 75;
+        scale.hrScale = 0.2f;
+        first = 75;
+        step = 5;
+        offset = 0.5;
+    }
+    const auto top = static_cast<std::int16_t>(scale.chartHrTop);
+    for (std::int16_t v = first; v <= top; v = static_cast<std::int16_t>(v + step)) {
+        const auto above = static_cast<std::int16_t>(v - scale.hrAxisBase);
+        const float height = static_cast<float>(above) * scale.hrScale;
+        labels.push_back({v, 3.2f, labelY(height, offset)});
+    }
+}
+
+}  // namespace
+
+AxisLabels chooseChartAxes(ChartScale& scale, float lactate, float heartRate, bool recovery, double firstStepHr) {
+    AxisLabels labels;
+    lactateAxis(scale, lactate, labels.lactate);
+    heartRateAxis(scale, heartRate, recovery, firstStepHr, labels.heartRate);
+    return labels;
+}
+
+}  // namespace harvel::chart

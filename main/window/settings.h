@@ -1,0 +1,70 @@
+// The settings file "def4.txt": 28 lines, CR LF, one value per line.
+//
+// Lines 1..25 hold the style boxes of the Printer and Screen panels (nine of
+// them as text, sixteen as numbers), line 26 the path of the current test
+// database, line 27 the folder of the last heart-rate import and line 28 the
+// colour index of the speed-axis box. The reader takes bytes and never fails:
+// missing lines come back empty, extra lines are ignored, a line is cut at
+// kMaxLineLength characters. The writer always produces exactly 28 lines.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace harvel {
+
+struct StyleLine {
+    const char* box;   // text box of the preference panels
+    bool asNumber;     // written as " n ", else as the text itself
+    bool commaToPoint; // "," replaced by "." before writing and after reading
+    const char* formDefault;
+};
+
+// Lines 1..25 in file order.
+const std::array<StyleLine, 25>& styleLines();
+
+// A line longer than this is cut: no box of the window holds more.
+constexpr std::size_t kMaxLineLength = 32767;
+
+struct SettingsValues {
+    std::array<std::string, 25> style;  // texts of the style boxes, in line order
+    std::string dbPath;
+    std::string lastHrmFolder;
+    std::string frameColour;            // text of Text59
+};
+
+// What start-up shows after reading the file. A style line that holds a
+// number (blanks around it allowed) shows as that number's default text
+// (".07" -> "0.07", " 4 " -> "4"); any other line shows unchanged. Line 28 is
+// read as a whole number, 0 when it is not one.
+SettingsValues readSettings(std::string_view bytes);
+
+// The file Exit writes from the current texts of the boxes.
+std::string writeSettings(const SettingsValues& values);
+
+// The settings the program folder ships: the form defaults, written as Exit
+// would write them.
+SettingsValues formDefaults();
+
+// How a number line is written: " 4 ", "-4 ", " 0.05 ".
+std::string numberLine(std::string_view text);
+
+// Line 28: the leading number of the text as a whole number (halves to even),
+// 0 when there is none or it leaves the 16-bit range.
+int frameColourValue(std::string_view text);
+
+// A stored database path split at its last "/": the folder keeps the
+// separator, the file name is the rest (no separator: empty folder).
+struct PathSplit {
+    std::string folder;
+    std::string fileName;
+};
+PathSplit splitPath(std::string_view path);
+
+// The create box's text: the path up to, not including, its first ".";
+// nullopt-like empty flag when the path has no point (the box keeps its text).
+bool pathBeforeFirstPoint(std::string_view path, std::string& out);
+
+}  // namespace harvel

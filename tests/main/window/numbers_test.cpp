@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "window/numbers.h"
+
+using namespace harvel;
+
+TEST(Numbers, LenientReadsTheLeadingNumber) {
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        {"", 0},       {"abc", 0},   {"4.5", 4.5},   {" 4 ", 4},     {".07", 0.07}, {"1:30", 1},
+        {"150,5", 150}, {"-2.5x", -2.5}, {"1e3", 1000}, {"1e", 1},    {"+7", 7},     {"4.5.6", 4.5},
+        {"-", 0},      {".", 0},     {"2.30", 2.3},  {"1D2", 100},   {"1e999", 0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(lenientNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Numbers, StrictNeedsTheWholeText) {
+    EXPECT_EQ(parseNumber(" 12 "), 12.0);
+    EXPECT_EQ(parseNumber(".07"), 0.07);
+    EXPECT_EQ(parseNumber("-3"), -3.0);
+    EXPECT_EQ(parseNumber("4."), 4.0);
+    for (const char* bad : {"", " ", "4a", "4,5", "abc", "-", ".", "1e999", "inf", "nan", "0x10"})
+        EXPECT_FALSE(parseNumber(bad).has_value()) << '"' << bad << '"';
+    EXPECT_THROW(strictNumber("x"), StepFailure);
+}
+
+TEST(Numbers, RndRoundsHalvesToEvenWithin16Bits) {
+    EXPECT_EQ(rnd(2.5), 2);
+    EXPECT_EQ(rnd(3.5), 4);
+    EXPECT_EQ(rnd(-2.5), -2);
+    EXPECT_EQ(rnd(32767.4), 32767);
+    EXPECT_EQ(rnd(-32768.5), -32768);
+    EXPECT_THROW(rnd(32767.5), StepFailure);
+    EXPECT_THROW(rnd(-32769), StepFailure);
+    EXPECT_THROW(rnd(std::nan("")), StepFailure);
+    EXPECT_EQ(strictWhole("12.5"), 12);
+    EXPECT_THROW(strictWhole(""), StepFailure);
+}
+
+TEST(Numbers, CheckedArithmeticFails) {
+    EXPECT_THROW(vbDiv(1, 0), StepFailure);
+    EXPECT_THROW(vbLog(0), StepFailure);
+    EXPECT_THROW(vbLog(-1), StepFailure);
+    EXPECT_THROW(vbExp(1000), StepFailure);
+    EXPECT_DOUBLE_EQ(vbDiv(1, 4), 0.25);
+}
+
+TEST(Numbers, DefaultText) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {6.66, "6.66"}, {10, "10"}, {0.13, "0.13"}, {12.5, "12.5"}, {-0.5, "-0.5"}, {0, "0"},
+        {-0.0, "0"}, {0.1 + 0.2, "0.3"}, {123456789012345.0, "123456789012345"}, {1e20, "1E+20"},
+        {0.0001, "0.0001"}, {0.00001, "1E-05"}, {666.0 / 100, "6.66"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(defaultText(c.value), c.text);
+    EXPECT_EQ(signedText(4), " 4");
+    EXPECT_EQ(signedText(-4), "-4");
+    EXPECT_EQ(defaultTextSingle(1.1f), "1.1");
+    EXPECT_EQ(commaToPoint("1,2,3"), "1.2.3");
+}
