@@ -137,6 +137,7 @@ public:
     double fontSize() const { return font_.size; }
     void setFontBold(bool bold);
     bool fontBold() const { return font_.bold; }
+    const Font& font() const { return font_; }
 
     // Print position in user units (held in single precision).
     double currentX() const { return curX_; }

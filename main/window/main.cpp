@@ -1,1 +1,12 @@
-int main(){}
+#include <QApplication>
+
+#include "window/mainwindow.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Harvel");
+    harvel::MainWindow window(QCoreApplication::applicationDirPath());
+    if (!window.load()) return 1;
+    window.show();
+    return app.exec();
+}

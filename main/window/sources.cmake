@@ -3,3 +3,9 @@ target_sources(harvel_logic PRIVATE
   window/disciplines.cpp
   window/settings.cpp
 )
+target_sources(harvel_ui PRIVATE
+  window/controls.cpp
+  window/dialogs.cpp
+  window/layout.cpp
+  window/mainwindow.cpp
+)

@@ -1,0 +1,10 @@
+target_sources(harvel_logic PRIVATE
+  chart/surface.cpp
+  chart/recording.cpp
+  chart/axes.cpp
+)
+target_sources(harvel_ui PRIVATE
+  chart/screen.cpp
+  chart/chartbox.h
+  chart/chartbox.cpp
+)

@@ -1,0 +1,531 @@
+#include "evaluation/evaluation.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "evaluation/single.h"
+#include "window/failure.h"
+#include "window/numbers.h"
+
+namespace harvel::evaluation {
+
+using chart::Colour;
+using chart::Surface;
+using chart::kScaleBottom;
+using chart::kScaleLeft;
+using chart::kScaleRight;
+using chart::kScaleTop;
+
+namespace {
+
+// Element i of a fixed table; an index beyond it is a failure of the statement.
+template <class Array>
+auto& slot(Array& table, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= table.size()) throw StepFailure("subscript out of range");
+    return table[static_cast<std::size_t>(i)];
+}
+
+Colour palette(const std::string& box) { return chart::paletteColourOf(box); }
+
+// 10 · x rounded down, as a 16-bit entry.
+std::int16_t tenthsDown(double x) { return rnd(Int(10 * x)); }
+
+std::int16_t addOne(std::int16_t v) {
+    if (v == std::numeric_limits<std::int16_t>::max()) throw StepFailure("overflow");
+    return static_cast<std::int16_t>(v + 1);
+}
+
+bool heartRateOnly(const CalcInputs& in) { return lenientNumber(in.lakt[0]) == 0.1; }
+
+const char* xCaption(bool recovery) { return recovery ? "Time (minutes)" : "Speed (meter/minute)"; }
+
+// Grid of the plot area: for y = 1..12 a row of points from x = 4 by 0.1 while
+// x <= 15, the x a running sum in double precision (111 points a row).
+void drawGrid(Surface& s) {
+    for (int y = 1; y <= 12; ++y)
+        for (double x = 4; x <= 15; x += 0.1) skipStep([&] { s.point(x, y, chart::paletteColour(0)); });
+    skipStep([&] { s.setDrawStyle(0); });
+}
+
+// The x positions of the recovery ticks: each minute (a third of a chart unit)
+// from 4 to 14 2/3.
+std::vector<double> recoveryTicks() {
+    std::vector<double> ticks;
+    for (int i = 4; i <= 14; ++i) {
+        ticks.push_back(i);
+        ticks.push_back(i + 1.0 / 3);
+        ticks.push_back(i + 2.0 / 3);
+    }
+    return ticks;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Small tables
+
+void HistoryTable::clear() {
+    for (auto* cells : {&datex, &labelx, &Vla2, &VLA4, &Hr2x, &Hr4x, &Hr5, &Hr10, &Hr20})
+        cells->fill(std::string());
+    for (auto* cells : {&V200P, &Vla2P, &Vla4P, &Hr2P, &Hf4P, &H5p, &H10p, &H20p}) cells->fill(std::string());
+}
+
+std::size_t FrozenPoints::index(int coordinate, int step, int row, int kind) {
+    if (coordinate < 0 || coordinate > 2 || step < 0 || step > 3 || row < 0 || row > 6 || kind < 0 || kind > 2)
+        throw StepFailure("subscript out of range");
+    return ((static_cast<std::size_t>(coordinate) * 4 + step) * 7 + row) * 3 + kind;
+}
+
+std::int16_t& FrozenPoints::at(int coordinate, int step, int row, int kind) {
+    return entries_[index(coordinate, step, row, kind)];
+}
+
+std::int16_t FrozenPoints::at(int coordinate, int step, int row, int kind) const {
+    return entries_[index(coordinate, step, row, kind)];
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+CalcOutputs Evaluation::beräkna(const CalcInputs& inputs, Surface& lakta) {
+    CalcInputs in = inputs;  // the grid as the run changes it
+    CalcOutputs out;
+    auto finish = [&] {
+        out.lakt = in.lakt;
+        out.puls1 = in.puls[0];
+        out.liveAxis = in.liveAxis;
+        return out;
+    };
+
+    // Up to the chart preparation the first failure ends the run.
+    const bool prepared = exitOnFailure([&] {
+        if (in.freezeValue == 0) frozenCount = 1;
+        if (!in.laktVisible)
+            for (std::string& box : in.lakt) box = "0.1";
+        lakta.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
+        if (in.freezeValue == 0) lakta.clear();
+        lakta.setDrawWidth(strictWhole(in.style.Text25));
+    });
+    if (!prepared) return finish();
+    out.completed = true;
+
+    // From here every statement that fails is skipped.
+    for (std::size_t i = 0; i < 6; ++i) stepX[i] = commaToPoint(in.recovery ? in.temp[i] : in.xText[i]);
+    drawChartFrame(in, lakta);
+    countTestSteps(in);
+    drawXAxisLabels(in, lakta);
+    applyAxisRule(in, lakta);
+    skipStep([&] { lakta.setDrawWidth(strictWhole(in.style.Text24)); });
+    fitCurrentTest(in, lakta);
+    drawCurrentCurves(in, lakta);
+    if (in.freezeValue == 1) skipStep([&] { frozenCount = addOne(frozenCount); });
+    storeFrozenCurve(in);
+    if (frozenCount >= 2) {
+        skipStep([&] { checkmaxlakt(); });
+        skalor(in, lakta);
+        if (plotSammaSkala) skipStep([&] { plotSammaSkala(*this, in, lakta); });
+    }
+    skipStep([&] { out.slider2Max = rndLong(vbDiv(120, scale.laScale)); });
+    V_200(in);
+    return finish();
+}
+
+void Evaluation::freezeChanged(Surface& lakta) {
+    historyRowCount = 0;
+    frozenCount = 0;
+    lakta.clear();
+    clearFrozenPoints();
+}
+
+void Evaluation::clearFrozenPoints() {
+    for (int coordinate = 1; coordinate <= 2; ++coordinate)
+        for (int step = 1; step <= 3; ++step)
+            for (int row = 0; row <= 5; ++row)
+                for (int kind = 1; kind <= 2; ++kind) frozenPoints.at(coordinate, step, row, kind) = 0;
+}
+
+void Evaluation::drawChartFrame(const CalcInputs& in, Surface& s) {
+    const StyleBoxes& style = in.style;
+    // Axes and captions; a point in the background colour moves the print
+    // position to a caption's top-left corner.
+    skipStep([&] { s.line(4, 0, 4, 12, palette(style.Text45)); });
+    skipStep([&] { s.setFontSize(8); });
+    skipStep([&] { s.point(4, 12.8, palette(style.Text42)); });
+    skipStep([&] { s.setForeColour(palette(style.Text45)); });
+    skipStep([&] { s.print("b/min"); });
+    skipStep([&] { s.point(14, 12.8, palette(style.Text42)); });
+    skipStep([&] { s.setForeColour(palette(style.Text44)); });
+    skipStep([&] { s.print("mmol/l"); });
+    skipStep([&] { s.line(4, 0, 15, 0, palette(style.Text59)); });
+    skipStep([&] { s.line(15, 0, 15, 12, palette(style.Text44)); });
+
+    skipStep([&] { s.setFontSize(10); });
+    skipStep([&] { s.setFontBold(false); });
+    skipStep([&] { s.point(8, -2, palette(style.Text42)); });
+    const Colour before = s.foreColour();
+    skipStep([&] { s.setForeColour(palette(style.Text59)); });
+    skipStep([&] { s.print(xCaption(in.recovery)); });
+    skipStep([&] { s.setForeColour(before); });
+
+    drawGrid(s);
+
+    // Ticks take the speed-axis box's number itself as their colour.
+    auto tick = [&](double x) { skipStep([&] { s.line(x, 0, x, 0.2, chart::colourValueOf(style.Text59)); }); };
+    if (in.recovery) {
+        for (double x : recoveryTicks()) tick(x);
+    } else {
+        for (int x = 5; x <= 14; ++x) tick(x);
+    }
+}
+
+void Evaluation::countTestSteps(const CalcInputs& in) {
+    // Each test on its own, so that the last one that holds wins.
+    auto found = [&](std::int16_t n) {
+        testStepCount = n;
+        skipStep([&] { lastStepX = single(lenientNumber(stepX[static_cast<std::size_t>(n - 1)])); });
+    };
+    if (lenientNumber(in.lakt[2]) != 0) found(3);
+    if (lenientNumber(in.puls[3]) != 0) found(4);
+    if (lenientNumber(in.puls[4]) != 0) found(5);
+    if (lenientNumber(in.puls[5]) != 0) found(6);
+}
+
+void Evaluation::drawXAxisLabels(const CalcInputs& in, Surface& s) {
+    skipStep([&] { s.setFontSize(10); });
+    // Each label: text colour, a line of length zero to its corner, the number.
+    auto label = [&](double x, double value) {
+        skipStep([&] { s.setForeColour(palette(in.style.Text59)); });
+        skipStep([&] { s.line(x, -0.5, x, -0.5); });
+        skipStep([&] { s.print(signedText(value)); });
+    };
+    if (in.recovery) {
+        int minutes = 2;
+        for (double t = 2.0 / 3; t <= 11; t += 2.0 / 3, minutes += 2) label(t + 4 - 0.15, minutes);
+    } else {
+        for (int i = 5; i <= 15; ++i) label(i - 0.15, i * 60);
+    }
+}
+
+void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
+    double lactate = 0, heartRate = 0;
+    if (in.recovery) {
+        lactate = lenientNumber(in.lakt[0]);
+        heartRate = lenientNumber(in.puls[0]);
+    } else if (testStepCount >= 3 && testStepCount <= 6) {
+        lactate = lenientNumber(in.lakt[static_cast<std::size_t>(testStepCount - 1)]);
+        heartRate = lenientNumber(in.puls[static_cast<std::size_t>(testStepCount - 1)]);
+    } else {
+        lactate = scale.chartLaTop;
+        heartRate = scale.chartHrTop;
+    }
+    if (in.importedTest) {
+        heartRate = 240;
+        in.liveAxis = false;
+    }
+    if (in.liveMode && in.liveAxis) {
+        heartRate = 240;
+        in.liveAxis = false;
+        in.puls[0] = "120";
+    }
+    // Beyond the single range a value simply selects the largest axis.
+    auto toFloat = [](double v) {
+        if (std::fabs(v) > std::numeric_limits<float>::max()) return v < 0 ? -INFINITY : INFINITY;
+        return static_cast<float>(v);
+    };
+    const chart::AxisLabels labels = chart::chooseChartAxes(scale, toFloat(lactate), toFloat(heartRate), in.recovery,
+                                                            lenientNumber(in.puls[0]));
+    skipStep([&] { s.setFontSize(10); });
+    auto print = [&](const chart::AxisLabel& label, const std::string& colourBox) {
+        skipStep([&] { s.setForeColour(palette(colourBox)); });
+        skipStep([&] { s.setCurrent(label.x, label.y); });
+        skipStep([&] { s.print(label.text()); });
+    };
+    for (const chart::AxisLabel& label : labels.lactate) print(label, in.style.Text44);
+    for (const chart::AxisLabel& label : labels.heartRate) print(label, in.style.Text45);
+}
+
+// ---------------------------------------------------------------------------
+// Fits and drawing of the current test
+
+TestFit Evaluation::currentFit() const {
+    return {fitLaSlope, fitLaIntercept, fitHrSlope, fitHrIntercept, laFitValid, hrFitValid};
+}
+
+void Evaluation::fitCurrentTest(const CalcInputs& in, Surface& s) {
+    const int n = testStepCount;
+    if (n >= 3 && n <= 6) {
+        std::vector<FitStep> steps(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            steps[i].x = lenientNumber(stepX[i]);
+            steps[i].lactate = lenientNumber(in.lakt[i]);
+            steps[i].heartRate = parseNumber(in.puls[i]);
+        }
+        const TestFit fit = fitTest(steps, currentFit());
+        fitLaSlope = fit.laSlope;
+        fitLaIntercept = fit.laIntercept;
+        fitHrSlope = fit.hrSlope;
+        fitHrIntercept = fit.hrIntercept;
+        laFitValid = fit.laValid;
+        hrFitValid = fit.hrValid;
+
+        // Four steps always show hollow circles; otherwise the fill in force.
+        if (n == 4) skipStep([&] { s.setFillStyle(1); });
+        if (!heartRateOnly(in)) {
+            for (const FitStep& step : steps)
+                skipStep([&] {
+                    s.circle(chart::chartX(scale, step.x), step.lactate * scale.laScale, lenientNumber(in.style.Text23),
+                             palette(in.style.Text44));
+                });
+        }
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            skipStep([&] {
+                const double hr = strictNumber(in.puls[i]);
+                s.circle(chart::chartX(scale, steps[i].x), (hr - scale.hrAxisBase) * scale.hrScale,
+                         lenientNumber(in.style.Text23), palette(in.style.Text45));
+            });
+
+        // The first three steps' positions for the pointer read-out, in the
+        // row of this run's history row count.
+        const int row = historyRowCount;
+        for (int b = 1; b <= 3; ++b) {
+            const auto i = static_cast<std::size_t>(b - 1);
+            skipStep([&] { frozenPoints.at(1, b, row, 1) = tenthsDown(chart::chartX(scale, steps[i].x)); });
+            skipStep([&] {
+                frozenPoints.at(2, b, row, 1) = rnd((strictNumber(in.puls[i]) - scale.hrAxisBase) * 10 * scale.hrScale);
+            });
+        }
+        for (int b = 1; b <= 3; ++b) {
+            const auto i = static_cast<std::size_t>(b - 1);
+            skipStep([&] { frozenPoints.at(1, b, row, 2) = tenthsDown(chart::chartX(scale, steps[i].x)); });
+            skipStep([&] { frozenPoints.at(2, b, row, 2) = rnd(strictNumber(in.lakt[i]) * 10 * scale.laScale); });
+        }
+    } else {
+        // No fit of this test: what the fields hold belongs to an earlier one.
+        laFitValid = hrFitValid = false;
+    }
+    skipStep([&] { laSlope = single(fitLaSlope); });
+    skipStep([&] { hrSlope = single(fitHrSlope); });
+    skipStep([&] { laIntercept = single(fitLaIntercept); });
+    skipStep([&] { hrIntercept = single(fitHrIntercept); });
+}
+
+void Evaluation::drawCurrentCurves(const CalcInputs& in, Surface& s) {
+    skipStep([&] { s.setDrawWidth(strictWhole(in.style.Text22)); });
+    if (scale.xDivisor <= 0) return;  // no unit chosen: nothing maps onto the chart
+
+    // The curves are sampled from the first step by repeated additions of 0.01
+    // while x <= lastStepX, and only as far as the visible chart reaches, so no
+    // value of the grid can make the loop long. A first step far left of the
+    // chart starts the samples at its left edge.
+    const double left = (kScaleLeft - scale.xOffset) * scale.xDivisor;
+    const double right = (kScaleRight - scale.xOffset) * scale.xDivisor;
+    const double last = lastStepX;
+    double x = lenientNumber(stepX[0]);
+    if (x < left - (right - left)) x = left;
+    const bool withLactate = !heartRateOnly(in);
+    double hr = 0;
+    for (; x <= last && x <= right; x += 0.01) {
+        skipStep([&] { probeLactate = single(vbExp(fitLaSlope * x + fitLaIntercept)); });
+        skipStep([&] { hr = finite(fitHrSlope * x + fitHrIntercept); });
+        skipStep([&] {
+            const double cx = chart::chartX(scale, x);
+            const double h = (hr - scale.hrAxisBase) * scale.hrScale;
+            s.line(cx, h, cx + 0.01, h, palette(in.style.Text45));
+        });
+        if (withLactate)
+            skipStep([&] {
+                const double cx = chart::chartX(scale, x);
+                const double h = static_cast<double>(probeLactate) * scale.laScale;
+                s.line(cx, h, cx + 0.01, h, palette(in.style.Text44));
+            });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Frozen-curve store
+
+void Evaluation::storeFrozenCurve(const CalcInputs& in) {
+    const int j = frozenCount;
+    FrozenStore& f = frozen;
+    skipStep([&] { slot(f.frozenFirstX, j) = single(lenientNumber(stepX[0])); });
+    skipStep([&] { slot(f.frozenLastX, j) = lastStepX; });
+    for (std::size_t k = 0; k < 6; ++k)
+        skipStep([&] { slot(f.frozenStepLa[k], j) = single(lenientNumber(in.lakt[k])); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { slot(f.frozenStepHr[k], j) = rnd(lenientNumber(in.puls[k])); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { slot(f.frozenStepX[k], j) = single(lenientNumber(stepX[k])); });
+    skipStep([&] { slot(f.frozenLaSlope, j) = single(fitLaSlope); });
+    skipStep([&] { slot(f.frozenHrSlope, j) = single(fitHrSlope); });
+    skipStep([&] { slot(f.frozenLaIntercept, j) = single(fitLaIntercept); });
+    skipStep([&] { slot(f.frozenHrIntercept, j) = single(fitHrIntercept); });
+    skipStep([&] { slot(f.frozenStepCount, j) = testStepCount; });
+    skipStep([&] { slot(f.frozenLaMax, j) = rnd(scale.chartLaTop); });
+}
+
+void Evaluation::checkmaxlakt() {
+    const int m = frozenCount;
+    auto& tops = frozen.frozenLaMax;
+    for (int pass = 0; pass < m; ++pass)
+        for (int j = 1; j <= m - 1; ++j) {
+            std::int16_t& lower = slot(tops, j);
+            std::int16_t& upper = slot(tops, j + 1);
+            if (upper < lower) {
+                std::swap(lower, upper);
+                scale.chartLaTop = upper;
+            }
+        }
+    scale.chartLaTop = slot(tops, m);
+}
+
+void Evaluation::skalor(const CalcInputs& in, Surface& s) {
+    const StyleBoxes& style = in.style;
+    s.clear();
+    if (in.freezeValue == 1 && frozenCount == 7) {
+        frozenCount = 0;
+        return;
+    }
+    if (!exitOnFailure([&] {
+            s.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
+            s.setDrawWidth(strictWhole(style.Text25));
+        }))
+        return;
+
+    // From here a failing statement is skipped.
+    for (std::size_t i = 0; i < 6; ++i) stepX[i] = defaultText(lenientNumber(in.xText[i]));
+    skipStep([&] { s.line(4, 0, 4, 12, palette(style.Text45)); });
+    skipStep([&] { s.setFontSize(8); });
+    skipStep([&] { s.point(4, 12.8, chart::paletteColour(2)); });
+    skipStep([&] { s.print("b/min"); });
+    skipStep([&] { s.point(14, 12.8, chart::paletteColour(2)); });
+    skipStep([&] { s.print("mmol/l"); });
+    skipStep([&] { s.line(4, 0, 15, 0, chart::paletteColour(0)); });
+    skipStep([&] { s.line(15, 0, 15, 12, palette(style.Text45)); });
+    skipStep([&] { s.setFontSize(10); });
+    skipStep([&] { s.setForeColour(palette(style.Text59)); });
+    skipStep([&] { s.setCurrent(8, -2); });
+    skipStep([&] { s.print(xCaption(in.recovery)); });
+    skipStep([&] { s.setFontBold(false); });
+
+    drawGrid(s);
+
+    if (in.recovery) {
+        for (double x : recoveryTicks()) skipStep([&] { s.line(x, 0, x, 0.2, chart::colourValueOf(style.Text59)); });
+        int minutes = 2;
+        for (double t = 2.0 / 3; t <= 11; t += 2.0 / 3, minutes += 2) {
+            skipStep([&] { s.setForeColour(palette(style.Text59)); });
+            skipStep([&] { s.setCurrent(t + 4 - 0.15, -0.5); });
+            skipStep([&] { s.print(signedText(minutes)); });
+        }
+    } else {
+        for (int x = 5; x <= 14; ++x) skipStep([&] { s.line(x, 0, x, 0.2, chart::paletteColour(0)); });
+        for (int i = 5; i <= 15; ++i) {
+            skipStep([&] { s.setCurrent(i - 0.15, -0.5); });
+            skipStep([&] { s.print(signedText(i * 60)); });
+        }
+    }
+
+    const chart::AxisLabels labels =
+        chart::chooseChartAxes(scale, scale.chartLaTop, scale.chartHrTop, in.recovery, lenientNumber(in.puls[0]));
+    auto print = [&](const chart::AxisLabel& label) {
+        skipStep([&] { s.setCurrent(label.x, label.y); });
+        skipStep([&] { s.print(label.text()); });
+    };
+    for (const chart::AxisLabel& label : labels.lactate) print(label);
+    if (in.recovery) skipStep([&] { s.setForeColour(palette(style.Text45)); });
+    for (const chart::AxisLabel& label : labels.heartRate) print(label);
+}
+
+// ---------------------------------------------------------------------------
+// Fixed thresholds and history table
+
+void Evaluation::V_200(const CalcInputs& in) {
+    if (in.freezeValue == 0) {
+        historyRowCount = 1;
+        clearTestResults();
+    } else {
+        skipStep([&] { historyRowCount = addOne(historyRowCount); });
+    }
+    const int r = historyRowCount;
+    const TestFit fit = currentFit();
+    results = computeThresholds(fit);
+
+    // A value that this test cannot give leaves its cell empty, never the
+    // previous test's value.
+    auto cell = [&](std::array<std::string, 6>& cells, int index, const std::optional<std::string>& text) {
+        skipStep([&] { slot(cells, index) = text.value_or(std::string()); });
+    };
+    auto keep = [&](std::array<std::optional<float>, 7>& values, int index, std::optional<float> v) {
+        skipStep([&] { slot(values, index) = v; });
+    };
+    auto speed = [&](const std::optional<float>& v) -> std::optional<std::string> {
+        if (!v) return std::nullopt;
+        return speedText(in.curDiscipline, *v);
+    };
+    auto whole = [](const std::optional<std::int16_t>& v) -> std::optional<std::string> {
+        if (!v) return std::nullopt;
+        return defaultText(*v);
+    };
+
+    HistoryTable& h = history;
+    if (!in.recovery) {
+        const std::string& d = in.curDiscipline;
+        const bool known = d == "Trav" || d == "Endur" || d == "Rid" || d == "Galopp";
+        cell(h.labelx, r - 1, known ? speed(results.v200) : std::nullopt);
+        keep(histV200, r - 1, known ? results.v200 : std::nullopt);
+        const bool lactateShown = known && in.laktVisible;
+        cell(h.Vla2, r - 1, lactateShown ? speed(results.v2) : std::nullopt);
+        cell(h.VLA4, r - 1, lactateShown ? speed(results.v4) : std::nullopt);
+        // The recovery columns hold nothing of a speed test.
+        cell(h.Hr5, r - 1, std::nullopt);
+        cell(h.Hr10, r - 1, std::nullopt);
+        cell(h.Hr20, r - 1, std::nullopt);
+    } else {
+        keep(histV200, r - 1, std::nullopt);
+    }
+    if (!in.importedTest) cell(h.datex, r - 1, in.loadedTestDate);
+    skipStep([&] { slot(slot(testResults, r), 6) = fitHrIntercept; });
+    skipStep([&] { slot(slot(testResults, r), 7) = fitHrSlope; });
+    cell(h.datex, r, std::string());
+
+    const bool withLactate = !heartRateOnly(in);
+    keep(histV4, r - 1, withLactate ? results.v4 : std::nullopt);
+    keep(histV2, r - 1, withLactate ? results.v2 : std::nullopt);
+    cell(h.Hr4x, r - 1, withLactate ? whole(results.hr4) : std::nullopt);
+    cell(h.Hr2x, r - 1, withLactate ? whole(results.hr2) : std::nullopt);
+
+    if (in.recovery) {
+        auto lactateAt = [&](double t) { return fit.laValid ? recoveryLactateText(fit, t) : std::nullopt; };
+        auto heartRateAt = [&](double t) { return fit.hrValid ? recoveryHeartRateText(fit, t) : std::nullopt; };
+        cell(h.labelx, r - 1, lactateAt(0));
+        cell(h.Vla2, r - 1, lactateAt(5));
+        cell(h.VLA4, r - 1, lactateAt(10));
+        cell(h.Hr2x, r - 1, lactateAt(20));
+        cell(h.Hr4x, r - 1, heartRateAt(0));
+        cell(h.Hr5, r - 1, heartRateAt(5));
+        cell(h.Hr10, r - 1, heartRateAt(10));
+        cell(h.Hr20, r - 1, heartRateAt(20));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Settings made by others
+
+void Evaluation::setUnitMapping(bool recovery) {
+    scale.xOffset = recovery ? 4.0f : 0.0f;
+    scale.xDivisor = recovery ? 3 : 1;
+}
+
+void Evaluation::setHeartRateFit(double slope, double intercept) {
+    fitHrSlope = slope;
+    fitHrIntercept = intercept;
+    hrFitValid = std::isfinite(slope) && std::isfinite(intercept);
+    skipStep([&] { hrSlope = single(fitHrSlope); });
+    skipStep([&] { hrIntercept = single(fitHrIntercept); });
+}
+
+void Evaluation::clearTestResults() {
+    for (int row = 0; row <= 6; ++row)
+        for (int column = 0; column <= 7; ++column) testResults[row][column] = 0;
+}
+
+}  // namespace harvel::evaluation

@@ -1,0 +1,194 @@
+// The evaluation of a lactate step test: the calculation run `beräkna` with
+// the chart frame, the step count and the axis rule, the fits and the drawing
+// of the current test, the frozen-curve store, the fixed thresholds and the
+// history table.
+//
+// No widget is touched here. The window hands over what its controls hold as
+// a CalcInputs, draws through a chart::Surface, and writes back what the run
+// returns in CalcOutputs; everything that lives between runs (the current fit,
+// the store, the history table, the chart scale) is state of an Evaluation.
+//
+// Failure modes, as the window's procedures have them: the start of the run
+// (freeze bookkeeping, heart-rate-only refill, chart preparation) ends the run
+// at its first failure; from then on a statement that fails is skipped and the
+// run goes on. Nothing throws out of the public functions below.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "chart/axes.h"
+#include "chart/surface.h"
+#include "evaluation/fit.h"
+#include "evaluation/thresholds.h"
+
+namespace harvel::evaluation {
+
+// The style boxes of the Screen and Printer panels that the evaluation reads,
+// with their form defaults.
+struct StyleBoxes {
+    std::string Text22 = "2";    // pen width of the fitted curves
+    std::string Text23 = ".07";  // radius of the step circles, chart x units (lenient)
+    std::string Text24 = "1";    // pen width of the step circles
+    std::string Text25 = "1";    // pen width of axes, grid and ticks
+    std::string Text42 = "2";    // chart background (palette index)
+    std::string Text44 = "9";    // lactate, curve 1 (palette index)
+    std::string Text45 = "12";   // heart rate, curve 1 (palette index)
+    std::string Text59 = "7";    // speed axis (palette index; the ticks take it as a colour value)
+    // Read by the common-scale redraw of frozen curves only.
+    std::string Text43 = "15";   // lactate, curves 2..6
+    std::string Text46 = "14";   // heart rate, curves 2..6
+    std::string Text32 = "0";    // fill style of the marks
+    std::string Text36 = "1";    // fill colour value of the heart-rate marks
+    std::string Text37 = "4";    // fill colour value of the lactate marks
+};
+
+// What the run reads of the window. Index i of an array is step i + 1.
+struct CalcInputs {
+    std::array<std::string, 6> lakt;    // lakt1..lakt6, lactate mmol/l
+    std::array<std::string, 6> puls;    // puls1..puls6, heart rate b/min
+    std::array<std::string, 6> temp;    // temp1..temp6, as typed (a recovery test's minutes)
+    std::array<std::string, 6> xText;   // Text15..Text20, converted speeds in m/s
+    bool laktVisible = true;            // lakt1 shown; hidden in heart-rate-only mode
+    bool recovery = false;              // Option8 chosen
+    int freezeValue = 0;                // SSCheck2: 0 unticked, 1 ticked
+    StyleBoxes style;
+    bool importedTest = false;
+    bool liveMode = false;
+    bool liveAxis = false;
+    std::string curDiscipline;          // "Trav", "Endur", "Rid", "Galopp", "Recovery" or empty
+    std::string loadedTestDate;         // date of the test last loaded; empty for a typed test
+};
+
+// What the window writes back after a run. `lakt` and `puls1` are the texts the
+// boxes must hold (the run refills lakt1..6 with "0.1" in heart-rate-only mode
+// and writes "120" into puls1 for the live axis); writing an unchanged text
+// changes nothing.
+struct CalcOutputs {
+    bool completed = false;  // false when the run ended during chart preparation
+    std::array<std::string, 6> lakt;
+    std::string puls1;
+    bool liveAxis = false;                    // the flag's new value
+    std::optional<std::int32_t> slider2Max;   // Slider2's new maximum; empty: leave it
+};
+
+// The history table: value cells index 0..5 (row 1..6), per-cent cells index
+// 0..4 (beside rows 2..6). An empty text is an empty cell.
+struct HistoryTable {
+    std::array<std::string, 6> datex, labelx, Vla2, VLA4, Hr2x, Hr4x, Hr5, Hr10, Hr20;
+    std::array<std::string, 5> V200P, Vla2P, Vla4P, Hr2P, Hf4P, H5p, H10p, H20p;
+    void clear();  // every cell empty
+};
+
+// The frozen-curve store. Slot j belongs to curve j (slot 0 is never written).
+struct FrozenStore {
+    // Fits, slots 0..10.
+    std::array<float, 11> frozenLaSlope{}, frozenHrSlope{}, frozenLaIntercept{}, frozenHrIntercept{};
+    std::array<float, 11> frozenFirstX{}, frozenLastX{};
+    // Steps: [k - 1][j] for step k = 1..6, slots 0..6.
+    std::array<std::array<float, 7>, 6> frozenStepLa{};
+    std::array<std::array<std::int16_t, 7>, 6> frozenStepHr{};
+    std::array<std::array<float, 7>, 6> frozenStepX{};
+    // Per curve, slots 0..6. frozenLaMax is a set once checkmaxlakt sorted it.
+    std::array<std::int16_t, 7> frozenStepCount{}, frozenLaMax{};
+};
+
+// The pointer table: 16-bit entries in tenths of chart units, indexed by
+// coordinate 0..2 (1 x, 2 height), step 0..3, row 0..6 and kind 0..2 (1 heart
+// rate, 2 lactate). at() throws StepFailure outside those ranges.
+class FrozenPoints {
+public:
+    std::int16_t& at(int coordinate, int step, int row, int kind);
+    std::int16_t at(int coordinate, int step, int row, int kind) const;
+
+private:
+    static std::size_t index(int coordinate, int step, int row, int kind);
+    std::array<std::int16_t, 3 * 4 * 7 * 3> entries_{};
+};
+
+class Evaluation;
+
+// The common-scale redraw of frozen curves, called by the run after skalor.
+using PlotSammaSkalaHook = std::function<void(Evaluation&, const CalcInputs&, chart::Surface&)>;
+
+class Evaluation {
+public:
+    // The calculation run. Never throws; see the file comment for its modes.
+    CalcOutputs beräkna(const CalcInputs& inputs, chart::Surface& lakta);
+
+    // The Click handler of "Freeze curve", for every change of its value.
+    void freezeChanged(chart::Surface& lakta);
+    // Sets to 0 the pointer-table entries the read-out compares: coordinates
+    // 1..2, steps 1..3, rows 0..5, kinds 1..2.
+    void clearFrozenPoints();
+
+    // The stages of the run, public for the window's other procedures and for
+    // tests. Each runs its statements in skip mode and never throws, except
+    // where said. `in` holds the grid as the run has it (after the refill).
+    void drawChartFrame(const CalcInputs& in, chart::Surface& lakta);
+    void countTestSteps(const CalcInputs& in);
+    void fitCurrentTest(const CalcInputs& in, chart::Surface& lakta);
+    void drawCurrentCurves(const CalcInputs& in, chart::Surface& lakta);
+    void storeFrozenCurve(const CalcInputs& in);
+    // Sorts frozenLaMax 1..frozenCount and leaves the largest in chartLaTop.
+    // Has no error handling of its own: throws StepFailure where it needs a
+    // slot beyond the table (the seventh curve), with the exchanges made so far.
+    void checkmaxlakt();
+    // Clears the chart and draws the common frame for all frozen curves; with
+    // "Freeze curve" ticked and frozenCount 7 it sets frozenCount to 0 and
+    // draws nothing.
+    void skalor(const CalcInputs& in, chart::Surface& lakta);
+    // The fixed thresholds of the current fit into the next history row. Reads
+    // freezeValue, recovery, laktVisible, lakt[0], importedTest,
+    // loadedTestDate and curDiscipline of `in`.
+    void V_200(const CalcInputs& in);
+
+    // The discipline's mapping of data x to chart x: speeds as they are (0, 1),
+    // recovery minutes at t / 3 + 4.
+    void setUnitMapping(bool recovery);
+    // Replaces the heart-rate half of the current fit (the heart-rate import's
+    // own fit through its samples); the lactate half stays.
+    void setHeartRateFit(double slope, double intercept);
+    // testResults rows 0..6, columns 0..7 set to 0.
+    void clearTestResults();
+
+    // The current fit (0 until the first fit) and its single-precision copies.
+    double fitLaSlope = 0, fitLaIntercept = 0, fitHrSlope = 0, fitHrIntercept = 0;
+    float laSlope = 0, laIntercept = 0, hrSlope = 0, hrIntercept = 0;
+    // Whether each half of the current fit is this test's own (see TestFit).
+    bool laFitValid = false, hrFitValid = false;
+
+    std::array<std::string, 6> stepX;  // x of steps 1..6 as text
+    std::int16_t testStepCount = 0;
+    float lastStepX = 0;
+
+    std::int16_t frozenCount = 0;
+    FrozenStore frozen;
+    FrozenPoints frozenPoints;
+
+    std::int16_t historyRowCount = 0;
+    HistoryTable history;
+    // Thresholds of the current test; empty where they could not be computed.
+    Thresholds results;
+    // V200, V2 and V4 of history row index + 1, m/s; empty where that row's
+    // test has no such value.
+    std::array<std::optional<float>, 7> histV200, histV2, histV4;
+    // Row r (1..6): column 6 the heart-rate intercept, column 7 the slope.
+    std::array<std::array<double, 9>, 9> testResults{};
+
+    float probeLactate = 0;
+    chart::ChartScale scale;
+
+    // Empty by default: nothing is redrawn on the common scale.
+    PlotSammaSkalaHook plotSammaSkala;
+
+private:
+    void drawXAxisLabels(const CalcInputs& in, chart::Surface& lakta);
+    void applyAxisRule(CalcInputs& in, chart::Surface& lakta);
+    TestFit currentFit() const;
+};
+
+}  // namespace harvel::evaluation

@@ -1,0 +1,17 @@
+// Rounding to single precision where the value must fit a Single.
+#pragma once
+
+#include <cmath>
+
+#include "window/failure.h"
+
+namespace harvel::evaluation {
+
+// x rounded to single precision; a finite x beyond the single range (or a
+// value that is not finite) is an overflow.
+inline float single(double x) {
+    if (!std::isfinite(x) || std::fabs(x) > 3.4028234663852886e38) throw StepFailure("overflow");
+    return static_cast<float>(x);
+}
+
+}  // namespace harvel::evaluation

@@ -1,0 +1,147 @@
+#include "window/controls.h"
+
+#include <QKeyEvent>
+
+namespace harvel {
+namespace {
+
+// Runs a key handler over a key event; returns the event to pass on, or
+// nullptr when the key is dropped. `storage` keeps a replaced event alive.
+QKeyEvent* filterKey(QKeyEvent* e, const KeyHandler& handler, std::unique_ptr<QKeyEvent>& storage) {
+    if (!handler || e->text().size() != 1) return e;
+    QChar typed = e->text().at(0);
+    QChar result = handler(typed);
+    if (result.isNull()) return nullptr;
+    if (result == typed) return e;
+    storage = std::make_unique<QKeyEvent>(e->type(), 0, e->modifiers(), QString(result), e->isAutoRepeat(), e->count());
+    return storage.get();
+}
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { if (onChange) onChange(); });
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    std::unique_ptr<QKeyEvent> replaced;
+    if (QKeyEvent* pass = filterKey(e, onKeyPress, replaced)) QLineEdit::keyPressEvent(pass);
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (onGotFocus) onGotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (onLostFocus) onLostFocus();
+}
+
+MemoBox::MemoBox(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { if (onChange) onChange(); });
+}
+
+void MemoBox::setText(const QString& t) {
+    if (t != toPlainText()) setPlainText(t);
+}
+
+void MemoBox::keyPressEvent(QKeyEvent* e) {
+    std::unique_ptr<QKeyEvent> replaced;
+    if (QKeyEvent* pass = filterKey(e, onKeyPress, replaced)) QPlainTextEdit::keyPressEvent(pass);
+}
+
+void Label::setCaption(const QString& c) {
+    if (c == text()) return;
+    setText(c);
+    if (onChange) onChange();
+}
+
+void Label::setForeColour(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, c);
+    setPalette(p);
+}
+
+void Label::setBackColour(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+Button::Button(QWidget* parent) : QPushButton(parent) {
+    connect(this, &QPushButton::clicked, this, [this] { if (onClick) onClick(); });
+}
+
+void Button::focusInEvent(QFocusEvent* e) {
+    QPushButton::focusInEvent(e);
+    if (onGotFocus) onGotFocus();
+}
+
+OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent) {
+    setAutoExclusive(false);
+    // A user's click chooses the option (a click on a chosen one chooses it again).
+    connect(this, &QRadioButton::clicked, this, [this] { setValue(true); });
+}
+
+void OptionButton::setValue(bool chosen) {
+    if (!chosen) {
+        setChecked(false);
+        return;
+    }
+    if (group_)
+        for (OptionButton* other : *group_)
+            if (other != this) other->setChecked(false);
+    setChecked(true);
+    if (onClick) onClick();
+}
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
+    connect(this, &QCheckBox::toggled, this, [this] { if (onClick) onClick(); });
+}
+
+Slider::Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+template <class F>
+void Slider::asUser(F&& f) {
+    ++userInput_;
+    f();
+    --userInput_;
+}
+
+void Slider::sliderChange(SliderChange change) {
+    QSlider::sliderChange(change);
+    if (change == SliderValueChange && userInput_ > 0 && onScroll) onScroll();
+}
+
+void Slider::keyPressEvent(QKeyEvent* e) { asUser([&] { QSlider::keyPressEvent(e); }); }
+void Slider::mousePressEvent(QMouseEvent* e) { asUser([&] { QSlider::mousePressEvent(e); }); }
+void Slider::mouseMoveEvent(QMouseEvent* e) { asUser([&] { QSlider::mouseMoveEvent(e); }); }
+void Slider::mouseReleaseEvent(QMouseEvent* e) {
+    asUser([&] { QSlider::mouseReleaseEvent(e); });
+    if (onRelease) onRelease();
+}
+void Slider::wheelEvent(QWheelEvent* e) { asUser([&] { QSlider::wheelEvent(e); }); }
+void Slider::timerEvent(QTimerEvent* e) { asUser([&] { QSlider::timerEvent(e); }); }
+
+void Frame::setCaptionColour(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, c);
+    setPalette(p);
+}
+
+void Frame::setBackColour(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    connect(this, &QComboBox::activated, this, [this] { if (onClick) onClick(); });
+    connect(this, &QComboBox::editTextChanged, this, [this] { if (onChange) onChange(); });
+}
+
+}  // namespace harvel
