@@ -131,6 +131,9 @@ public:
     void drawChartFrame(const CalcInputs& in, chart::Surface& lakta);
     void countTestSteps(const CalcInputs& in);
     void fitCurrentTest(const CalcInputs& in, chart::Surface& lakta);
+    // Samples the curves from the first step by 0.01 while x <= lastStepX, no
+    // further than the chart's right edge (x 16); a first step more than a
+    // chart width left of the chart starts the samples at its left edge.
     void drawCurrentCurves(const CalcInputs& in, chart::Surface& lakta);
     void storeFrozenCurve(const CalcInputs& in);
     // Sorts frozenLaMax 1..frozenCount and leaves the largest in chartLaTop.
@@ -143,7 +146,12 @@ public:
     void skalor(const CalcInputs& in, chart::Surface& lakta);
     // The fixed thresholds of the current fit into the next history row. Reads
     // freezeValue, recovery, laktVisible, lakt[0], importedTest,
-    // loadedTestDate and curDiscipline of `in`.
+    // loadedTestDate and curDiscipline of `in`. Every value cell of the row
+    // (and histV200/histV2/histV4) is renewed: with this test's value, or
+    // empty where this test cannot give one (no valid fit half, a zero slope,
+    // an overflow, a heart-rate-only test's lactate values, an unknown
+    // discipline's speeds, a speed test's recovery columns). A row beyond the
+    // table is skipped cell by cell.
     void V_200(const CalcInputs& in);
 
     // The discipline's mapping of data x to chart x: speeds as they are (0, 1),

@@ -113,7 +113,13 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     SSCOmmand15->onClick = [this] { clearScreen(); };
     SSCommand6->onClick = [this] { exitProgram(); };
     SSCheck2->onClick = [this] { freezeClicked(); };
-    SSCommand8->onClick = [this] { if (refillSearchList) refillSearchList(); };
+    SSCommand8->onClick = [this] {
+        Combo1->show();
+        SSFrame2->show();
+        if (refillSearchList) refillSearchList();
+        Combo1->show();
+        Combo1->setFocus();
+    };
 
     // The file-list panel: folders, files and the database chosen in them.
     Dir1->onDblClick = [this] {
@@ -177,7 +183,7 @@ void MainWindow::wireInputRules() {
 
 bool MainWindow::load() {
     const QSize screenSize = screen() ? screen()->geometry().size() : QSize(1024, 768);
-    if (screenSize.height() * 15 < 11520) lakta->resize(lakta->width(), 300);
+    if (isSmallScreen(screenSize.height())) sizeChart(lakta->width(), kLowChartHeight);
     move(0, 0);
     resize(screenSize);
     for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(SSFrame3),
@@ -456,7 +462,7 @@ void MainWindow::clearScreen() {
     pictureSet = false;
     raderaAllt();
     SSCommand8->click();
-    lakta->resize(chartWidth, chartHeight);
+    sizeChart(chartWidth, chartHeight);
     SSCheck2->setValue(0);
 }
 
@@ -465,6 +471,12 @@ void MainWindow::freezeClicked() {
         freezeChanged();
     else
         lakta->surface().clear();
+}
+
+void MainWindow::sizeChart(int width, int height) {
+    // The drawing area follows at once, also while the window is not shown yet.
+    lakta->resize(width, height);
+    lakta->screen().resize(QSize(width, height));
 }
 
 // ---------------------------------------------------------------- file list

@@ -115,6 +115,7 @@ public:
     void helpClicked();
     void refreshFileList();
     void setDirPath(const QString& path);
+    void sizeChart(int width, int height);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

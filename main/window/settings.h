@@ -67,4 +67,8 @@ PathSplit splitPath(std::string_view path);
 // nullopt-like empty flag when the path has no point (the box keeps its text).
 bool pathBeforeFirstPoint(std::string_view path, std::string& out);
 
+// A screen lower than 11520 twips (768 pixels) gets the low chart.
+constexpr bool isSmallScreen(int heightPixels) { return heightPixels * 15 < 11520; }
+constexpr int kLowChartHeight = 300;
+
 }  // namespace harvel

@@ -95,3 +95,8 @@ TEST(Settings, PathSplit) {
     EXPECT_EQ(before, "/home/a");
     EXPECT_FALSE(pathBeforeFirstPoint("/home/ab", before));
 }
+
+TEST(Settings, SmallScreenRule) {
+    EXPECT_TRUE(isSmallScreen(767));   // 11505 twips
+    EXPECT_FALSE(isSmallScreen(768));  // exactly 11520 twips
+}

@@ -1,0 +1,466 @@
+// The main window on the offscreen platform: controls, start-up, settings,
+// disciplines and their timer, input rules, Calculate and clearing.
+#include <QAction>
+#include <QMenuBar>
+#include <QtTest>
+#include <memory>
+
+#include "chart/chartbox.h"
+#include "support/fakedialogs.h"
+#include "support/programfolder.h"
+#include "window/mainwindow.h"
+
+using namespace harvel;
+using harvel::test::FakeDialogs;
+using harvel::test::ProgramFolder;
+
+namespace {
+
+struct Started {
+    ProgramFolder folder;
+    FakeDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    int ends = 0;
+    bool loaded = false;
+
+    explicit Started(const QByteArray* settings = nullptr, bool withSettings = true) : folder(withSettings) {
+        if (settings) folder.write("def4.txt", *settings);
+        window = std::make_unique<MainWindow>(folder.path());
+        window->programEnd = [this] { ++ends; };
+        loaded = window->load();
+    }
+    template <class T = QWidget>
+    T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+    TextBox* box(const QString& name) const { return find<TextBox>(name); }
+    QStringList savedLines() const {
+        QString text = QString::fromUtf8(folder.read("def4.txt"));
+        QStringList lines = text.split("\r\n");
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+};
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAndCaptions();
+    void menuBar();
+    void startUpShowsNoPanel();
+    void missingSettingsEndsStartUp();
+    void badSettingsFiles_data();
+    void badSettingsFiles();
+    void exitWritesTheSettings();
+    void settingsSurviveARestart();
+    void databasePathAtStartUp_data();
+    void databasePathAtStartUp();
+    void tickConvertsTypedSpeeds_data();
+    void tickConvertsTypedSpeeds();
+    void emptyStepKeepsLaterBoxes();
+    void recoveryOptionRelabels();
+    void inputRules();
+    void trainerFocusRule();
+    void calculateNeedsAUnit();
+    void heartRateOnlyMode();
+    void clearingTheWindow();
+    void delayPumpsEvents();
+    void helpWithoutViewerDoesNothing();
+};
+
+void WindowTest::controlsAndCaptions() {
+    Started s;
+    QVERIFY(s.loaded);
+    const char* names[] = {"Text4", "Text5", "Text6", "Text7", "Text8", "Text60", "Text21", "Text58", "Text57",
+                           "lakt1", "lakt6", "puls1", "puls6", "puls7", "temp1", "temp6", "Text15", "Text20",
+                           "Text49(0)", "Text49(5)", "Label64(0)", "Label64(4)", "label68", "Label69", "Label23",
+                           "Label24", "SSOption4", "SSOption5", "SSOption6", "SSOption7", "Option8", "Frame7",
+                           "Text1", "Text2", "Text3", "Label18", "Label25", "Label58", "Label65", "SSCOmmand15",
+                           "Command9", "Command10", "SSCommand6", "lakta", "Label80", "Slider1", "Slider2",
+                           "Image1", "Label73", "Frame4", "datex(5)", "labelx(0)", "V200P(4)", "H20p(4)", "Hr20(5)",
+                           "SSFrame2", "Combo1", "Command6", "SSCommand8", "SSCheck1", "SSCheck2", "SSCheck3",
+                           "Option1", "Option7", "List1", "Text56", "fillista", "Drive1", "Dir1", "File1",
+                           "Command7", "Command8", "Frame5", "Text55", "Command4", "Command5", "SSFrame3",
+                           "Label20", "Command2", "Command3", "Frame1", "Frame2", "Text22", "Text46", "Text59",
+                           "Text40", "Text47", "Text48", "Shape1", "Shape4", "Frame6", "Frame8", "Frame9",
+                           "Command12", "Command13", "Text62", "Label54"};
+    for (const char* n : names) QVERIFY2(s.find(n), n);
+    QVERIFY(!s.find("datex(6)"));
+    QVERIFY(!s.find("V200P(5)"));
+    QVERIFY(s.window->findChild<QObject*>("Timer1"));
+    QVERIFY(s.window->findChild<QObject*>("Winsock1"));
+    QCOMPARE(s.window->windowTitle(), QString("Harvel Morrow"));
+    QCOMPARE(s.find<QPushButton>("Command9")->text(), QString("Calculate"));
+    QCOMPARE(s.find<QLabel>("Label63")->text(), QString("Very light         Light        Moderate       Hard          Max "));
+    QCOMPARE(s.box("Text23")->text(), QString("0.07"));  // read back from the shipped file
+    QCOMPARE(s.box("Text47")->text(), QString("11"));
+    QCOMPARE(s.find<QSlider>("Slider1")->minimum(), 120);
+    QCOMPARE(s.find<QSlider>("Slider1")->maximum(), 240);
+    QCOMPARE(s.find<QSlider>("Slider2")->maximum(), 80);
+    QCOMPARE(s.find<QGroupBox>("Frame4")->title().size(), 109);  // speed header after "min/km"
+    // Positions: twips to pixels.
+    QCOMPARE(s.find("puls3")->geometry(), QRect(48, 322, 45, 19));
+    QCOMPARE(s.find("lakta")->pos(), QPoint(344, 352));
+    QVERIFY(!s.find<QPushButton>("Command13")->isEnabled());
+}
+
+void WindowTest::menuBar() {
+    Started s;
+    QStringList top;
+    for (QAction* a : s.window->menuBar()->actions()) top << a->objectName();
+    QCOMPARE(top, QStringList({"format", "inst", "dbas", "intn", "Export", "bakg", "Updat", "Help"}));
+    QVERIFY(!s.window->menu["intn"]->isEnabled());
+    QStringList prefs;
+    for (QAction* a : s.window->menu["inst"]->menu()->actions()) prefs << a->objectName();
+    QCOMPARE(prefs, QStringList({QString::fromUtf8("Skärm"), "Skrivare", "EndPuls", "Framesize"}));
+    QCOMPARE(s.window->menu["Pja"]->shortcut(), QKeySequence("Ctrl+A"));
+    QCOMPARE(s.window->menu["Help"]->text(), QString(" Help"));
+}
+
+void WindowTest::startUpShowsNoPanel() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    for (const char* n : {"Frame1", "Frame2", "SSFrame3", "fillista", "Combo1", "Frame5", "Label80", "puls7",
+                          "Text15", "Text20", "Text49(0)", "Label15", "Label50", "Label16", "Label23"})
+        QVERIFY2(!s.find(n)->isVisible(), n);
+    for (const char* n : {"lakt1", "puls1", "temp1", "Frame7", "Frame4", "lakta", "Slider1", "SSOption5"})
+        QVERIFY2(s.find(n)->isVisible(), n);
+    QVERIFY(s.find<QRadioButton>("SSOption5")->isChecked());
+    QCOMPARE(s.window->curDiscipline, QString("Trav"));
+    QCOMPARE(s.find<QLabel>("Label3")->text(), QString("Speed (min/km)"));
+    // The offscreen screen is 800 high: the chart keeps its designed height.
+    QCOMPARE(s.find("lakta")->height(), 333);
+    QCOMPARE(s.window->chartHeight, 333);
+    // The first tick puts the focus into the name box.
+    QTRY_VERIFY(!s.window->focusIdPending);
+    // Preferences open and close their panels.
+    s.window->menu[QString::fromUtf8("Skärm")]->trigger();
+    QVERIFY(s.find("Frame1")->isVisible());
+    s.find<QPushButton>("Command12")->click();
+    QVERIFY(!s.find("Frame1")->isVisible());
+    s.window->menu["Skrivare"]->trigger();
+    QVERIFY(s.find<QPushButton>("Command13")->isEnabled());
+}
+
+void WindowTest::missingSettingsEndsStartUp() {
+    Started s(nullptr, false);
+    QVERIFY(!s.loaded);
+    QCOMPARE(s.dialogs.texts(), QStringList{"def4.txt missing !"});
+    QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
+}
+
+void WindowTest::badSettingsFiles_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text40");
+    QTest::addColumn<QString>("text46");
+    QTest::addColumn<QString>("text59");
+    QTest::newRow("empty") << QByteArray() << "" << "" << "0";
+    QTest::newRow("short") << QByteArray(" 3 \r\n4\r\n") << "3" << "" << "0";
+    QTest::newRow("garbled") << QByteArray("\xff\xfe\0abc\n\n\n", 9) << QString::fromUtf8("\xef\xbf\xbd\xef\xbf\xbd") << "" << "0";
+    QTest::newRow("letters in numbers")
+        << QByteArray("x\r\n4\r\n0.05\r\n1\r\n4\r\n1\r\n4\r\n1\r\n4\r\n4\r\n1\r\n1\r\n0\r\n2\r\n0\r\n2\r\n.07\r\n1\r\n1\r\n2\r\n2\r\n9\r\n12\r\n15\r\nfourteen\r\n\r\n\r\nseven\r\nextra\r\n")
+        << "x" << "fourteen" << "0";
+}
+
+void WindowTest::badSettingsFiles() {
+    QFETCH(QByteArray, file);
+    Started s(&file);
+    QVERIFY(s.loaded);
+    QFETCH(QString, text40);
+    QFETCH(QString, text46);
+    QFETCH(QString, text59);
+    QCOMPARE(s.box("Text40")->text().left(2), text40);
+    QCOMPARE(s.box("Text46")->text(), text46);
+    QCOMPARE(s.box("Text59")->text(), text59);
+    QVERIFY(s.window->workName.isEmpty());
+    // Exit still writes a whole file.
+    s.window->exitProgram();
+    QCOMPARE(s.savedLines().size(), 28);
+}
+
+void WindowTest::exitWritesTheSettings() {
+    Started s;
+    s.box("Text27")->setText("0,05");
+    s.box("Text23")->setText(",07");
+    s.box("Text59")->setText("11");
+    s.box("Text31")->setText("-3x");
+    s.window->exitProgram();
+    QCOMPARE(s.ends, 1);
+    QVERIFY(!s.window->Timer1->isActive());
+    const QStringList lines = s.savedLines();
+    QCOMPARE(lines.size(), 28);
+    QCOMPARE(lines[0], QString(" 0 "));
+    QCOMPARE(lines[2], QString("0.05"));
+    QCOMPARE(lines[8], QString("-3 "));
+    QCOMPARE(lines[16], QString(".07"));
+    QCOMPARE(lines[25], s.folder.path("Start.mdb"));
+    QCOMPARE(lines[27], QString(" 11 "));
+    QVERIFY(s.folder.read("def4.txt").endsWith("\r\n"));
+    QVERIFY(!QFile::exists(s.folder.path("def4.txt.tmp")));
+}
+
+void WindowTest::settingsSurviveARestart() {
+    QByteArray saved;
+    {
+        Started s;
+        s.box("Text27")->setText("0,05");
+        s.box("Text59")->setText("3");
+        s.window->dbPath = "/data/Häst, \"x\"; drop/Test.mdb";
+        s.window->exitProgram();
+        saved = s.folder.read("def4.txt");
+    }
+    Started again(&saved);
+    QCOMPARE(again.box("Text27")->text(), QString("0.05"));
+    QCOMPARE(again.box("Text40")->text(), QString("0"));
+    QCOMPARE(again.box("Text59")->text(), QString("3"));
+    QCOMPARE(again.window->dbPath, QString::fromUtf8("/data/Häst, \"x\"; drop/Test.mdb"));
+    QCOMPARE(again.window->workName, QString("Test.mdb"));
+    QCOMPARE(again.window->dbFolder, QString::fromUtf8("/data/Häst, \"x\"; drop/"));
+}
+
+void WindowTest::databasePathAtStartUp_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text55");
+    QTest::newRow("eight separators") << "/a/b/c/d/e/f/g/T.mdb" << "/a/b/c/d/e/f/g/" << "T.mdb" << "/a/b/c/d/e/f/g/T";
+    QTest::newRow("point in a folder") << "/home/a.b/T.mdb" << "/home/a.b/" << "T.mdb" << "/home/a";
+    QTest::newRow("no point") << "/home/T" << "/home/" << "T" << "";
+    QTest::newRow("empty") << "" << "" << "" << "";
+}
+
+void WindowTest::databasePathAtStartUp() {
+    QFETCH(QString, stored);
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    QFETCH(QString, text55);
+    QByteArray settings = ProgramFolder().read("def4.txt");
+    QList<QByteArray> lines = settings.split('\n');
+    lines[25] = stored.toUtf8() + "\r";
+    settings = lines.join('\n');
+    Started s(&settings);
+    QCOMPARE(s.window->dbFolder, folder);
+    QCOMPARE(s.window->dbFileName, file);
+    QCOMPARE(s.window->workName, file);
+    QCOMPARE(s.window->dbPath, stored);
+    QCOMPARE(s.box("Text55")->text(), text55);
+}
+
+void WindowTest::tickConvertsTypedSpeeds_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("x");
+    QTest::newRow("min/km 2,30") << "SSOption5" << "2,30" << "6.66";
+    QTest::newRow("min/km 1.40") << "SSOption5" << "1.40" << "9.98";
+    QTest::newRow("km/hour 45") << "SSOption4" << "45" << "12.5";
+    QTest::newRow("met/min 400") << "SSOption6" << "400" << "6.66";
+    QTest::newRow("sec/200m 15") << "SSOption7" << "15" << "13.33";
+    QTest::newRow("recovery 10.15") << "Option8" << "10.15" << "10.25";
+}
+
+void WindowTest::tickConvertsTypedSpeeds() {
+    QFETCH(QString, option);
+    QFETCH(QString, typed);
+    QFETCH(QString, x);
+    Started s;
+    s.find<OptionButton>(option)->click();
+    QTest::keyClicks(s.box("temp1"), typed);
+    QCOMPARE(s.box("temp1")->text(), QString(typed).replace(',', '.'));
+    QTRY_COMPARE_WITH_TIMEOUT(s.box("Text15")->text(), x, 2000);
+    QCOMPARE(s.find<Label>("Label23")->caption(), s.window->curDiscipline);
+}
+
+void WindowTest::emptyStepKeepsLaterBoxes() {
+    Started s;
+    s.window->xBox[2]->setText("old3");
+    s.window->xBox[3]->setText("old4");
+    s.box("temp1")->setText("2.30");
+    s.box("temp2")->setText("2.03");
+    s.box("temp4")->setText("2.00");
+    s.window->tick();
+    QCOMPARE(s.box("Text15")->text(), QString("6.66"));
+    QCOMPARE(s.box("Text16")->text(), QString("8.11"));
+    QCOMPARE(s.box("Text17")->text(), QString("old3"));
+    QCOMPARE(s.box("Text18")->text(), QString("old4"));
+    QCOMPARE(s.window->stepMetersPerMin[1], QString("487"));
+    // An empty discipline converts nothing.
+    s.window->curDiscipline.clear();
+    s.box("temp1")->setText("1.00");
+    s.window->tick();
+    QCOMPARE(s.box("Text15")->text(), QString("6.66"));
+    QCOMPARE(s.find<Label>("Label23")->caption(), QString());
+}
+
+void WindowTest::recoveryOptionRelabels() {
+    Started s;
+    s.find<OptionButton>("Option8")->click();
+    QCOMPARE(s.window->curDiscipline, QString("Recovery"));
+    QCOMPARE(s.find<QLabel>("Label3")->text(), QString("      Time     (min)"));
+    QCOMPARE(s.find<QLabel>("Label21")->text(), QString("Time (min)"));
+    QCOMPARE(s.find<QGroupBox>("Frame4")->title().size(), 162);
+    QVERIFY(!s.find("Slider1")->isEnabled());
+    QVERIFY(!s.find("Label60")->isEnabled());
+    QCOMPARE(s.window->xOffset, 4.0f);
+    QCOMPARE(int(s.window->xDivisor), 3);
+    QVERIFY(!s.find<QRadioButton>("SSOption5")->isChecked());
+    s.find<OptionButton>("SSOption7")->click();
+    QCOMPARE(s.find<QLabel>("Label3")->text(), QString("  Speed (sek/200m)"));
+    QVERIFY(s.find("Slider2")->isEnabled());
+    QCOMPARE(int(s.window->xDivisor), 1);
+}
+
+void WindowTest::inputRules() {
+    Started s;
+    QTest::keyClicks(s.box("lakt2"), "4,5");
+    QCOMPARE(s.box("lakt2")->text(), QString("4.5"));
+    s.box("lakt3")->setText("1,2,3");  // pasted or written by code
+    QCOMPARE(s.box("lakt3")->text(), QString("1.2.3"));
+    QTest::keyClicks(s.box("puls3"), "150,5");
+    QCOMPARE(s.box("puls3")->text(), QString("150.5"));
+    s.box("puls4")->setText("150,5");  // the change rule does not apply here
+    QCOMPARE(s.box("puls4")->text(), QString("150,5"));
+    s.box("Text15")->setText("3,25");
+    QCOMPARE(s.box("Text15")->text(), QString("3.25"));
+    s.find<Label>("Label25")->setCaption("12,5");
+    QCOMPARE(s.find<Label>("Label25")->caption(), QString("12.5"));
+    auto* memo = s.find<MemoBox>("Text56");
+    memo->setText("");
+    QTest::keyClicks(memo, QString::fromUtf8("abc å"));
+    QCOMPARE(memo->text(), QString::fromUtf8("ABC å"));
+    QTest::keyClicks(s.box("Text4"), "abc,");
+    QCOMPARE(s.box("Text4")->text(), QString("abc,"));
+}
+
+void WindowTest::trainerFocusRule() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    s.window->activateWindow();
+    QTRY_VERIFY(!s.window->focusIdPending);
+    auto leaveTrainer = [&] {
+        s.box("Text60")->setFocus();
+        QTRY_VERIFY(s.box("Text60")->hasFocus());
+        s.box("Text5")->setFocus();  // a click elsewhere
+    };
+    leaveTrainer();
+    QTRY_VERIFY(s.box("lakt1")->hasFocus());
+    s.window->onlyHrYes();
+    leaveTrainer();
+    QTRY_VERIFY(s.box("puls1")->hasFocus());
+    s.window->importedTest = true;
+    leaveTrainer();
+    QTRY_VERIFY(s.find("Command6")->hasFocus());
+}
+
+void WindowTest::calculateNeedsAUnit() {
+    Started s;
+    int runs = 0;
+    s.window->beräkna = [&] { ++runs; };
+    s.window->clearScreen();
+    for (int i = 0; i < 3; ++i) s.window->temp[i]->setText("2.30");
+    s.find<QPushButton>("Command9")->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"Select Speed !"});
+    QCOMPARE(runs, 0);
+    QCOMPARE(s.window->temp[0]->text(), QString("2.30"));
+    // With a unit the typed speeds are converted before the run reads them.
+    s.find<OptionButton>("SSOption6")->click();
+    s.window->temp[0]->setText("450");
+    s.window->beräkna = [&] {
+        ++runs;
+        QCOMPARE(s.box("Text15")->text(), QString("7.5"));
+    };
+    s.window->Text56->setText("typed comment");
+    s.find<QPushButton>("Command9")->click();
+    QCOMPARE(runs, 1);
+    QCOMPARE(s.window->Text56->text(), QString("typed comment"));
+}
+
+void WindowTest::heartRateOnlyMode() {
+    Started s;
+    s.window->lakt[0]->setText("0");
+    s.find<QPushButton>("Command9")->click();
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(s.window->lakt[i]->isHidden());
+        QCOMPARE(s.window->lakt[i]->text(), QString("0.1"));
+    }
+    QVERIFY(s.find("Label1")->isHidden());
+    // " 0" and "0.0" are lactate values.
+    s.window->onlyHrNo();
+    for (const char* v : {" 0", "0.0"}) {
+        s.window->lakt[0]->setText(v);
+        s.find<QPushButton>("Command9")->click();
+        QVERIFY(!s.window->lakt[0]->isHidden());
+    }
+    // "No" empties the grid and the name, keeps stable, trainer and max Hr.
+    for (auto [name, text] : {std::pair{"Text4", "Blixt"}, {"Text7", "Mare"}, {"Text8", "Solvalla"},
+                              {"Text60", "Coach"}, {"Text21", "220"}, {"puls1", "120"}})
+        s.box(name)->setText(text);
+    s.window->onlyHrYes();
+    s.window->onlyHrNo();
+    QVERIFY(!s.window->lakt[0]->isHidden());
+    QCOMPARE(s.window->lakt[0]->text(), QString());
+    QCOMPARE(s.box("puls1")->text(), QString());
+    QCOMPARE(s.box("Text4")->text(), QString());
+    QCOMPARE(s.box("Text7")->text(), QString());
+    QCOMPARE(s.box("Text8")->text(), QString("Solvalla"));
+    QCOMPARE(s.box("Text60")->text(), QString("Coach"));
+    QCOMPARE(s.box("Text21")->text(), QString("220"));
+    QCOMPARE(s.window->curDiscipline, QString());
+}
+
+void WindowTest::clearingTheWindow() {
+    Started s;
+    s.find<OptionButton>("SSOption7")->click();
+    s.window->lakt[0]->setText("1.5");
+    s.window->history.labelx[0]->setCaption("2:30");
+    s.window->history.H20p[4]->setCaption("1.5");
+    s.window->loadedTestDate = "2026-01-01 10:00:00";
+    s.window->Text56->setText("note");
+    int freezeClicks = 0;
+    s.window->freezeChanged = [&] { ++freezeClicks; };
+    s.window->clearScreen();
+    QCOMPARE(freezeClicks, 0);  // "Freeze curve" was not ticked
+    QCOMPARE(s.window->lakt[0]->text(), QString());
+    QCOMPARE(s.window->history.labelx[0]->caption(), QString());
+    QCOMPARE(s.window->history.H20p[4]->caption(), QString());
+    QCOMPARE(s.window->Text56->text(), QString(" "));
+    QVERIFY(s.window->loadedTestDate.isEmpty());
+    QVERIFY(!s.window->chosenUnit());
+    QVERIFY(s.window->chartCleared);
+    QVERIFY(s.find("Combo1")->isVisibleTo(s.window.get()));
+    QCOMPARE(s.find<QSlider>("Slider1")->value(), 120);
+    s.find<CheckBox>("SSCheck2")->setValue(1);
+    QCOMPARE(freezeClicks, 1);
+    s.window->clearScreen();
+    QCOMPARE(freezeClicks, 2);
+    QCOMPARE(s.find<CheckBox>("SSCheck2")->value(), 0);
+}
+
+void WindowTest::delayPumpsEvents() {
+    Started s;
+    s.box("temp1")->setText("2.30");
+    s.box("Text15")->setText("");
+    QElapsedTimer t;
+    t.start();
+    s.window->delay();
+    QVERIFY(t.elapsed() >= 590);
+    QCOMPARE(s.box("Text15")->text(), QString("6.66"));  // a tick ran inside
+    // Exit from inside a delay ends it at once.
+    QTimer::singleShot(50, [&] { s.window->exitProgram(); });
+    t.restart();
+    s.window->delay();
+    QVERIFY(t.elapsed() < 500);
+    QCOMPARE(s.ends, 1);
+}
+
+void WindowTest::helpWithoutViewerDoesNothing() {
+    Started s;
+    s.window->menu["Help"]->trigger();
+    QVERIFY(s.dialogs.shown.empty());
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,32 @@
+// A temporary program folder with the shipped settings file, for window tests.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace harvel::test {
+
+class ProgramFolder {
+public:
+    explicit ProgramFolder(bool withSettings = true) {
+        if (withSettings) QFile::copy(HARVEL_SOURCE_DIR "/assets/def4.txt", path("def4.txt"));
+        QFile::copy(HARVEL_SOURCE_DIR "/assets/Harvel_Logo.bmp", path("Harvel_Logo.bmp"));
+        QFile::setPermissions(path("def4.txt"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString path() const { return dir_.path(); }
+    QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    QByteArray read(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace harvel::test
