@@ -126,9 +126,8 @@ void Slider::wheelEvent(QWheelEvent* e) { asUser([&] { QSlider::wheelEvent(e); }
 void Slider::timerEvent(QTimerEvent* e) { asUser([&] { QSlider::timerEvent(e); }); }
 
 void Frame::setCaptionColour(const QColor& c) {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, c);
-    setPalette(p);
+    // Only the caption takes the colour; the controls inside keep theirs.
+    setStyleSheet(QStringLiteral("QGroupBox#%1::title { color: %2; }").arg(objectName(), c.name()));
 }
 
 void Frame::setBackColour(const QColor& c) {

@@ -38,7 +38,10 @@ Label* label(QWidget* parent, const QString& name, const QString& caption, int l
              int height = 0) {
     auto* l = new Label(parent);
     l->setText(caption);
-    return place(l, name, left, top, width, height);
+    place(l, name, left, top, width, height);
+    // The platform's font may be wider than the designer's: never cut a caption.
+    if (width > 0 && !caption.isEmpty() && l->sizeHint().width() > l->width()) l->resize(l->sizeHint().width(), l->height());
+    return l;
 }
 
 // A label drawn as a white box with a single border (read-outs, table cells).
@@ -159,14 +162,18 @@ void MainWindow::buildIdentity(QWidget* c) {
 
 void MainWindow::buildStepGrid(QWidget* c) {
     Label1 = label(c, "Label1", " Lactate (mmol/l)", 60, 3780, 675, 435);
-    label(c, "Label2", "     Hr (b/min)", 720, 3780, 675, 435);
+    auto* label2 = label(c, "Label2", "     Hr (b/min)", 720, 3780, 675, 435);
     Label3 = label(c, "Label3", "   Tempo  (met/min)", 1380, 3780, 1335, 435);
     Label16 = label(c, "Label16", "Tempo      (met/sek)", 2070, 3780, 675, 435);
     Label16->hide();
     Label15 = label(c, "Label15", "Tempo  (min/km)", 2070, 3780, 675, 435);
     Label50 = label(c, "Label50", "Tempo  (sek/200m)", 2700, 3780, 675, 435);
     Label50->hide();
-    for (auto* l : {Label1, Label3, Label15, Label16, Label50}) l->setWordWrap(true);
+    for (auto* l : {Label1, label2, Label3, Label15, Label16, Label50}) {
+        l->setWordWrap(true);
+        l->setGeometry(l->x(), l->y(), px(l == Label3 ? 1335 : 675), px(435));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    }
     for (int i = 0; i < 6; ++i) {
         const int top = 4230 + 300 * i;
         const QString n = QString::number(i + 1);

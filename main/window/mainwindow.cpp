@@ -79,6 +79,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     Text62->setText("Text62");
     Text62->setGeometry(px(420), px(9570), px(765), px(585));
     Text62->setStyleSheet("QLineEdit { border: none; background: palette(button); color: palette(button); }");
+    Text62->lower();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -338,8 +339,7 @@ void MainWindow::unitClicked(const QString& option) {
     Slider2->setEnabled(!d->recovery);
     // Recovery has no pace: its unit captions are greyed until a speed unit is chosen.
     for (Label* l : {Label60, Label66, Label19, Label61}) l->setEnabled(!d->recovery);
-    xOffset = d->recovery ? 4.0f : 0.0f;
-    xDivisor = d->recovery ? 3 : 1;
+    evaluation.setUnitMapping(d->recovery);  // xOffset and xDivisor
     Frame4->setCaption(d->recovery ? kRecoveryHeader : kSpeedHeader);
     setupDiscipline(d->word);
 }
@@ -375,7 +375,7 @@ void MainWindow::calculateClicked() {
             Command6->setFocus();
         // The speeds just typed are converted now, not only at the next tick.
         convertSpeeds();
-        if (beräkna) beräkna();
+        beräkna();
         // A recording's note goes into the comments once, after the first
         // calculation of the imported test; typed comments stay otherwise.
         ModuleState& m = moduleState();
@@ -442,7 +442,8 @@ void MainWindow::raderaAllt() {
         for (Label* l : {history.V200P[k], history.Vla4P[k], history.Vla2P[k], history.Hr2P[k], history.Hf4P[k],
                          history.H5p[k], history.H10p[k], history.H20p[k]})
             l->setCaption("");
-    if (clearResults) clearResults();
+    evaluation.history.clear();
+    evaluation.clearTestResults();
     moduleState().SampleCount = 0;
     lakta->surface().clear();
 }
@@ -466,11 +467,79 @@ void MainWindow::clearScreen() {
     SSCheck2->setValue(0);
 }
 
-void MainWindow::freezeClicked() {
-    if (freezeChanged)
-        freezeChanged();
-    else
-        lakta->surface().clear();
+void MainWindow::freezeClicked() { evaluation.freezeChanged(lakta->surface()); }
+
+// ---------------------------------------------------------------- calculation
+
+evaluation::CalcInputs MainWindow::calcInputs() const {
+    evaluation::CalcInputs in;
+    for (int i = 0; i < 6; ++i) {
+        in.lakt[i] = str(lakt[i]->text());
+        in.puls[i] = str(puls[i]->text());
+        in.temp[i] = str(temp[i]->text());
+        in.xText[i] = str(xBox[i]->text());
+    }
+    in.laktVisible = !lakt[0]->isHidden();
+    in.recovery = unitOption.at("Option8")->value();
+    in.freezeValue = SSCheck2->value();
+    auto style = [this](const char* name) { return str(styleBox.at(name)->text()); };
+    in.style.Text22 = style("Text22");
+    in.style.Text23 = style("Text23");
+    in.style.Text24 = style("Text24");
+    in.style.Text25 = style("Text25");
+    in.style.Text42 = style("Text42");
+    in.style.Text44 = style("Text44");
+    in.style.Text45 = style("Text45");
+    in.style.Text59 = style("Text59");
+    in.style.Text43 = style("Text43");
+    in.style.Text46 = style("Text46");
+    in.style.Text32 = style("Text32");
+    in.style.Text36 = style("Text36");
+    in.style.Text37 = style("Text37");
+    in.importedTest = importedTest;
+    in.liveMode = liveMode;
+    in.liveAxis = liveAxis;
+    in.curDiscipline = str(curDiscipline);
+    in.loadedTestDate = str(loadedTestDate);
+    return in;
+}
+
+void MainWindow::beräkna() {
+    const evaluation::CalcInputs in = calcInputs();
+    const evaluation::CalcOutputs out = evaluation.beräkna(in, lakta->surface());
+    // What the run wrote into the grid goes back into the boxes, each write
+    // running the box's change rule.
+    for (int i = 0; i < 6; ++i)
+        if (out.lakt[i] != in.lakt[i]) lakt[i]->setText(qstr(out.lakt[i]));
+    if (out.puls1 != in.puls[0]) puls[0]->setText(qstr(out.puls1));
+    liveAxis = out.liveAxis;
+    if (out.slider2Max) Slider2->setMaximum(*out.slider2Max);
+    showHistory();
+    if (afterCalculation) afterCalculation();
+}
+
+void MainWindow::showHistory() {
+    const evaluation::HistoryTable& h = evaluation.history;
+    auto show = [](const auto& labels, const auto& texts) {
+        for (std::size_t k = 0; k < labels.size(); ++k) labels[k]->setCaption(qstr(texts[k]));
+    };
+    show(history.datex, h.datex);
+    show(history.labelx, h.labelx);
+    show(history.Vla2, h.Vla2);
+    show(history.VLA4, h.VLA4);
+    show(history.Hr2x, h.Hr2x);
+    show(history.Hr4x, h.Hr4x);
+    show(history.Hr5, h.Hr5);
+    show(history.Hr10, h.Hr10);
+    show(history.Hr20, h.Hr20);
+    show(history.V200P, h.V200P);
+    show(history.Vla2P, h.Vla2P);
+    show(history.Vla4P, h.Vla4P);
+    show(history.Hr2P, h.Hr2P);
+    show(history.Hf4P, h.Hf4P);
+    show(history.H5p, h.H5p);
+    show(history.H10p, h.H10p);
+    show(history.H20p, h.H20p);
 }
 
 void MainWindow::sizeChart(int width, int height) {

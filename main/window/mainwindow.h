@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "evaluation/evaluation.h"
 #include "window/controls.h"
 
 class QAction;
@@ -50,10 +51,12 @@ public:
     void delay();
     void raderaAllt();
     void exitProgram();  // the Click handler of "Exit"
-    // Hooks the evaluation, chart and records layers fill in.
-    std::function<void()> beräkna;             // the calculation run
-    std::function<void()> freezeChanged;       // Click of "Freeze curve"
-    std::function<void()> clearResults;        // forget the results of the cleared test
+    // The calculation run over the step grid: fits, draws and fills the
+    // history table.
+    void beräkna();
+    // Runs after every calculation run (tests watch the runs with it).
+    std::function<void()> afterCalculation;
+    // Hooks the records and report layers fill in.
     std::function<void()> refillSearchList;    // Click of the hidden "öppna arbete"
     std::function<void()> endPrinterDocument;  // Exit's call on the printer
 
@@ -64,8 +67,6 @@ public:
     bool recalcPending = false, chartCleared = false, importedTest = false, pictureSet = false;
     bool fileListPictures = false, searchActive = false;
     int chartWidth = 0, chartHeight = 0, savedFrameColor = 0;
-    float xOffset = 0;
-    std::int16_t xDivisor = 1;
     std::array<QString, 6> stepMetersPerMin;
     PrinterDialogState CommonDialog1;
     QTimer* Timer1 = nullptr;
@@ -98,6 +99,11 @@ public:
     chart::ChartBox* lakta{};
     QObject* Winsock1{};
     std::map<QString, QAction*> menu;
+
+    // The fit, the frozen curves, the history and the chart scale.
+    evaluation::Evaluation evaluation;
+    evaluation::CalcInputs calcInputs() const;
+    void showHistory();
 
     bool heartRateOnly() const;
     OptionButton* chosenUnit() const;

@@ -66,6 +66,9 @@ private slots:
     void calculateNeedsAUnit();
     void heartRateOnlyMode();
     void clearingTheWindow();
+    void calculateFillsTheHistoryRow_data();
+    void calculateFillsTheHistoryRow();
+    void calculateLeavesNoStaleResult();
     void delayPumpsEvents();
     void helpWithoutViewerDoesNothing();
 };
@@ -303,13 +306,13 @@ void WindowTest::recoveryOptionRelabels() {
     QCOMPARE(s.find<QGroupBox>("Frame4")->title().size(), 162);
     QVERIFY(!s.find("Slider1")->isEnabled());
     QVERIFY(!s.find("Label60")->isEnabled());
-    QCOMPARE(s.window->xOffset, 4.0f);
-    QCOMPARE(int(s.window->xDivisor), 3);
+    QCOMPARE(s.window->evaluation.scale.xOffset, 4.0f);
+    QCOMPARE(int(s.window->evaluation.scale.xDivisor), 3);
     QVERIFY(!s.find<QRadioButton>("SSOption5")->isChecked());
     s.find<OptionButton>("SSOption7")->click();
     QCOMPARE(s.find<QLabel>("Label3")->text(), QString("  Speed (sek/200m)"));
     QVERIFY(s.find("Slider2")->isEnabled());
-    QCOMPARE(int(s.window->xDivisor), 1);
+    QCOMPARE(int(s.window->evaluation.scale.xDivisor), 1);
 }
 
 void WindowTest::inputRules() {
@@ -358,7 +361,7 @@ void WindowTest::trainerFocusRule() {
 void WindowTest::calculateNeedsAUnit() {
     Started s;
     int runs = 0;
-    s.window->beräkna = [&] { ++runs; };
+    s.window->afterCalculation = [&] { ++runs; };
     s.window->clearScreen();
     for (int i = 0; i < 3; ++i) s.window->temp[i]->setText("2.30");
     s.find<QPushButton>("Command9")->click();
@@ -368,7 +371,7 @@ void WindowTest::calculateNeedsAUnit() {
     // With a unit the typed speeds are converted before the run reads them.
     s.find<OptionButton>("SSOption6")->click();
     s.window->temp[0]->setText("450");
-    s.window->beräkna = [&] {
+    s.window->afterCalculation = [&] {
         ++runs;
         QCOMPARE(s.box("Text15")->text(), QString("7.5"));
     };
@@ -419,10 +422,7 @@ void WindowTest::clearingTheWindow() {
     s.window->history.H20p[4]->setCaption("1.5");
     s.window->loadedTestDate = "2026-01-01 10:00:00";
     s.window->Text56->setText("note");
-    int freezeClicks = 0;
-    s.window->freezeChanged = [&] { ++freezeClicks; };
     s.window->clearScreen();
-    QCOMPARE(freezeClicks, 0);  // "Freeze curve" was not ticked
     QCOMPARE(s.window->lakt[0]->text(), QString());
     QCOMPARE(s.window->history.labelx[0]->caption(), QString());
     QCOMPARE(s.window->history.H20p[4]->caption(), QString());
@@ -432,11 +432,94 @@ void WindowTest::clearingTheWindow() {
     QVERIFY(s.window->chartCleared);
     QVERIFY(s.find("Combo1")->isVisibleTo(s.window.get()));
     QCOMPARE(s.find<QSlider>("Slider1")->value(), 120);
+    s.window->evaluation.historyRowCount = 3;
+    s.window->clearScreen();  // "Freeze curve" unticked: its Click does not run
+    QCOMPARE(int(s.window->evaluation.historyRowCount), 3);
     s.find<CheckBox>("SSCheck2")->setValue(1);
-    QCOMPARE(freezeClicks, 1);
+    QCOMPARE(int(s.window->evaluation.historyRowCount), 0);
+    s.window->evaluation.historyRowCount = 2;
     s.window->clearScreen();
-    QCOMPARE(freezeClicks, 2);
+    QCOMPARE(int(s.window->evaluation.historyRowCount), 0);
     QCOMPARE(s.find<CheckBox>("SSCheck2")->value(), 0);
+}
+
+void WindowTest::calculateFillsTheHistoryRow_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("lactate");
+    QTest::addColumn<QStringList>("heartRate");
+    QTest::addColumn<QStringList>("row");  // labelx, Vla2, VLA4, Hr2x, Hr4x, Hr5, Hr10, Hr20
+    QTest::newRow("min/km") << "SSOption5" << QStringList{"2.30", "2,10", "1.55", "1.45"}
+                            << QStringList{"1.2", "1,9", "3.6", "6.8"} << QStringList{"150", "172", "190", "205"}
+                            << QStringList{"1:48", "2:11", "1:54", "169", "191", "", "", ""};
+    QTest::newRow("met/min") << "SSOption6" << QStringList{"400", "450", "500"} << QStringList{"1.1", "2", "4.4"}
+                             << QStringList{"160", "180", "200"}
+                             << QStringList{"499.9", "445.2", "495.3", "178", "198", "", "", ""};
+    QTest::newRow("heart rate only") << "SSOption5" << QStringList{"2.30", "2.10", "1.55", "1.45"}
+                                     << QStringList{"0", "", "", ""} << QStringList{"120", "140", "160", "180"}
+                                     << QStringList{"1:35", "", "", "", "", "", "", ""};
+    QTest::newRow("recovery") << "Option8" << QStringList{"1", "5", "10", "20"} << QStringList{"8", "6.1", "4.2", "2"}
+                              << QStringList{"180", "120", "100", "90"}
+                              << QStringList{"8.7", "6.03", "4.18", "2.01", "159", "139", "118", "77"};
+}
+
+void WindowTest::calculateFillsTheHistoryRow() {
+    QFETCH(QString, option);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, lactate);
+    QFETCH(QStringList, heartRate);
+    QFETCH(QStringList, row);
+    Started s;
+    s.find<OptionButton>(option)->click();
+    for (int i = 0; i < typed.size(); ++i) {
+        QTest::keyClicks(s.window->temp[i], typed[i]);
+        QTest::keyClicks(s.window->lakt[i], lactate[i]);
+        QTest::keyClicks(s.window->puls[i], heartRate[i]);
+    }
+    // Calculate at once, before a tick has converted the speeds.
+    s.find<QPushButton>("Command9")->click();
+    QStringList shown;
+    for (const char* name : {"labelx(0)", "Vla2(0)", "VLA4(0)", "Hr2x(0)", "Hr4x(0)", "Hr5(0)", "Hr10(0)", "Hr20(0)"})
+        shown << s.find<Label>(name)->caption();
+    QCOMPARE(shown, row);
+    QCOMPARE(s.find<Label>("datex(0)")->caption(), QString());
+    // The typed steps stay in the grid.
+    QCOMPARE(s.window->temp[1]->text(), typed[1].replace(',', '.'));
+    // The chart shows the heart-rate line (palette 12, light red) on the teal background.
+    const QImage shot = s.window->lakta->snapshot();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) red += shot.pixelColor(x, y) == QColor(255, 0, 0);
+    QVERIFY(red > 50);
+}
+
+void WindowTest::calculateLeavesNoStaleResult() {
+    Started s;
+    const QStringList typed{"2.30", "2.10", "1.55", "1.45"}, la{"1.2", "1.9", "3.6", "6.8"}, hr{"150", "172", "190", "205"};
+    for (int i = 0; i < 4; ++i) {
+        s.window->temp[i]->setText(typed[i]);
+        s.window->lakt[i]->setText(la[i]);
+        s.window->puls[i]->setText(hr[i]);
+    }
+    s.find<QPushButton>("Command9")->click();
+    QCOMPARE(s.find<Label>("Vla2(0)")->caption(), QString("2:11"));
+    // A lactate that is not positive: no lactate results, no old ones either.
+    s.window->lakt[1]->setText("0");
+    s.find<QPushButton>("Command9")->click();
+    QCOMPARE(s.find<Label>("Vla2(0)")->caption(), QString());
+    QCOMPARE(s.find<Label>("VLA4(0)")->caption(), QString());
+    QCOMPARE(s.find<Label>("labelx(0)")->caption(), QString("1:48"));
+    // Letters, huge and equal values never hang or crash.
+    for (const QStringList& bad : {QStringList{"abc", "x", "", ""}, QStringList{"1e300", "1e300", "1e300", "1e300"},
+                                   QStringList{"2.30", "2.30", "2.30", "2.30"}}) {
+        for (int i = 0; i < 4; ++i) {
+            s.window->temp[i]->setText(bad[i]);
+            s.window->puls[i]->setText(bad[i]);
+        }
+        s.find<QPushButton>("Command9")->click();
+        QCOMPARE(s.window->temp[0]->text(), bad[0]);
+    }
+    QCOMPARE(s.find<Label>("labelx(0)")->caption(), QString());
 }
 
 void WindowTest::delayPumpsEvents() {
