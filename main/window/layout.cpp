@@ -171,7 +171,7 @@ void MainWindow::buildStepGrid(QWidget* c) {
     Label50->hide();
     for (auto* l : {Label1, label2, Label3, Label15, Label16, Label50}) {
         l->setWordWrap(true);
-        l->setGeometry(l->x(), l->y(), px(l == Label3 ? 1335 : 675), px(435));
+        l->setGeometry(l->x(), px(3570), px(l == Label3 ? 1335 : 675), px(645));
         l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
     for (int i = 0; i < 6; ++i) {

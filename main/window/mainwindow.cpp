@@ -397,19 +397,12 @@ void MainWindow::onlyHrYes() {
 void MainWindow::onlyHrNo() {
     for (TextBox* b : lakt) b->show();
     Label1->show();
-    for (int i = 0; i < 6; ++i) {
-        lakt[i]->setText("");
-        puls[i]->setText("");
-        temp[i]->setText("");
-    }
-    for (QString& m : stepMetersPerMin) m.clear();
-    for (TextBox* b : xBox) b->setText("");
-    for (TextBox* b : {Text4, Text5, Text6, Text7}) b->setText("");
+    clearStepsAndName();
     curDiscipline.clear();
     Label24->setCaption("");
 }
 
-void MainWindow::raderaAllt() {
+void MainWindow::clearStepsAndName() {
     for (int i = 0; i < 6; ++i) {
         lakt[i]->setText("");
         puls[i]->setText("");
@@ -418,6 +411,10 @@ void MainWindow::raderaAllt() {
     for (QString& m : stepMetersPerMin) m.clear();
     for (TextBox* b : xBox) b->setText("");
     for (TextBox* b : {Text4, Text5, Text6, Text7}) b->setText("");
+}
+
+void MainWindow::raderaAllt() {
+    clearStepsAndName();
     for (TextBox* b : Text49) b->setText("");
     for (TextBox* b : {Text1, Text2, Text3}) b->setText("");
     for (Label* l : {Label18, Label25, Label58, Label65}) l->setCaption("");

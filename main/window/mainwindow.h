@@ -128,6 +128,7 @@ protected:
 
 private:
     void buildMenu();
+    void clearStepsAndName();  // step grid, converted speeds, name..sex
     void buildIdentity(QWidget* c);
     void buildStepGrid(QWidget* c);
     void buildProbePanel(QWidget* c);
