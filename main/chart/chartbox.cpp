@@ -1,5 +1,10 @@
 #include "chart/chartbox.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImageReader>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -12,11 +17,44 @@ ChartBox::ChartBox(QWidget* parent) : QWidget(parent), screen_(kDefaultSize), su
     surface_.setForeColour(rgb(255, 255, 255));
     // Many primitives make one drawing: repaint once when events are next handled.
     screen_.setOnChange([this] { update(); });
+    setAcceptDrops(true);
 }
 
 void ChartBox::setBackgroundPicture(const QImage& picture) {
     screen_.setBackgroundPicture(picture);
-    if (autoSize_ && !picture.isNull()) resize(picture.size());
+    if (autoSize_ && !picture.isNull()) {
+        resize(picture.size());
+        // The drawing area follows at once, also while the chart is not shown.
+        screen_.resize(picture.size());
+    }
+}
+
+QImage ChartBox::readPicture(const QString& path) {
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)) return QImage();
+    QImage picture = reader.read();
+    if (picture.isNull() || picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide) return QImage();
+    return picture;
+}
+
+void ChartBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasFormat(kControlFormat)) event->acceptProposedAction();
+}
+
+void ChartBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasFormat(kControlFormat)) event->acceptProposedAction();
+}
+
+void ChartBox::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasFormat(kControlFormat)) return;
+    event->acceptProposedAction();
+    emit controlDropped(QString::fromUtf8(event->mimeData()->data(kControlFormat)));
+}
+
+void ChartBox::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(event->position());
+    QWidget::mouseMoveEvent(event);
 }
 
 void ChartBox::paintEvent(QPaintEvent* event) {

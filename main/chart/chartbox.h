@@ -42,13 +42,30 @@ public:
 
     QSize sizeHint() const override { return kDefaultSize; }
 
-    // Dropping a control on the chart: the window that owns the chart decides
-    // what a drop means; it will be handled in dragEnterEvent / dropEvent
-    // overrides here, which forward the drop as a signal.
+    // Reads a picture file for the chart. A null image when the file is
+    // missing, is no picture Qt can read, or is larger than kMaxPictureSide
+    // on a side (the chart keeps a drawing layer of its own size in memory).
+    static constexpr int kMaxPictureSide = 4096;
+    static QImage readPicture(const QString& path);
+
+    // Dropping a control on the chart: a drag whose payload has this format
+    // (the name of the dragged control) is accepted; the window that owns the
+    // chart decides what the drop means.
+    static constexpr const char* kControlFormat = "application/x-harvel-control";
+
+signals:
+    // A control was dropped on the chart; `control` is the payload's text.
+    void controlDropped(const QString& control);
+    // The pointer moved over the chart, in pixels from its top left.
+    void pointerMoved(QPointF position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     ScreenBackend screen_;

@@ -2,6 +2,7 @@ target_sources(harvel_logic PRIVATE
   chart/surface.cpp
   chart/recording.cpp
   chart/axes.cpp
+  chart/style.cpp
 )
 target_sources(harvel_ui PRIVATE
   chart/screen.cpp

@@ -114,6 +114,15 @@ class Evaluation;
 // The common-scale redraw of frozen curves, called by the run after skalor.
 using PlotSammaSkalaHook = std::function<void(Evaluation&, const CalcInputs&, chart::Surface&)>;
 
+// Redraws every frozen curve 1..frozenCount from the store on the common axes
+// that skalor drew (the current test last): its marks, its heart-rate line and
+// its lactate curve, and records the lactate marks of steps 1..3 in the
+// pointer table (row j - 1 for curve j). It has no error handling of its own:
+// the first failing statement (a style box that is not a number, a colour
+// index outside 0..15, an overflow) throws StepFailure and what was drawn so
+// far stays. See commonscale.cpp.
+void PlotSammaSkala(Evaluation& ev, const CalcInputs& in, chart::Surface& lakta);
+
 class Evaluation {
 public:
     // The calculation run. Never throws; see the file comment for its modes.
@@ -190,8 +199,10 @@ public:
     float probeLactate = 0;
     chart::ChartScale scale;
 
-    // Empty by default: nothing is redrawn on the common scale.
-    PlotSammaSkalaHook plotSammaSkala;
+    // The loop index over the curves of the last common-scale redraw.
+    std::int16_t curveIdx = 0;
+    // The common-scale redraw; tests may replace it.
+    PlotSammaSkalaHook plotSammaSkala = PlotSammaSkala;
 
 private:
     void drawXAxisLabels(const CalcInputs& in, chart::Surface& lakta);

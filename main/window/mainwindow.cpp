@@ -88,6 +88,10 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     Winsock1->setObjectName("Winsock1");
 
     wireInputRules();
+    wireStylePanels();
+    wireBackground();
+    wireProbe();
+    wireRecords();  // File1, Combo1, List1, Save, Create, Erase
 
     connect(menu["Pja"], &QAction::triggered, this, &MainWindow::onlyHrYes);
     connect(menu["Pnej"], &QAction::triggered, this, &MainWindow::onlyHrNo);
@@ -130,15 +134,6 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(Drive1, &QComboBox::activated, this, [this] { setDirPath(Drive1->currentText()); });
     connect(File1, &QListWidget::itemClicked, this, [this] { if (File1->onClick) File1->onClick(); });
     connect(File1, &QListWidget::itemDoubleClicked, this, [this] { if (File1->onDblClick) File1->onDblClick(); });
-    File1->onClick = [this] {
-        if (fileListPictures || !File1->currentItem()) return;
-        const QString name = File1->currentItem()->text();
-        dbPath = QDir(dirPath).filePath(name);
-        workName = name;
-        dbFolder = QDir(dirPath).absolutePath();
-        if (!dbFolder.endsWith('/')) dbFolder += '/';
-        Text55->setText(dbPath.left(std::max<qsizetype>(0, dbPath.size() - 4)));
-    };
     for (const QFileInfo& root : QDir::drives()) Drive1->addItem(root.absolutePath());
 }
 
@@ -220,6 +215,7 @@ bool MainWindow::load() {
     readSettingsFile(file.read(kMaxSettingsBytes));
     file.close();
     applyDatabasePath();
+    ensureDefaultDatabase();
     searchFieldName = "Namn";
     skipStep([this] {
         QPalette p = Label54->palette();
@@ -441,6 +437,7 @@ void MainWindow::raderaAllt() {
             l->setCaption("");
     evaluation.history.clear();
     evaluation.clearTestResults();
+    evaluation.laFitValid = evaluation.hrFitValid = false;  // no curve is shown any more
     moduleState().SampleCount = 0;
     lakta->surface().clear();
 }

@@ -10,10 +10,12 @@
 #include <map>
 
 #include "evaluation/evaluation.h"
+#include "records/record.h"
 #include "window/controls.h"
 
 class QAction;
 class QEventLoop;
+class QMimeData;
 class QMenu;
 
 namespace harvel {
@@ -118,10 +120,54 @@ public:
     void onlyHrNo();          // Pnej
     void clearScreen();       // SSCOmmand15
     void freezeClicked();     // SSCheck2
+    // The probe, the chosen threshold, the zones and the comparison of
+    // frozen tests (probe.cpp).
+    void wireProbe();
+    void slider1Scroll();
+    void slider2Scroll();
+    void slider1Release();
+    void slider2Release();
+    void text1Changed();
+    void text2Changed();
+    void text3Changed();
+    void text2DblClick();
+    void tröskel();
+    void text21Changed();  // the zones follow the maximum heart rate
+    void text58Changed();  // the recovery ranges follow the percentage
+    void compareTests();   // per cents of each later test against the first
+    std::int16_t maxHr = 0;
     void helpClicked();
     void refreshFileList();
     void setDirPath(const QString& path);
     void sizeChart(int width, int height);
+    // The chart's background picture and its pointer read-out (background.cpp).
+    void backgroundClicked();                   // bakg
+    bool file1MouseDown(const QPoint& position);  // true when a drag was started
+    void laktaDragDrop();
+    void laktaMouseMove(const QPointF& position);
+    // Runs the drag of Label73 and takes ownership of its payload; a QDrag by
+    // default. Tests replace it to catch the payload.
+    std::function<void(QMimeData*)> runDrag;
+    // Horse and test records: the test database, saving, searching, loading
+    // and erasing tests, the file-list panel's database mode
+    // (records/records_window.cpp).
+    void wireRecords();
+    void ensureDefaultDatabase();          // Start.mdb in the program folder
+    void createClicked();                  // Command4
+    void saveWorkClicked();                // Command6
+    bool spara();                          // false when nothing was stored
+    void refillValueList();                // the refill behind SSCommand8
+    void searchOptionClicked(int option);  // Option1..Option7 as 0..6
+    void searchClicked();                  // Combo1
+    void testListClicked();                // List1
+    void fileClicked();                    // File1
+    void fileDoubleClicked();              // File1
+    void eraseFileClicked();               // Command8
+    std::vector<records::TestRecord> FoundTests, ListedTests;
+    QString importDate;              // an imported test's recording date, "yyyy-mm-dd"
+    std::function<void()> beep;      // the create command's beep; tests count it
+    int dbBusyTimeoutMs = 2000;      // wait for another program's lock on the database
+    bool listBusy = false;           // a click on List1 is being handled
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -137,6 +183,8 @@ private:
     void buildPanels(QWidget* c);
     void buildScreenPanel(QWidget* c);
     void buildPrinterPanel(QWidget* c);
+    void wireStylePanels();  // style.cpp
+    void wireBackground();   // background.cpp
     void wireInputRules();
     void writeSettingsFile();
     void readSettingsFile(const QByteArray& bytes);

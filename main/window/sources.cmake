@@ -8,4 +8,7 @@ target_sources(harvel_ui PRIVATE
   window/dialogs.cpp
   window/layout.cpp
   window/mainwindow.cpp
+  window/style.cpp
+  window/background.cpp
+  window/probe.cpp
 )

@@ -1,0 +1,83 @@
+#include "evaluation/comparison.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "evaluation/evaluation.h"
+#include "window/failure.h"
+#include "window/numbers.h"
+
+namespace harvel::evaluation {
+
+namespace {
+
+using Cells = std::array<std::string, 6>;
+using PerCents = std::array<std::string, 5>;
+
+// The number a history cell shows; empty for an empty cell.
+std::optional<double> cellValue(const Cells& cells, int row) {
+    const std::string& text = cells[static_cast<std::size_t>(row)];
+    if (text.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    return lenientNumber(text);
+}
+
+// Per cent of two kept speeds, each operation in single precision.
+std::optional<std::string> perCentSingle(const std::optional<float>& first, const std::optional<float>& later) {
+    if (!first || !later || *first == 0) return std::nullopt;
+    const float change = *later - *first;
+    const float quotient = change / *first;
+    const float thousandths = quotient * 1000.0f;
+    if (!std::isfinite(thousandths)) return std::nullopt;
+    const float perCent = std::floor(thousandths) / 10.0f;
+    return defaultTextSingle(perCent);
+}
+
+// Per cent of two cell values in double precision; `reversed` changes the
+// sign after the floor.
+std::optional<std::string> perCentDouble(const std::optional<double>& first, const std::optional<double>& later,
+                                         bool reversed) {
+    if (!first || !later || *first == 0) return std::nullopt;
+    const double thousandths = (*later - *first) / *first * 1000;
+    if (!std::isfinite(thousandths)) return std::nullopt;
+    const double perCent = Int(thousandths) / 10;
+    return defaultText(reversed ? -perCent : perCent);
+}
+
+void write(PerCents& cells, int index, const std::optional<std::string>& text) {
+    if (index < 0 || index >= static_cast<int>(cells.size())) return;
+    cells[static_cast<std::size_t>(index)] = text.value_or(std::string());
+}
+
+}  // namespace
+
+void compareTests(Evaluation& ev, bool recovery, chart::Surface& lakta) {
+    HistoryTable& h = ev.history;
+    // Tests beyond the sixth have no row of their own.
+    const int count = std::min<int>(ev.frozenCount, static_cast<int>(h.labelx.size()));
+    if (!recovery) {
+        auto speeds = [&](PerCents& cells, const std::array<std::optional<float>, 7>& kept) {
+            for (int i = 1; i < count; ++i) write(cells, i - 1, perCentSingle(kept[0], kept[static_cast<std::size_t>(i)]));
+        };
+        speeds(h.V200P, ev.histV200);
+        speeds(h.Vla4P, ev.histV4);
+        speeds(h.Vla2P, ev.histV2);
+        for (int i = 1; i < count; ++i) {
+            write(h.Hr2P, i - 1, perCentDouble(cellValue(h.Hr2x, 0), cellValue(h.Hr2x, i), false));
+            write(h.Hf4P, i - 1, perCentDouble(cellValue(h.Hr4x, 0), cellValue(h.Hr4x, i), false));
+            for (PerCents* unused : {&h.H5p, &h.H10p, &h.H20p}) write(*unused, i - 1, std::nullopt);
+        }
+    } else {
+        const std::pair<const Cells*, PerCents*> columns[] = {
+            {&h.labelx, &h.V200P}, {&h.Vla2, &h.Vla2P}, {&h.VLA4, &h.Vla4P}, {&h.Hr2x, &h.Hr2P},
+            {&h.Hr4x, &h.Hf4P},    {&h.Hr5, &h.H5p},    {&h.Hr10, &h.H10p},  {&h.Hr20, &h.H20p}};
+        for (const auto& [values, perCents] : columns)
+            for (int i = 1; i < count; ++i)
+                write(*perCents, i - 1, perCentDouble(cellValue(*values, 0), cellValue(*values, i), true));
+    }
+    skipStep([&] { lakta.setDrawWidth(1); });
+    skipStep([&] { lakta.setDrawStyle(0); });
+}
+
+}  // namespace harvel::evaluation

@@ -1,0 +1,148 @@
+// Per cents of later tests against the first in the history table.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chart/recording.h"
+#include "chart/surface.h"
+#include "evaluation/comparison.h"
+#include "evaluation/evaluation.h"
+
+namespace harvel::evaluation {
+namespace {
+
+class ComparisonTest : public ::testing::Test {
+protected:
+    void compare(bool recovery) { compareTests(ev, recovery, lakta); }
+
+    chart::RecordingBackend backend;
+    chart::Surface lakta{backend};
+    Evaluation ev;
+};
+
+TEST_F(ComparisonTest, SpeedsAreComparedInSinglePrecisionAgainstTheFirstTest) {
+    struct Case {
+        float first, later;
+        const char* perCent;
+    };
+    const Case cases[] = {
+        {7.0f, 7.245f, "3.4"},   // Int(34.99998) = 34
+        {7.0f, 6.755f, "-3.5"},  // Int(-34.99998) = -35
+        {7.0f, 7.0f, "0"},
+        {5.5f, 6.875f, "25"},
+        {8.0f, 4.0f, "-50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.later);
+        ev.frozenCount = 2;
+        ev.histV200[0] = ev.histV2[0] = ev.histV4[0] = c.first;
+        ev.histV200[1] = ev.histV2[1] = ev.histV4[1] = c.later;
+        compare(false);
+        EXPECT_EQ(ev.history.V200P[0], c.perCent);
+        EXPECT_EQ(ev.history.Vla2P[0], c.perCent);
+        EXPECT_EQ(ev.history.Vla4P[0], c.perCent);
+    }
+}
+
+TEST_F(ComparisonTest, EveryLaterTestAgainstTheFirstNotThePrevious) {
+    ev.frozenCount = 6;
+    const float v200[] = {7.0f, 8.75f, 5.25f, 7.0f, 7.875f, 3.5f};
+    const char* hr2[] = {"160", "150", "170", "160", "200", "80"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        ev.histV200[i] = v200[i];
+        ev.history.Hr2x[i] = hr2[i];
+        ev.history.Hr4x[i] = "200";
+    }
+    compare(false);
+    EXPECT_EQ(ev.history.V200P, (std::array<std::string, 5>{"25", "-25", "0", "12.5", "-50"}));
+    // Heart rates in double precision: -62.5 floors to -63.
+    EXPECT_EQ(ev.history.Hr2P, (std::array<std::string, 5>{"-6.3", "6.2", "0", "25", "-50"}));
+    EXPECT_EQ(ev.history.Hf4P, (std::array<std::string, 5>{"0", "0", "0", "0", "0"}));
+}
+
+TEST_F(ComparisonTest, RecoveryChangesTheSignAfterTheFloor) {
+    struct Case {
+        const char* first;
+        const char* later;
+        const char* perCent;
+    };
+    const Case cases[] = {
+        {"160", "150", "6.3"},   // -62.5 floors to -63: a fall reads 6.3
+        {"160", "170", "-6.2"},  // 62.5 floors to 62
+        {"8", "7.72", "3.6"},    // -35.00000000000003 floors to -36
+        {"2.5", "2.5", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.later);
+        ev.frozenCount = 2;
+        for (auto* column : {&ev.history.labelx, &ev.history.Vla2, &ev.history.VLA4, &ev.history.Hr2x, &ev.history.Hr4x,
+                             &ev.history.Hr5, &ev.history.Hr10, &ev.history.Hr20}) {
+            (*column)[0] = c.first;
+            (*column)[1] = c.later;
+        }
+        compare(true);
+        for (const auto* perCents : {&ev.history.V200P, &ev.history.Vla2P, &ev.history.Vla4P, &ev.history.Hr2P,
+                                     &ev.history.Hf4P, &ev.history.H5p, &ev.history.H10p, &ev.history.H20p})
+            EXPECT_EQ((*perCents)[0], c.perCent);
+    }
+}
+
+TEST_F(ComparisonTest, APerCentWithoutItsValuesStaysEmpty) {
+    // Stale per cents of an earlier comparison.
+    for (auto* perCents : {&ev.history.V200P, &ev.history.Vla2P, &ev.history.Vla4P, &ev.history.Hr2P, &ev.history.Hf4P,
+                           &ev.history.H5p, &ev.history.H10p, &ev.history.H20p})
+        perCents->fill("9.9");
+    ev.frozenCount = 3;
+    // Test 1 is heart-rate only (no V2, V4, Hr2, Hr4); test 2 has everything.
+    ev.histV200 = {7.0f, 8.75f, 8.75f};
+    ev.histV2 = {5.0f, std::nullopt, 6.25f};
+    ev.histV4 = {6.0f, std::nullopt, 7.5f};
+    ev.history.Hr2x = {"160", "", "176"};
+    ev.history.Hr4x = {"0", "", "190"};  // a first value of 0 gives no per cent
+    compare(false);
+    EXPECT_EQ(ev.history.V200P[0], "25");
+    EXPECT_EQ(ev.history.Vla2P[0], "");
+    EXPECT_EQ(ev.history.Vla4P[0], "");
+    EXPECT_EQ(ev.history.Hr2P[0], "");  // not -100
+    EXPECT_EQ(ev.history.Hf4P[0], "");
+    EXPECT_EQ(ev.history.Vla2P[1], "25");
+    EXPECT_EQ(ev.history.Vla4P[1], "25");
+    EXPECT_EQ(ev.history.Hr2P[1], "10");
+    EXPECT_EQ(ev.history.Hf4P[1], "");
+    for (const auto* unused : {&ev.history.H5p, &ev.history.H10p, &ev.history.H20p}) {
+        EXPECT_EQ((*unused)[0], "");  // a speed test has no recovery values
+        EXPECT_EQ((*unused)[2], "9.9");  // beyond the compared tests nothing is written
+    }
+    EXPECT_EQ(ev.history.V200P[2], "9.9");
+
+    // A first test without V200.
+    ev.histV200[0] = std::nullopt;
+    compare(false);
+    EXPECT_EQ(ev.history.V200P[0], "");
+    EXPECT_EQ(ev.history.V200P[1], "");
+}
+
+TEST_F(ComparisonTest, OneTestWritesNothingButSetsThePen) {
+    lakta.setDrawWidth(3);
+    lakta.setDrawStyle(2);
+    ev.history.V200P[0] = "5";
+    for (std::int16_t count : {0, 1}) {
+        ev.frozenCount = count;
+        ev.histV200 = {7.0f, 8.0f};
+        compare(false);
+        EXPECT_EQ(ev.history.V200P[0], "5");
+        EXPECT_EQ(lakta.drawWidth(), 1);
+        EXPECT_EQ(lakta.drawStyle(), 0);
+    }
+    EXPECT_TRUE(backend.log().empty());  // nothing is drawn
+    // A count beyond the table's rows writes the five per-cent rows only.
+    ev.frozenCount = 7;
+    ev.histV200.fill(7.0f);
+    compare(false);
+    EXPECT_EQ(ev.history.V200P[4], "0");
+}
+
+}  // namespace
+}  // namespace harvel::evaluation

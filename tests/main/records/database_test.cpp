@@ -1,0 +1,473 @@
+// The test database against real SQLite files in a temporary folder.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "records/database.h"
+
+using namespace harvel::records;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string t = (fs::temp_directory_path() / "harvel-db-XXXXXX").string();
+        path_ = ::mkdtemp(t.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(path_, ec)) makeMutable(e.path().string());
+        fs::permissions(path_, fs::perms::owner_all, ec);
+        fs::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+    static bool setImmutable(const std::string& p, bool on) {
+        const int fd = ::open(p.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    static void makeMutable(const std::string& p) { setImmutable(p, false); }
+
+private:
+    std::string path_;
+};
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on a file directly, as another program would.
+void rawExec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> columnsOf(const std::string& path) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('MyTable')", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + ":" +
+                      reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+StoredRow row(const std::string& name, const std::string& datum, const std::string& data = "1 150 3 2 170 2.5 4 190 2.2") {
+    StoredRow r;
+    at(r, Field::Namn) = name;
+    at(r, Field::Datum) = datum;
+    at(r, Field::Ras) = "Varmblod";
+    at(r, Field::Alder) = "5";
+    at(r, Field::Kon) = "Sto";
+    at(r, Field::Disiplin) = "Trav";
+    at(r, Field::Bitmap) = "dummy.jpg";
+    at(r, Field::Maxpuls) = "220";
+    at(r, Field::Stall) = " ";
+    at(r, Field::Coach) = " ";
+    at(r, Field::ExDatum) = datum.substr(0, 10);
+    at(r, Field::Data) = data;
+    at(r, Field::Kommentarer) = " ";
+    return r;
+}
+
+std::size_t rowCount(const TestDatabase& db) {
+    std::vector<TestRecord> all;
+    EXPECT_TRUE(db.readAll(all).ok());
+    return all.size();
+}
+
+class Database : public ::testing::Test {
+protected:
+    TempFolder dir;
+    std::string path = dir / "Horses.mdb";
+    TestDatabase db{path, 50};
+    void SetUp() override { ASSERT_TRUE(db.create().ok()); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- create
+
+TEST_F(Database, CreateMakesTheTableWithItsThirteenTextFields) {
+    const std::vector<std::string> expected = {
+        "Namn:TEXT", "Datum:TEXT", "Ras:TEXT", "\xC3\x85lder:TEXT", "K\xC3\xB6n:TEXT", "Disiplin:TEXT",
+        "Bitmap:TEXT", "Maxpuls:TEXT", "Stall:TEXT", "Coach:TEXT", "ExDatum:TEXT", "Data:TEXT", "Kommentarer:TEXT"};
+    EXPECT_EQ(columnsOf(path), expected);
+    EXPECT_EQ(rowCount(db), 0u);
+    std::vector<std::string> values;
+    EXPECT_TRUE(db.distinctValues(Field::Namn, values).ok());
+    EXPECT_TRUE(values.empty());
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(Database, CreateNeverReplacesAFile) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    const std::string before = bytesOf(path);
+    EXPECT_EQ(db.create().status, Status::Exists);
+    EXPECT_EQ(bytesOf(path), before);
+    writeBytes(dir / "notes.mdb", "my notes");
+    EXPECT_EQ(TestDatabase(dir / "notes.mdb").create().status, Status::Exists);
+    EXPECT_EQ(bytesOf(dir / "notes.mdb"), "my notes");
+}
+
+TEST(CreateDatabase, MissingFolderLeavesNothing) {
+    TempFolder dir;
+    const Outcome o = TestDatabase(dir / "Year2015/Stable1.mdb").create();
+    EXPECT_EQ(o.status, Status::CannotCreate);
+    EXPECT_FALSE(o.detail.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
+}
+
+// ---------------------------------------------------------------- save and search
+
+TEST_F(Database, TextsWithQuotesLettersAndSqlComeBackExactly) {
+    const std::vector<std::string> nasty = {
+        "O'Neil", "\"Quoted\"", "\xC3\x85sa \xC3\x84ngel \xC3\x96rn", "'; DROP TABLE MyTable; --",
+        "x' OR '1'='1", "a%b_c", "back\\slash", "tab\there", "line\nbreak"};
+    for (const std::string& text : nasty) {
+        StoredRow r;
+        for (int k = 0; k < kFieldCount; ++k) r[k] = text;  // every field
+        ASSERT_TRUE(db.append(r).ok()) << text;
+    }
+    for (const std::string& text : nasty)
+        for (Field f : {Field::Namn, Field::Ras, Field::Alder, Field::Kon, Field::Stall, Field::Coach, Field::ExDatum}) {
+            std::vector<TestRecord> found;
+            ASSERT_TRUE(db.find(f, text, found).ok());
+            ASSERT_EQ(found.size(), 1u) << text << " in " << fieldName(f);
+            for (int k = 0; k < kFieldCount; ++k) EXPECT_EQ(*found[0].stored[k], text);
+        }
+    std::vector<std::string> names;
+    ASSERT_TRUE(db.distinctValues(Field::Namn, names).ok());
+    EXPECT_EQ(names.size(), nasty.size());
+    EXPECT_EQ(rowCount(db), nasty.size());
+    EXPECT_EQ(columnsOf(path).size(), 13u);
+}
+
+TEST_F(Database, SearchIsByTheFieldAndListsEveryMatchingRow) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    ASSERT_TRUE(db.append(row("Castor", "2015-03-05 10:00:00")).ok());
+    StoredRow other = row("Bella", "2015-04-01 09:30:00");
+    at(other, Field::Kon) = "Valack";
+    at(other, Field::Stall) = "Stall \xC3\x85";
+    ASSERT_TRUE(db.append(other).ok());
+
+    std::vector<TestRecord> found;
+    ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].slot[2], "2015-03-04 10:00:00");
+    EXPECT_EQ(found[1].slot[2], "2015-04-01 09:30:00");
+    ASSERT_TRUE(db.find(Field::Kon, "Sto", found).ok());
+    EXPECT_EQ(found.size(), 2u);
+    ASSERT_TRUE(db.find(Field::ExDatum, "2015-03-05", found).ok());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].slot[1], "Castor");
+    // The collating order ignores case, also of Å Ä Ö.
+    ASSERT_TRUE(db.find(Field::Stall, "stall \xC3\xA5", found).ok());
+    EXPECT_EQ(found.size(), 1u);
+    ASSERT_TRUE(db.find(Field::Namn, "Nobody", found).ok());
+    EXPECT_TRUE(found.empty());
+
+    std::vector<std::string> values;
+    ASSERT_TRUE(db.distinctValues(Field::Namn, values).ok());
+    EXPECT_EQ(values, (std::vector<std::string>{"Bella", "Castor"}));
+    ASSERT_TRUE(db.distinctValues(Field::Stall, values).ok());
+    EXPECT_EQ(values, (std::vector<std::string>{" ", "Stall \xC3\x85"}));
+}
+
+TEST_F(Database, ValueListInFinnishOrderWithoutEmptyValues) {
+    for (const char* name : {"\xC3\x96rn", "zeta", "\xC3\x85sa", "Bella", "bella", "\xC3\x84ngel", ""}) {
+        ASSERT_TRUE(db.append(row(name, "2015-03-04 10:00:00")).ok());
+    }
+    StoredRow noName = row("x", "2015-03-04 10:00:00");
+    at(noName, Field::Namn).reset();
+    ASSERT_TRUE(db.append(noName).ok());
+    std::vector<std::string> values;
+    ASSERT_TRUE(db.distinctValues(Field::Namn, values).ok());
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(collate(values[0], "bella"), 0);
+    EXPECT_EQ(values[1], "zeta");
+    EXPECT_EQ(values[2], "\xC3\x85sa");
+    EXPECT_EQ(values[3], "\xC3\x84ngel");
+    EXPECT_EQ(values[4], "\xC3\x96rn");
+}
+
+TEST_F(Database, RowsWithoutValuesOrWithLongValuesAreNeverLost) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    // Written by another program: fields without values, very long texts.
+    rawExec(path, "INSERT INTO MyTable (Namn) VALUES ('Bella')");
+    rawExec(path, "INSERT INTO MyTable (Namn, Datum, Data, Kommentarer) VALUES ('Bella', 'sometime', "
+                  "printf('%.*c', 100000, '1'), printf('%.*c', 20000, 'x'))");
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-05 10:00:00")).ok());
+    std::vector<TestRecord> found;
+    ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[1].slot[8], "");
+    EXPECT_FALSE(found[1].stored[int(Field::Data)]);
+    EXPECT_EQ(found[2].slot[2], "sometime");
+    EXPECT_EQ(found[2].slot[8].size(), 100000u);
+    EXPECT_EQ(decodeData(found[2].slot[8]).count, 1);
+    EXPECT_EQ(found[3].slot[2], "2015-03-05 10:00:00");
+}
+
+TEST_F(Database, OverlongValueIsRefusedAndNothingIsWritten) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    const std::string before = bytesOf(path);
+    StoredRow r = row("Castor", "2015-03-04 10:00:00");
+    at(r, Field::Kommentarer) = std::string(255, 'x');
+    EXPECT_TRUE(db.append(r).ok());
+    // 255 characters of two bytes each are still 255 characters.
+    std::string letters;
+    for (int i = 0; i < 255; ++i) letters += "\xC3\xA4";
+    at(r, Field::Kommentarer) = letters;
+    EXPECT_TRUE(db.append(r).ok());
+    const std::string afterTwo = bytesOf(path);
+    at(r, Field::Kommentarer) = std::string(256, 'x');
+    const Outcome o = db.append(r);
+    EXPECT_EQ(o.status, Status::TooLong);
+    EXPECT_EQ(o.detail, "Kommentarer");
+    EXPECT_EQ(bytesOf(path), afterTwo);
+    EXPECT_NE(before, afterTwo);
+    EXPECT_EQ(rowCount(db), 3u);
+}
+
+// ---------------------------------------------------------------- erase
+
+TEST_F(Database, EraseDeletesExactlyTheGivenRows) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());  // the same name and date
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-05 10:00:00")).ok());
+    ASSERT_TRUE(db.append(row("O'Neil", "2015-03-04 10:00:00")).ok());
+    std::vector<TestRecord> bella, oneil;
+    ASSERT_TRUE(db.find(Field::Namn, "Bella", bella).ok());
+    ASSERT_TRUE(db.find(Field::Namn, "O'Neil", oneil).ok());
+    // The second of the two twins and the other horse's test.
+    ASSERT_TRUE(db.erase({bella[1], oneil[0]}).ok());
+    std::vector<TestRecord> left;
+    ASSERT_TRUE(db.readAll(left).ok());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].rowId, bella[0].rowId);
+    EXPECT_EQ(left[1].rowId, bella[2].rowId);
+}
+
+TEST_F(Database, EraseOfARowChangedSinceTheSearchErasesNothing) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-05 10:00:00")).ok());
+    std::vector<TestRecord> found;
+    ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    rawExec(path, "UPDATE MyTable SET Kommentarer = 'changed' WHERE Datum = '2015-03-05 10:00:00'");
+    const Outcome o = db.erase(found);
+    EXPECT_EQ(o.status, Status::Changed);
+    EXPECT_EQ(rowCount(db), 2u);
+    rawExec(path, "DELETE FROM MyTable WHERE Datum = '2015-03-05 10:00:00'");
+    EXPECT_EQ(db.erase({found[1]}).status, Status::Changed);
+    EXPECT_EQ(rowCount(db), 1u);
+}
+
+// ---------------------------------------------------------------- bad files
+
+TEST(BadFiles, MissingFileIsNeverCreated) {
+    TempFolder dir;
+    const TestDatabase db(dir / "Nothing.mdb");
+    std::vector<TestRecord> found;
+    std::vector<std::string> values;
+    EXPECT_EQ(db.check().status, Status::Missing);
+    EXPECT_EQ(db.append(row("Bella", "2015-03-04 10:00:00")).status, Status::Missing);
+    EXPECT_EQ(db.find(Field::Namn, "Bella", found).status, Status::Missing);
+    EXPECT_EQ(db.distinctValues(Field::Namn, values).status, Status::Missing);
+    EXPECT_EQ(db.erase({}).status, Status::Missing);
+    EXPECT_FALSE(fs::exists(dir / "Nothing.mdb"));
+    EXPECT_EQ(TestDatabase(dir.path()).check().status, Status::NotATestDatabase);  // a folder
+}
+
+struct Foreign {
+    const char* name;
+    Status status;
+    void (*make)(const std::string& path);
+};
+
+class ForeignFiles : public ::testing::TestWithParam<Foreign> {};
+
+TEST_P(ForeignFiles, AreRefusedAndLeftUntouched) {
+    TempFolder dir;
+    const std::string path = dir / "Foreign.mdb";
+    GetParam().make(path);
+    const std::string before = bytesOf(path);
+    const TestDatabase db(path, 50);
+    std::vector<TestRecord> found;
+    std::vector<std::string> values;
+    EXPECT_EQ(db.check().status, GetParam().status);
+    EXPECT_EQ(db.append(row("Bella", "2015-03-04 10:00:00")).status, GetParam().status);
+    EXPECT_EQ(db.find(Field::Namn, "Bella", found).status, GetParam().status);
+    EXPECT_EQ(db.distinctValues(Field::Namn, values).status, GetParam().status);
+    TestRecord r;
+    r.rowId = 1;
+    EXPECT_EQ(db.erase({r}).status, GetParam().status);
+    EXPECT_EQ(db.create().status, Status::Exists);
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForeignFiles,
+    ::testing::Values(
+        Foreign{"text", Status::NotATestDatabase,
+                [](const std::string& p) { writeBytes(p, std::string(5000, 'x') + "Standard Jet DB"); }},
+        Foreign{"empty", Status::NotATestDatabase, [](const std::string& p) { writeBytes(p, ""); }},
+        Foreign{"otherTable", Status::NotATestDatabase,
+                [](const std::string& p) { rawExec(p, "CREATE TABLE Horses (Namn TEXT); INSERT INTO Horses VALUES ('x')"); }},
+        Foreign{"fieldMissing", Status::NotATestDatabase,
+                [](const std::string& p) {
+                    rawExec(p, "CREATE TABLE MyTable (Namn TEXT, Datum TEXT, Ras TEXT, Alder TEXT, Kon TEXT, Disiplin TEXT,"
+                               " Bitmap TEXT, Maxpuls TEXT, Stall TEXT, Coach TEXT, ExDatum TEXT, Data TEXT, Kommentarer TEXT)");
+                }},
+        Foreign{"view", Status::NotATestDatabase,
+                [](const std::string& p) { rawExec(p, "CREATE TABLE t (x); CREATE VIEW MyTable AS SELECT x AS Namn FROM t"); }},
+        Foreign{"truncated", Status::Damaged,
+                [](const std::string& p) {
+                    ASSERT_TRUE(TestDatabase(p).create().ok());
+                    rawExec(p, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                               "INSERT INTO MyTable (Namn, Data) SELECT 'Bella', printf('%.*c', 200, 'x') FROM n");
+                    fs::resize_file(p, fs::file_size(p) / 2);
+                }},
+        Foreign{"cutInHeader", Status::NotATestDatabase,
+                [](const std::string& p) {
+                    ASSERT_TRUE(TestDatabase(p).create().ok());
+                    fs::resize_file(p, 60);
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Database, ReadOnlyFileReadsButRefusesWrites) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    ::chmod(path.c_str(), 0444);
+    if (::geteuid() == 0 && !TempFolder::setImmutable(path, true)) GTEST_SKIP() << "cannot make a file read-only";
+    const std::string before = bytesOf(path);
+    std::vector<TestRecord> found;
+    EXPECT_TRUE(db.check().ok());
+    EXPECT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_EQ(db.append(row("Castor", "2015-03-04 10:00:00")).status, Status::ReadOnly);
+    EXPECT_EQ(db.erase(found).status, Status::ReadOnly);
+    TempFolder::setImmutable(path, false);
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST_F(Database, LockedFileGivesUpAndLosesNothing) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO MyTable (Namn) VALUES ('Other')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::vector<TestRecord> found;
+    std::vector<std::string> values;
+    EXPECT_EQ(db.check().status, Status::Locked);
+    EXPECT_EQ(db.append(row("Castor", "2015-03-04 10:00:00")).status, Status::Locked);
+    EXPECT_EQ(db.find(Field::Namn, "Bella", found).status, Status::Locked);
+    EXPECT_EQ(db.distinctValues(Field::Namn, values).status, Status::Locked);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(rowCount(db), 2u);
+    ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    ASSERT_TRUE(db.erase(found).ok());
+    EXPECT_EQ(rowCount(db), 1u);
+}
+
+TEST(Messages, NameTheFileAndTheCause) {
+    EXPECT_EQ(outcomeMessage({Status::NotATestDatabase, "x"}, "Notes.mdb"), "Notes.mdb is not a test database.");
+    EXPECT_EQ(outcomeMessage({Status::Locked, ""}, "A.mdb"), "The database A.mdb is in use by another program.");
+    EXPECT_EQ(outcomeMessage({Status::TooLong, "Kommentarer"}, "A.mdb"),
+              "The field Kommentarer is longer than 255 characters.");
+    EXPECT_EQ(outcomeMessage({}, "A.mdb"), "");
+}
+
+// ---------------------------------------------------------------- crash safety
+
+// A writer killed at ever later moments: the file stays whole and every row
+// whose save had returned is there, each complete.
+TEST(CrashSafety, KilledWriterLosesNoCommittedRow) {
+    TempFolder dir;
+    const std::string path = dir / "Crash.mdb";
+    ASSERT_TRUE(TestDatabase(path).create().ok());
+    std::size_t committed = 0;
+    for (int round = 1; round <= 6; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            const TestDatabase db(path);
+            for (int i = 0;; ++i) {
+                StoredRow r = row("Round" + std::to_string(round), "2015-03-04 10:00:00",
+                                  std::string(200, char('a' + i % 26)));
+                if (!db.append(r).ok()) ::_exit(2);
+                const char done = 1;
+                if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
+            }
+        }
+        ::close(pipeFds[1]);
+        char done;
+        for (int k = 0; k < round * 3; ++k) ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::size_t reported = round * 3;
+        while (::read(pipeFds[0], &done, 1) == 1) ++reported;
+        ::close(pipeFds[0]);
+        committed += reported;
+
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
+        sqlite3_finalize(s);
+        sqlite3_close(raw);
+        std::vector<TestRecord> all;
+        ASSERT_TRUE(TestDatabase(path).readAll(all).ok());
+        EXPECT_GE(all.size(), committed);
+        EXPECT_LE(all.size(), committed + 1);  // the row whose report the kill cut off
+        committed = all.size();
+        for (const TestRecord& r : all) {
+            EXPECT_EQ(r.slot[8].size(), 200u);
+            EXPECT_EQ(r.slot[12], " ");
+        }
+    }
+}

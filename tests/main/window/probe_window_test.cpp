@@ -1,0 +1,367 @@
+// The probe on the offscreen window: sliders moved by the user, the coupled
+// probe boxes and their read-outs, the chosen threshold, the heart-rate zones
+// and the per cents of tests loaded one after another.
+#include <QtTest>
+#include <cmath>
+
+#include "support/started.h"
+#include "window/mainwindow.h"
+
+using namespace harvel;
+using harvel::test::Started;
+
+namespace {
+
+// A met/min test whose heart-rate line is exactly HR = 20·v + 80 (steps at 5,
+// 6, 7 and 8 m/s) and whose lactate curve is close to La = exp(0.5·v − 2).
+void typeTest(Started& s, const QStringList& heartRates = {"180", "200", "220", "240"}) {
+    s.find<OptionButton>("SSOption6")->click();
+    const QStringList speeds{"300", "360", "420", "480"}, lactates{"1.6487", "2.7183", "4.4817", "7.3891"};
+    for (int i = 0; i < 4; ++i) {
+        s.window->temp[i]->setText(speeds[i]);
+        s.window->lakt[i]->setText(lactates[i]);
+        s.window->puls[i]->setText(heartRates[i]);
+    }
+}
+
+void calculate(Started& s) {
+    typeTest(s);
+    s.find<QPushButton>("Command9")->click();
+}
+
+// The user moves a slider with the keyboard: every step runs its scroll handler.
+void pageUp(QSlider* slider, int times) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(slider, Qt::Key_PageUp);
+}
+
+QString text(Started& s, const char* name) { return s.box(name)->text(); }
+QString caption(Started& s, const char* name) { return s.find<Label>(name)->caption(); }
+
+}  // namespace
+
+class ProbeWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void heartRateSliderReadsTheLine();
+    void lactateSliderSettlesAndReleaseMarksTheThreshold();
+    void thresholdKeepsTheSpeedOnTheChart();
+    void slidersOnlyActOnACalculatedTest();
+    void typedHeartRateWithoutALine();
+    void lactateBoxRules();
+    void lactateBoxWithoutAUnitEndsOnlyItsHandler();
+    void clickAndDoubleClick();
+    void zonesFollowTheMaximumHeartRate_data();
+    void zonesFollowTheMaximumHeartRate();
+    void recoveryRangesFollowThePercentage();
+    void testsLoadedOneAfterAnotherAreCompared();
+};
+
+void ProbeWindowTest::heartRateSliderReadsTheLine() {
+    Started s;
+    calculate(s);
+    QCOMPARE(s.window->evaluation.fitHrSlope, 20.0);
+    QCOMPARE(s.window->evaluation.fitHrIntercept, 80.0);
+    s.find<Label>("Label21")->setCaption("met/min");
+    pageUp(s.find<QSlider>("Slider1"), 3);  // 120 to 150
+    QCOMPARE(s.find<QSlider>("Slider1")->value(), 150);
+    QCOMPARE(text(s, "Text3"), QString("3.5"));
+    QCOMPARE(text(s, "Text2"), QString("150"));
+    QCOMPARE(caption(s, "Label18"), QString(" 4' 45.7"));
+    QCOMPARE(caption(s, "Label25"), QString("12.6"));
+    QCOMPARE(caption(s, "Label58"), QString("57.14"));
+    QCOMPARE(caption(s, "Label65"), QString("210"));
+    QCOMPARE(caption(s, "Label21"), QString("min/km"));
+    QCOMPARE(text(s, "Text1"), QString());  // the heart-rate slider leaves the lactate
+}
+
+void ProbeWindowTest::lactateSliderSettlesAndReleaseMarksTheThreshold() {
+    Started s;
+    calculate(s);
+    auto* slider = s.find<QSlider>("Slider2");
+    QCOMPARE(slider->maximum(), 80);  // lactate axis 0..8
+    pageUp(slider, 4);                // 4.0 mmol/l
+    // The slider's 6.77 m/s gives 215 b/min, whose speed 6.75 comes back.
+    QCOMPARE(text(s, "Text3"), QString("6.75"));
+    QCOMPARE(text(s, "Text2"), QString("215"));
+    QCOMPARE(caption(s, "Label18"), QString(" 2' 28.1"));
+    QCOMPARE(caption(s, "Label25"), QString("24.3"));
+    QCOMPARE(caption(s, "Label58"), QString("29.63"));
+    QCOMPARE(caption(s, "Label65"), QString("405"));
+    QCOMPARE(text(s, "Text1"), QString("4"));
+
+    int runs = 0;
+    s.window->afterCalculation = [&] { ++runs; };
+    QTest::mouseRelease(slider, Qt::LeftButton);
+    QCOMPARE(runs, 1);  // the threshold recalculates first
+    const evaluation::Evaluation& ev = s.window->evaluation;
+    const double lactate = std::nearbyint(std::exp(ev.laSlope * 6.75 + ev.laIntercept) * 100) / 100;
+    QCOMPARE(text(s, "Text1"), QString::number(lactate));
+    QCOMPARE(ev.probeLactate, static_cast<float>(std::exp(ev.laSlope * 6.75 + ev.laIntercept)));
+    QCOMPARE(text(s, "Text3"), QString("6.75"));
+}
+
+void ProbeWindowTest::thresholdKeepsTheSpeedOnTheChart() {
+    Started s;
+    calculate(s);
+    // 20 m/s lies right of the chart: the threshold stands at its edge.
+    s.box("Text3")->setText("20");
+    QCOMPARE(text(s, "Text2"), QString("480"));
+    QTest::mouseRelease(s.find<QSlider>("Slider1"), Qt::LeftButton);
+    QCOMPARE(text(s, "Text3"), QString("15"));
+    QCOMPARE(text(s, "Text2"), QString("380"));
+    QCOMPARE(caption(s, "Label65"), QString("900"));
+    // An empty speed becomes the left edge.
+    s.box("Text3")->setText("");
+    QCOMPARE(text(s, "Text2"), QString());
+    QCOMPARE(caption(s, "Label18"), QString(" 0' 0"));
+    QCOMPARE(caption(s, "Label25"), QString("0"));
+    QCOMPARE(caption(s, "Label65"), QString("0"));
+    QCOMPARE(caption(s, "Label58"), QString("13.33"));  // no time per 200 m at 0 m/s: 15 m/s kept
+    QTest::mouseRelease(s.find<QSlider>("Slider1"), Qt::LeftButton);
+    QCOMPARE(text(s, "Text3"), QString("4"));
+    QCOMPARE(text(s, "Text2"), QString("160"));
+}
+
+void ProbeWindowTest::slidersOnlyActOnACalculatedTest() {
+    // Before any calculation.
+    {
+        Started s;
+        auto* slider1 = s.find<QSlider>("Slider1");
+        pageUp(slider1, 2);
+        pageUp(s.find<QSlider>("Slider2"), 2);
+        for (const char* box : {"Text1", "Text2", "Text3"}) QCOMPARE(text(s, box), QString());
+        QCOMPARE(caption(s, "Label18"), QString());
+        QTest::mouseRelease(slider1, Qt::LeftButton);  // no heart rate typed
+        QCOMPARE(slider1->value(), 120);
+        QTest::mouseRelease(s.find<QSlider>("Slider2"), Qt::LeftButton);
+        QCOMPARE(s.find<QSlider>("Slider2")->value(), 0);
+        QVERIFY(s.dialogs.shown.empty());
+    }
+    // With "Freeze curve" ticked: no read-out, and a release sends the
+    // sliders back to the bottom of their ranges.
+    {
+        Started s;
+        calculate(s);
+        s.find<CheckBox>("SSCheck2")->setValue(1);
+        auto* slider1 = s.find<QSlider>("Slider1");
+        auto* slider2 = s.find<QSlider>("Slider2");
+        pageUp(slider1, 3);
+        pageUp(slider2, 4);
+        QCOMPARE(text(s, "Text3"), QString());
+        QTest::mouseRelease(slider1, Qt::LeftButton);
+        QTest::mouseRelease(slider2, Qt::LeftButton);
+        QCOMPARE(slider1->value(), 120);
+        QCOMPARE(slider2->value(), 0);
+        QCOMPARE(int(s.window->evaluation.frozenCount), 0);  // no threshold ran
+    }
+    // After Clear screen: nothing is read off the cleared test.
+    {
+        Started s;
+        calculate(s);
+        pageUp(s.find<QSlider>("Slider1"), 3);
+        s.window->clearScreen();
+        for (const char* box : {"Text1", "Text2", "Text3"}) QCOMPARE(text(s, box), QString());
+        for (const char* label : {"Label18", "Label25", "Label58", "Label65"}) QCOMPARE(caption(s, label), QString());
+        auto* slider1 = s.find<QSlider>("Slider1");
+        auto* slider2 = s.find<QSlider>("Slider2");
+        pageUp(slider1, 5);
+        pageUp(slider2, 5);
+        QCOMPARE(text(s, "Text3"), QString());
+        QCOMPARE(text(s, "Text1"), QString());
+        QTest::mouseRelease(slider1, Qt::LeftButton);
+        QTest::mouseRelease(slider2, Qt::LeftButton);
+        QCOMPARE(slider1->value(), 120);
+        QCOMPARE(slider2->value(), 0);
+        // Nor from a typed heart rate: the cleared test's line is gone.
+        s.box("Text2")->setText("150");
+        QCOMPARE(text(s, "Text3"), QString());
+        QVERIFY(s.dialogs.shown.empty());
+    }
+    // A heart-rate-only test: the lactate slider's release draws nothing.
+    {
+        Started s;
+        typeTest(s);
+        s.window->lakt[0]->setText("0");
+        s.find<QPushButton>("Command9")->click();
+        QCOMPARE(s.window->lakt[0]->text(), QString("0.1"));
+        int runs = 0;
+        s.window->afterCalculation = [&] { ++runs; };
+        auto* slider2 = s.find<QSlider>("Slider2");
+        pageUp(slider2, 2);
+        QCOMPARE(text(s, "Text1"), QString());  // the lactate box is hidden
+        QTest::mouseRelease(slider2, Qt::LeftButton);
+        QCOMPARE(slider2->value(), 0);
+        QCOMPARE(runs, 0);
+    }
+}
+
+void ProbeWindowTest::typedHeartRateWithoutALine() {
+    Started s;
+    s.box("Text3")->setText("5");
+    s.box("Text2")->setText("150");
+    QCOMPARE(text(s, "Text3"), QString("5"));
+    QCOMPARE(caption(s, "Label18"), QString(" 3' 20"));
+    // After a calculation the typed heart rate finds its speed; emptying it
+    // empties the speed.
+    calculate(s);
+    s.box("Text2")->setText("170");
+    QCOMPARE(text(s, "Text3"), QString("4.5"));
+    s.box("Text3")->setText("5,5");
+    QCOMPARE(text(s, "Text3"), QString("5.5"));
+    QCOMPARE(text(s, "Text2"), QString("190"));
+    QCOMPARE(caption(s, "Label18"), QString(" 3' 1.8"));
+    s.box("Text2")->setText("");
+    QCOMPARE(text(s, "Text3"), QString());
+    s.box("Text2")->setText("99999");  // beyond the speed's range: kept
+    QCOMPARE(text(s, "Text3"), QString());
+}
+
+void ProbeWindowTest::lactateBoxRules() {
+    Started s;
+    s.box("Text1")->setText("2,5");
+    QCOMPARE(text(s, "Text1"), QString("2.5"));
+    s.box("Text1")->setText("0.1");
+    QCOMPARE(text(s, "Text1"), QString());
+    QTest::keyClicks(s.box("Text1"), "0,1");
+    QCOMPARE(text(s, "Text1"), QString());
+    s.find<CheckBox>("SSCheck2")->setValue(1);
+    s.box("Text1")->setText("3,5");
+    QCOMPARE(text(s, "Text1"), QString("3,5"));
+    QVERIFY(s.dialogs.shown.empty());
+}
+
+void ProbeWindowTest::lactateBoxWithoutAUnitEndsOnlyItsHandler() {
+    Started s;
+    calculate(s);
+    s.window->clearScreen();  // unchooses the unit
+    QVERIFY(!s.window->chosenUnit());
+    s.box("Text1")->setText("0,1");
+    QCOMPARE(s.dialogs.texts(), QStringList{"Select speed !"});
+    QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
+    QCOMPARE(text(s, "Text1"), QString("0,1"));  // the handler stopped at the message
+    QCOMPARE(s.ends, 0);
+    QVERIFY(!s.window->ended());
+    // The window goes on working.
+    s.box("Text21")->setText("200");
+    QCOMPARE(caption(s, "Label64(0)"), QString(" 100-120"));
+}
+
+void ProbeWindowTest::clickAndDoubleClick() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    s.window->activateWindow();
+    calculate(s);
+    QTest::mouseClick(s.box("Text3"), Qt::LeftButton);
+    QTRY_VERIFY(s.box("Text2")->hasFocus());
+
+    s.box("Text3")->setText("6.75");
+    int runs = 0;
+    s.window->afterCalculation = [&] { ++runs; };
+    QTest::mouseDClick(s.box("Text2"), Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    const evaluation::Evaluation& ev = s.window->evaluation;
+    const double lactate = std::nearbyint(std::exp(ev.laSlope * 6.75 + ev.laIntercept) * 100) / 100;
+    QCOMPARE(text(s, "Text1"), QString::number(lactate));
+    // A lactate beyond 327.67 mmol/l ends the double click before the threshold.
+    s.box("Text3")->setText("25");
+    s.box("Text1")->setText("2");
+    QTest::mouseDClick(s.box("Text2"), Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QCOMPARE(text(s, "Text1"), QString("2"));
+}
+
+void ProbeWindowTest::zonesFollowTheMaximumHeartRate_data() {
+    QTest::addColumn<QString>("maxHr");
+    QTest::addColumn<QStringList>("zones");
+    QTest::addColumn<int>("value");
+    QTest::newRow("200") << "200" << QStringList{" 100-120", " 121-140", " 141-160", " 161-180", " 181-200"} << 200;
+    QTest::newRow("170") << "170" << QStringList{" 85-102", " 103-119", " 120-136", " 137-153", " 154-170"} << 170;
+    QTest::newRow("185.5") << "185.5" << QStringList{" 93-111", " 112-130", " 131-148", " 149-167", " 168-186"} << 186;
+    QTest::newRow("0") << "0" << QStringList{" 0-0", " 1-0", " 1-0", " 1-0", " 1-0"} << 0;
+    QTest::newRow("letters") << "max" << QStringList{" 0-0", " 1-0", " 1-0", " 1-0", " 1-0"} << 0;
+    QTest::newRow("blank") << " " << QStringList{"", "", "", "", ""} << 0;
+    QTest::newRow("empty") << "" << QStringList{"", "", "", "", ""} << 0;
+    QTest::newRow("beyond 16 bits") << "99999" << QStringList{"", "", "", "", ""} << 0;
+    QTest::newRow("negative") << "-10" << QStringList{"-5--6", "-5--7", "-6--8", "-7--9", "-8--10"} << -10;
+}
+
+void ProbeWindowTest::zonesFollowTheMaximumHeartRate() {
+    QFETCH(QString, maxHr);
+    QFETCH(QStringList, zones);
+    QFETCH(int, value);
+    Started s;
+    s.box("Text21")->setText("190");  // earlier zones are replaced, never kept
+    s.box("Text21")->setText(maxHr);
+    QStringList shown;
+    for (int i = 0; i < 5; ++i) shown << s.find<Label>(QStringLiteral("Label64(%1)").arg(i))->caption();
+    QCOMPARE(shown, zones);
+    QCOMPARE(int(s.window->maxHr), value);
+}
+
+void ProbeWindowTest::recoveryRangesFollowThePercentage() {
+    Started s;
+    s.box("Text21")->setText("200");
+    QTest::keyClicks(s.box("Text58"), "50");  // no chart yet: nothing stays
+    QCOMPARE(text(s, "Text58"), QString());
+    QCOMPARE(caption(s, "label68"), QString());
+    calculate(s);
+    s.box("Text58")->setText("50");
+    QCOMPARE(caption(s, "label68"), QString(" 80-90"));
+    QCOMPARE(caption(s, "Label69"), QString(" 90-100"));
+    // A new maximum waits for the next change of the percentage.
+    s.box("Text21")->setText("170");
+    QCOMPARE(caption(s, "label68"), QString(" 80-90"));
+    s.box("Text58")->setText("65");
+    QCOMPARE(caption(s, "label68"), QString(" 89-99"));
+    QCOMPARE(caption(s, "Label69"), QString(" 100-110"));
+    s.box("Text58")->setText("1e9");  // bounds beyond 16 bits are refused
+    QCOMPARE(caption(s, "label68"), QString());
+    QCOMPARE(caption(s, "Label69"), QString());
+    s.box("Text58")->setText("");
+    QCOMPARE(caption(s, "label68"), QString());
+    // Clearing the window empties both.
+    s.box("Text58")->setText("65");
+    s.window->raderaAllt();
+    for (const char* name : {"label68", "Label69", "Label64(0)", "Label64(4)"}) QCOMPARE(caption(s, name), QString());
+}
+
+void ProbeWindowTest::testsLoadedOneAfterAnotherAreCompared() {
+    Started s;
+    s.find<CheckBox>("SSCheck2")->setValue(1);
+    // Three tests of one horse, each loaded into the grid, calculated and
+    // compared: V200 6, 6.5 and 5.5 m/s, the same lactate curve.
+    const QStringList heartRates[] = {{"180", "200", "220", "240"}, {"170", "190", "210", "230"},
+                                      {"190", "210", "230", "250"}};
+    HistoryLabels& h = s.window->history;
+    for (const QStringList& hr : heartRates) {
+        typeTest(s, hr);
+        s.window->convertSpeeds();
+        s.window->beräkna();
+        s.window->compareTests();
+    }
+    QCOMPARE(int(s.window->evaluation.frozenCount), 3);
+    QCOMPARE(h.Hr2x[0]->caption(), QString("188"));
+    QCOMPARE(h.Hr2x[1]->caption(), QString("178"));
+    QCOMPARE(h.V200P[0]->caption(), QString("8.3"));
+    QCOMPARE(h.V200P[1]->caption(), QString("-8.4"));
+    QCOMPARE(h.Vla2P[0]->caption(), QString("0"));
+    QCOMPARE(h.Vla4P[1]->caption(), QString("0"));
+    QCOMPARE(h.Hr2P[0]->caption(), QString("-5.4"));
+    QCOMPARE(h.Hr2P[1]->caption(), QString("5.3"));
+    QCOMPARE(h.V200P[2]->caption(), QString());
+    QCOMPARE(h.H5p[0]->caption(), QString());
+
+    // A heart-rate-only test next: its lactate per cents stay empty.
+    typeTest(s, heartRates[0]);
+    s.window->onlyHrYes();
+    s.window->convertSpeeds();
+    s.window->beräkna();
+    s.window->compareTests();
+    QCOMPARE(h.V200P[2]->caption(), QString("0"));
+    QCOMPARE(h.Vla2P[2]->caption(), QString());
+    QCOMPARE(h.Hr2P[2]->caption(), QString());
+}
+
+QTEST_MAIN(ProbeWindowTest)
+#include "probe_window_test.moc"
