@@ -124,6 +124,9 @@ public:
         db_.reset(raw);
         if (rc != SQLITE_OK) return fromCode(rc, db_.get(), false);
         sqlite3_extended_result_codes(db_.get(), 1);
+        // A quoted field name that does not exist must fail, not turn into a text.
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(db_.get(), busyTimeoutMs_);
         sqlite3_create_collation_v2(db_.get(), kCollation, SQLITE_UTF8, nullptr, collateCallback, nullptr);
         if (writing && sqlite3_db_readonly(db_.get(), "main") == 1) return {Status::ReadOnly, "read-only file"};
@@ -230,6 +233,15 @@ Outcome systemFailure(Status status, const std::string& what) {
 int collate(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        // Plain ASCII on both sides, the common case: fold in place.
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+        if (ca < 0x80 && cb < 0x80) {
+            const int fa = (ca >= 'A' && ca <= 'Z') ? ca + 0x20 : ca, fb = (cb >= 'A' && cb <= 'Z') ? cb + 0x20 : cb;
+            if (fa != fb) return fa < fb ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
         const std::uint64_t ka = sortKey(nextCodePoint(a, i)), kb = sortKey(nextCodePoint(b, j));
         if (ka != kb) return ka < kb ? -1 : 1;
     }

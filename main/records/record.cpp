@@ -197,7 +197,7 @@ std::string pictureFileName(std::string_view stored) {
 
 CreatePlan planCreate(std::string_view typed) {
     CreatePlan plan;
-    // The drive-letter check of the original: here, the path must be absolute.
+    // Where a Windows path needed its drive letter, this one must be absolute.
     if (typed.empty() || typed.front() != '/') {
         plan.message = "Wrong syntax !";
         return plan;

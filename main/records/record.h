@@ -30,7 +30,7 @@ const char* fieldName(Field f);
 const std::array<Field, kFieldCount>& allFields();
 
 // Every field is text of at most this many characters (the size a text field
-// of the original table had). The save refuses a longer value; rows written
+// of the Jet table had). The save refuses a longer value; rows written
 // by other programs are read whatever their length.
 constexpr std::size_t kFieldSize = 255;
 

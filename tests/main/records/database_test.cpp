@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "INSERT INTO MyTable (Namn, Data) SELECT 'Bella', printf('%.*c', 200, 'x') FROM n");
                     fs::resize_file(p, fs::file_size(p) / 2);
                 }},
-        Foreign{"cutInHeader", Status::NotATestDatabase,
+        Foreign{"cutInHeader", Status::Damaged,
                 [](const std::string& p) {
                     ASSERT_TRUE(TestDatabase(p).create().ok());
                     fs::resize_file(p, 60);

@@ -1,0 +1,622 @@
+// The records in the main window: create, choose and erase database files,
+// save, search, load and erase tests, against real files.
+#include <QAction>
+#include <QRegularExpression>
+#include <QtTest>
+#include <sqlite3.h>
+
+#include "chart/chartbox.h"
+#include "records/database.h"
+#include "support/started.h"
+#include "window/mainwindow.h"
+
+using namespace harvel;
+using harvel::test::Started;
+
+namespace {
+
+using Step = std::array<const char*, 3>;  // lactate, heart rate, speed
+
+struct TypedTest {
+    const char* option;
+    const char* word;
+    const char* unit;  // Label21 after loading
+    std::vector<Step> steps;
+};
+
+const TypedTest kTrav{"SSOption5", "Trav", "min/km", {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}, {"6.8", "205", "1.45"}}};
+const TypedTest kEndur{"SSOption4", "Endur", "km/hour", {{"1.1", "140", "20"}, {"2.0", "160", "25"}, {"4.5", "185", "30"}}};
+const TypedTest kRid{"SSOption6", "Rid", "met/min", {{"0.9", "130", "300"}, {"1.5", "150", "400"}, {"2.8", "170", "500"}, {"5.5", "195", "600"}, {"9.1", "210", "700"}}};
+const TypedTest kGalopp{"SSOption7", "Galopp", "sek/200m", {{"1.0", "150", "30"}, {"2.2", "175", "25"}, {"4.9", "198", "20"}, {"8.0", "210", "17"}, {"11", "220", "15"}, {"14", "228", "14"}}};
+const TypedTest kRecovery{"Option8", "Recovery", "Time (min)", {{"8", "180", "0"}, {"6", "120", "5"}, {"4", "100", "10"}, {"2", "90", "20"}}};
+
+void typeTest(MainWindow* w, const TypedTest& t, const QString& name, bool heartRateOnly = false) {
+    w->unitOption.at(t.option)->setValue(true);
+    if (heartRateOnly) w->menu["Pja"]->trigger();
+    for (std::size_t i = 0; i < t.steps.size(); ++i) {
+        if (!heartRateOnly) w->lakt[i]->setText(t.steps[i][0]);
+        w->puls[i]->setText(t.steps[i][1]);
+        w->temp[i]->setText(t.steps[i][2]);
+    }
+    w->Text4->setText(name);
+    w->Text5->setText("Varmblod");
+    w->Text6->setText("5");
+    w->Text7->setText("Sto");
+}
+
+QStringList historyRow(MainWindow* w, int k) {
+    const HistoryLabels& h = w->history;
+    return {h.labelx[k]->text(), h.Vla2[k]->text(), h.VLA4[k]->text(), h.Hr2x[k]->text(), h.Hr4x[k]->text(),
+            h.Hr5[k]->text(),    h.Hr10[k]->text(), h.Hr20[k]->text()};
+}
+
+bool choose(MainWindow* w, const QString& value) {
+    const int i = w->Combo1->findText(value);
+    if (i < 0) return false;
+    w->Combo1->setCurrentIndex(i);
+    w->Combo1->onClick();
+    return true;
+}
+
+QStringList comboValues(MainWindow* w) {
+    QStringList out;
+    for (int i = 0; i < w->Combo1->count(); ++i) out << w->Combo1->itemText(i);
+    return out;
+}
+
+QStringList listEntries(MainWindow* w) {
+    QStringList out;
+    for (int i = 0; i < w->List1->count(); ++i) out << w->List1->item(i)->text();
+    return out;
+}
+
+void clickEntry(MainWindow* w, int k) {
+    w->List1->setCurrentRow(k);
+    w->List1->onClick();
+}
+
+std::vector<records::TestRecord> allRows(const QString& path) {
+    std::vector<records::TestRecord> all;
+    records::TestDatabase(path.toStdString()).readAll(all);
+    return all;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class RecordsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultDatabaseAtStartUp();
+    void saveAndLoadEveryKindOfTest();
+    void saveChecksAndStoredTexts();
+    void saveThatFailsKeepsTheTest();
+    void searchByEachField();
+    void freezeCurveAccumulatesLoads();
+    void eraseTests();
+    void rowsWithoutDataStillListAndLoad();
+    void storedPictureStaysInTheDatabaseFolder();
+    void createPanel();
+    void fileListPanel();
+    void eraseFiles();
+};
+
+void RecordsWindowTest::defaultDatabaseAtStartUp() {
+    QByteArray settings;
+    {
+        Started s;
+        QVERIFY(s.loaded);
+        const QString start = s.folder.path("Start.mdb");
+        QCOMPARE(s.window->dbPath, start);
+        QCOMPARE(s.window->workName, QString("Start.mdb"));
+        QVERIFY(records::TestDatabase(start.toStdString()).check().ok());
+        // A new user saves at once and finds the test.
+        typeTest(s.window.get(), kTrav, "Bella");
+        s.window->Command6->click();
+        QVERIFY(s.dialogs.shown.empty());
+        QCOMPARE(comboValues(s.window.get()), QStringList{"Bella"});
+        settings = s.folder.read("def4.txt");
+    }
+    // An existing Start.mdb is kept as it is.
+    Started s;
+    typeTest(s.window.get(), kTrav, "Castor");
+    s.window->Command6->click();
+    s.window->Command6->click();  // the window was cleared: the second save stops at the name
+    QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
+    QCOMPARE(allRows(s.folder.path("Start.mdb")).size(), std::size_t(1));
+    // A settings file naming another database creates no Start.mdb.
+    QByteArray other = settings;
+    other.replace("Start.mdb", "Elsewhere.mdb");
+    Started t(&other);
+    QVERIFY(!QFileInfo::exists(t.folder.path("Start.mdb")));
+    QVERIFY(!QFileInfo::exists(t.folder.path("Elsewhere.mdb")));
+}
+
+void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
+    Started s;
+    MainWindow* w = s.window.get();
+    struct Case {
+        const TypedTest* test;
+        QString name;
+        bool heartRateOnly;
+        QStringList row;  // the history row Calculate showed
+    };
+    std::vector<Case> cases = {{&kTrav, "Trav horse", false, {}},   {&kEndur, "Endur horse", false, {}},
+                               {&kRid, "Rid horse", false, {}},     {&kGalopp, "Galopp horse", false, {}},
+                               {&kRecovery, "Recovery horse", false, {}}, {&kTrav, "Only Hr horse", true, {}}};
+    for (Case& c : cases) {
+        typeTest(w, *c.test, c.name, c.heartRateOnly);
+        w->Text8->setText(QString::fromUtf8("Stall Åby"));
+        w->Text60->setText("O'Brien");
+        w->Text21->setText("230");
+        w->Text56->setText("FIRST LINE\nSECOND");
+        w->Command9->click();
+        c.row = historyRow(w, 0);
+        QVERIFY2(!c.row[0].isEmpty(), qPrintable(c.name));
+        w->Command6->click();
+        QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.texts().join("|")));
+        QCOMPARE(w->Text4->text(), QString());  // cleared after the save
+    }
+    QCOMPARE(comboValues(w).size(), int(cases.size()));
+    for (const Case& c : cases) {
+        QVERIFY(choose(w, c.name));
+        QCOMPARE(w->List1->count(), 1);
+        QVERIFY(w->List1->item(0)->text().startsWith(c.name + "\t"));
+        clickEntry(w, 0);
+        const TypedTest& t = *c.test;
+        for (std::size_t i = 0; i < 6; ++i) {
+            const bool filled = i < t.steps.size();
+            // A heart-rate-only test's calculation puts 0.1 into all six lactate boxes.
+            if (c.heartRateOnly)
+                QCOMPARE(w->lakt[i]->text(), QString("0.1"));
+            else
+                QCOMPARE(w->lakt[i]->text(), filled ? QString::number(QString(t.steps[i][0]).toDouble()) : QString());
+            QCOMPARE(w->puls[i]->text(), filled ? QString(t.steps[i][1]) : QString());
+            QCOMPARE(w->temp[i]->text(), filled ? QString::number(QString(t.steps[i][2]).toDouble()) : QString());
+        }
+        QCOMPARE(w->lakt[0]->isHidden(), c.heartRateOnly);
+        QCOMPARE(w->Label1->isHidden(), c.heartRateOnly);
+        QCOMPARE(w->Text4->text(), c.name);
+        QCOMPARE(w->Text5->text(), QString("Varmblod"));
+        QCOMPARE(w->Text6->text(), QString("5"));
+        QCOMPARE(w->Text7->text(), QString("Sto"));
+        QCOMPARE(w->Text8->text(), QString::fromUtf8("Stall Åby"));
+        QCOMPARE(w->Text60->text(), QString("O'Brien"));
+        QCOMPARE(w->Text21->text(), QString("230"));
+        QCOMPARE(w->Text56->text(), QString("FIRST LINE\nSECOND"));
+        QCOMPARE(w->curDiscipline, QString(t.word));
+        QCOMPARE(w->Label21->text(), QString(t.unit));
+        QVERIFY(w->unitOption.at(t.option)->value());
+        QCOMPARE(w->workName, QString(" "));
+        // Recomputed, not stored: the same row as when it was typed, with its date.
+        QCOMPARE(historyRow(w, 0), c.row);
+        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?$").match(w->history.datex[0]->text()).hasMatch());
+        QCOMPARE(w->history.datex[0]->text(), w->List1->item(0)->text().section('\t', 1));
+        if (QString(t.word) == "Trav") QCOMPARE(w->Label3->text(), QString("Speed (min/km)"));
+        if (QString(t.word) == "Rid") QCOMPARE(w->Label3->text(), QString("Speed (mt/min)"));
+    }
+    // A loaded test saves again as a new row.
+    w->Command6->click();
+    QCOMPARE(allRows(w->dbPath).size(), cases.size() + 1);
+}
+
+void RecordsWindowTest::saveChecksAndStoredTexts() {
+    Started s;
+    MainWindow* w = s.window.get();
+    w->workName.clear();
+    typeTest(w, kTrav, "Bella");
+    w->Command6->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"Database not selected !"});
+    w->workName = "Start.mdb";
+    s.dialogs.shown.clear();
+    for (TextBox* missing : {w->Text4, w->Text5, w->Text6, w->Text7}) {
+        typeTest(w, kTrav, "Bella");
+        missing->setText("");
+        w->Command6->click();
+        QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
+        s.dialogs.shown.clear();
+    }
+    QVERIFY(allRows(w->dbPath).empty());
+
+    // Two rows typed: one message for row 3, the row is stored without steps.
+    w->raderaAllt();
+    w->unitOption.at("SSOption5")->setValue(true);
+    for (int i = 0; i < 2; ++i) {
+        w->lakt[i]->setText("1");
+        w->puls[i]->setText("150");
+        w->temp[i]->setText("2.3");
+    }
+    for (TextBox* b : {w->Text4, w->Text5, w->Text6, w->Text7}) b->setText("X");
+    w->Text56->setText("");
+    w->Command6->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"incomplete indata"});
+    s.dialogs.shown.clear();
+    // A heart rate of 0 in row 4 ends the count at three.
+    typeTest(w, kTrav, "Bella");
+    w->puls[3]->setText("0");
+    w->Command6->click();
+    QVERIFY(s.dialogs.shown.empty());
+
+    const auto rows = allRows(w->dbPath);
+    QCOMPARE(rows.size(), std::size_t(2));
+    using records::Field;
+    const records::StoredRow& two = rows[0].stored;
+    QVERIFY(!records::at(two, Field::Data));
+    for (Field f : {Field::Maxpuls, Field::Stall, Field::Coach, Field::Kommentarer}) QCOMPARE(*records::at(two, f), std::string(" "));
+    QCOMPARE(*records::at(two, Field::Bitmap), std::string("dummy.jpg"));
+    QCOMPARE(*records::at(two, Field::Disiplin), std::string("Trav"));
+    const records::StoredRow& three = rows[1].stored;
+    QCOMPARE(*records::at(three, Field::Data), std::string("1.2 150 2.30 1.9 172 2.10 3.6 190 1.55"));
+    const QDateTime datum = QDateTime::fromString(QString::fromStdString(*records::at(three, Field::Datum)), "yyyy-MM-dd hh:mm:ss");
+    QVERIFY(datum.isValid());
+    QVERIFY(qAbs(datum.secsTo(QDateTime::currentDateTime())) < 120);
+    QCOMPARE(QString::fromStdString(*records::at(three, Field::ExDatum)), QDate::currentDate().toString("yyyy-MM-dd"));
+
+    // An imported test keeps the recording's start and date.
+    typeTest(w, kTrav, "Imported");
+    w->importedTest = true;
+    w->importDate = "2014-06-01";
+    w->history.datex[0]->setCaption("2014-06-01  07:05:09");
+    w->Command6->click();
+    const auto imported = allRows(w->dbPath).back().stored;
+    QCOMPARE(*records::at(imported, Field::Datum), std::string("2014-06-01 07:05:09"));
+    QCOMPARE(*records::at(imported, Field::ExDatum), std::string("2014-06-01"));
+}
+
+void RecordsWindowTest::saveThatFailsKeepsTheTest() {
+    Started s;
+    MainWindow* w = s.window.get();
+    const QString foreign = s.folder.path("Notes.mdb");
+    s.folder.write("Notes.mdb", "just some notes");
+    w->dbPath = foreign;
+    typeTest(w, kTrav, "Bella");
+    w->Text56->setText("KEEP ME");
+    w->Command6->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. Notes.mdb is not a test database."});
+    QCOMPARE(w->Text4->text(), QString("Bella"));
+    QCOMPARE(w->Text56->text(), QString("KEEP ME"));
+    QCOMPARE(w->lakt[3]->text(), QString("6.8"));
+    QVERIFY(w->Timer1->isActive());
+    QCOMPARE(bytesOf(foreign), QByteArray("just some notes"));
+
+    s.dialogs.shown.clear();
+    w->dbPath = s.folder.path("Start.mdb");
+    w->Text56->setText(QString(300, 'X'));
+    w->Command6->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. The field Kommentarer is longer than 255 characters."});
+    QCOMPARE(w->Text4->text(), QString("Bella"));
+    QVERIFY(allRows(w->dbPath).empty());
+
+    // An imported test whose date label holds no date.
+    s.dialogs.shown.clear();
+    w->Text56->setText(" ");
+    w->importedTest = true;
+    w->history.datex[0]->setCaption("no date");
+    w->Command6->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. The test date \"no date\" is not a date."});
+    QVERIFY(allRows(w->dbPath).empty());
+}
+
+void RecordsWindowTest::searchByEachField() {
+    Started s;
+    MainWindow* w = s.window.get();
+    const char* names[] = {"Bella", "Castor", "Bella"};
+    const char* breeds[] = {"Varmblod", QT_TR_NOOP("Kallblod"), "Varmblod"};
+    const char* stables[] = {"Stall 'A'", "Stall B", "Stall 'A'"};
+    for (int i = 0; i < 3; ++i) {
+        typeTest(w, kTrav, names[i]);
+        w->Text5->setText(breeds[i]);
+        w->Text6->setText(QString::number(4 + i));
+        w->Text7->setText(i == 1 ? QString::fromUtf8("Hingst") : QString("Sto"));
+        w->Text8->setText(stables[i]);
+        w->Text60->setText(i == 1 ? "Coach B" : "Coach A");
+        w->Command6->click();
+    }
+    // No option chosen yet: the names.
+    QCOMPARE(comboValues(w), (QStringList{"Bella", "Castor"}));
+    // Before "List" an option only chooses itself; the values stay empty.
+    w->searchOption[1]->setValue(true);
+    QCOMPARE(w->searchFieldName, QString("Namn"));
+    w->SSCOmmand15->click();  // the next refill asks for breeds and takes names
+    QVERIFY(comboValues(w).isEmpty());
+    w->menu["dbas1"]->trigger();
+    struct Search {
+        int option;
+        QStringList values;
+        QString chosen;
+        int found;
+    };
+    const Search searches[] = {{0, {"Bella", "Castor"}, "Bella", 2},
+                               {1, {"Kallblod", "Varmblod"}, "Varmblod", 2},
+                               {2, {"4", "5", "6"}, "5", 1},
+                               {3, {"Hingst", "Sto"}, "Sto", 2},
+                               {4, {"Stall 'A'", "Stall B"}, "Stall 'A'", 2},
+                               {5, {"Coach A", "Coach B"}, "Coach B", 1},
+                               {6, {QDate::currentDate().toString("yyyy-MM-dd")}, QDate::currentDate().toString("yyyy-MM-dd"), 3}};
+    for (const Search& q : searches) {
+        w->searchOption[q.option]->setValue(true);
+        QCOMPARE(w->searchFieldName, QString::fromUtf8(records::fieldName(records::allFields()[std::array{0, 2, 3, 4, 8, 9, 10}[q.option]])));
+        QCOMPARE(comboValues(w), q.values);
+        QVERIFY(w->List1->count() == 0);
+        QVERIFY(choose(w, q.chosen));
+        QCOMPARE(w->List1->count(), q.found);
+        QCOMPARE(int(w->ListedTests.size()), q.found);
+        for (int k = 0; k < w->List1->count(); ++k)
+            QCOMPARE(QString::fromStdString(w->ListedTests[k].entryText()), w->List1->item(k)->text());
+    }
+    // Sorted by name, then date text.
+    w->searchOption[6]->setValue(true);
+    QVERIFY(choose(w, QDate::currentDate().toString("yyyy-MM-dd")));
+    const QStringList entries = listEntries(w);
+    QVERIFY(entries[0].startsWith("Bella\t") && entries[1].startsWith("Bella\t") && entries[2].startsWith("Castor\t"));
+    QVERIFY(s.dialogs.shown.empty());
+}
+
+void RecordsWindowTest::freezeCurveAccumulatesLoads() {
+    Started s;
+    MainWindow* w = s.window.get();
+    typeTest(w, kTrav, "Bella");
+    w->Command6->click();
+    typeTest(w, kTrav, "Bella");
+    for (TextBox* b : {w->temp[0], w->temp[1], w->temp[2], w->temp[3]}) b->setText(QString::number(b->text().toDouble() - 0.05));
+    w->Command6->click();
+    QVERIFY(choose(w, "Bella"));
+    QCOMPARE(w->List1->count(), 2);
+    w->SSCheck2->setValue(1);
+    clickEntry(w, 0);
+    clickEntry(w, 1);
+    QVERIFY(!w->history.labelx[0]->text().isEmpty());
+    QVERIFY(!w->history.labelx[1]->text().isEmpty());
+    QVERIFY(w->history.labelx[0]->text() != w->history.labelx[1]->text());
+    QVERIFY(!w->history.V200P[0]->text().isEmpty());
+}
+
+void RecordsWindowTest::eraseTests() {
+    Started s;
+    MainWindow* w = s.window.get();
+    for (const char* name : {"O'Neil", "O'Neil", "O'Neil", "Castor"}) {
+        typeTest(w, kTrav, name);
+        w->Command6->click();
+    }
+    const auto before = allRows(w->dbPath);
+    QVERIFY(choose(w, "O'Neil"));
+    QCOMPARE(w->List1->count(), 3);
+
+    // No: nothing is erased, "Erase work" is unticked, the entry's four fields are in.
+    w->SSCheck3->setValue(1);
+    clickEntry(w, 1);
+    QCOMPARE(s.dialogs.texts(), QStringList{"Do you want to erase ?"});
+    QCOMPARE(s.dialogs.shown[0].title, QString("Message"));
+    QCOMPARE(w->SSCheck3->value(), 0);
+    QCOMPARE(w->Text21->text(), QString(" "));
+    QCOMPARE(w->curDiscipline, QString("Trav"));
+    QCOMPARE(allRows(w->dbPath).size(), std::size_t(4));
+
+    // Yes with entries 0 and 2 selected: exactly those two rows go.
+    const std::int64_t first = w->ListedTests[0].rowId, middle = w->ListedTests[1].rowId, last = w->ListedTests[2].rowId;
+    QVERIFY(first != middle && middle != last);
+    w->SSCheck3->setValue(1);
+    w->List1->setCurrentRow(0);
+    w->List1->item(2)->setSelected(true);
+    s.dialogs.answers = {Answer::Yes};
+    w->List1->onClick();
+    auto after = allRows(w->dbPath);
+    QCOMPARE(after.size(), std::size_t(2));
+    QCOMPARE(after[0].rowId, middle);
+    QCOMPARE(after[1].slot[1], std::string("Castor"));
+    QCOMPARE(w->SSCheck3->value(), 0);
+    QCOMPARE(w->List1->count(), 0);
+    QVERIFY(w->chartCleared);
+
+    // Yes with nothing selected: nothing erased, the clicked test is loaded
+    // without its comments, "Erase work" stays ticked.
+    QVERIFY(choose(w, "Castor"));
+    w->SSCheck3->setValue(1);
+    w->Text56->setText("TYPED");
+    w->List1->setCurrentRow(0);
+    w->List1->clearSelection();
+    s.dialogs.answers = {Answer::Yes};
+    w->List1->onClick();
+    QCOMPARE(allRows(w->dbPath).size(), std::size_t(2));
+    QCOMPARE(w->Text4->text(), QString("Castor"));
+    QCOMPARE(w->Text56->text(), QString("TYPED"));
+    QCOMPARE(w->SSCheck3->value(), 1);
+
+    // A row changed by another program since the search: nothing is erased.
+    QVERIFY(choose(w, "O'Neil"));
+    sqlite3* other = nullptr;
+    sqlite3_open(w->dbPath.toUtf8().constData(), &other);
+    sqlite3_exec(other, "UPDATE MyTable SET Ras = 'x'", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s.dialogs.shown.clear();
+    w->SSCheck3->setValue(1);
+    w->List1->setCurrentRow(0);
+    s.dialogs.answers = {Answer::Yes};
+    w->List1->onClick();
+    QCOMPARE(s.dialogs.texts().last(), QString("Nothing was erased. The database Start.mdb was changed since the search. Search again."));
+    QCOMPARE(allRows(w->dbPath).size(), std::size_t(2));
+    Q_UNUSED(before);
+    Q_UNUSED(first);
+    Q_UNUSED(last);
+}
+
+void RecordsWindowTest::rowsWithoutDataStillListAndLoad() {
+    Started s;
+    MainWindow* w = s.window.get();
+    typeTest(w, kTrav, "Bella");
+    w->Command6->click();
+    sqlite3* other = nullptr;
+    sqlite3_open(w->dbPath.toUtf8().constData(), &other);
+    sqlite3_exec(other, "INSERT INTO MyTable (Namn, Datum, Disiplin) VALUES ('Bella', '2001-01-01 00:00:00', 'Trav')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    typeTest(w, kTrav, "Bella");
+    w->Command6->click();
+    w->SSCOmmand15->click();
+    QVERIFY(choose(w, "Bella"));
+    QCOMPARE(w->List1->count(), 3);
+    QCOMPARE(w->List1->item(0)->text(), QString("Bella\t2001-01-01"));  // the date alone at midnight
+    clickEntry(w, 0);
+    QCOMPARE(w->Text4->text(), QString("Bella"));
+    QCOMPARE(w->lakt[0]->text(), QString());
+    QCOMPARE(w->history.datex[0]->text(), QString("2001-01-01"));
+    clickEntry(w, 1);
+    QCOMPARE(w->lakt[3]->text(), QString("6.8"));
+}
+
+void RecordsWindowTest::storedPictureStaysInTheDatabaseFolder() {
+    Started s;
+    MainWindow* w = s.window.get();
+    QDir(s.folder.path()).mkdir("db");
+    const QString folder = s.folder.path("db");
+    QImage inside(40, 20, QImage::Format_RGB32);
+    inside.fill(Qt::red);
+    QVERIFY(inside.save(folder + "/horse.bmp"));
+    QImage outside(80, 60, QImage::Format_RGB32);
+    outside.fill(Qt::blue);
+    QVERIFY(outside.save(s.folder.path("horse.bmp")));
+    const QString path = folder + "/Pics.mdb";
+    QVERIFY(records::TestDatabase(path.toStdString()).create().ok());
+    w->dbPath = path;
+    w->dbFolder = folder + "/";
+    typeTest(w, kTrav, "Bella");
+    w->testPicture = "../horse.bmp";  // a name with a folder part, as another program might store it
+    w->Command6->click();
+    QCOMPARE(*records::at(allRows(path)[0].stored, records::Field::Bitmap), std::string("../horse.bmp"));
+    w->menu["Ja1"]->trigger();  // the picture at its own size
+    QVERIFY(choose(w, "Bella"));
+    w->SSCheck1->setValue(1);
+    clickEntry(w, 0);
+    QCOMPARE(w->testPicture, QString("../horse.bmp"));
+    QCOMPARE(w->lakta->backgroundPicture().size(), QSize(40, 20));
+    QCOMPARE(w->lakta->backgroundPicture().pixelColor(1, 1), QColor(Qt::red));
+    QVERIFY(!QFileInfo::exists(folder + "/temp.bmp"));
+}
+
+void RecordsWindowTest::createPanel() {
+    Started s;
+    MainWindow* w = s.window.get();
+    int beeps = 0;
+    w->beep = [&beeps] { ++beeps; };
+    w->menu["creat"]->trigger();
+    QVERIFY(w->Frame5->isVisibleTo(w));
+    w->Text55->setText("Stable1");
+    w->Command4->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"Wrong syntax !"});
+    s.dialogs.shown.clear();
+
+    const QString base = s.folder.path("Horses/Stable1");
+    w->Text55->setText(base);
+    w->Text4->setText("typed");
+    w->Command4->click();
+    QVERIFY(s.dialogs.shown.empty());
+    QCOMPARE(w->dbPath, base + ".mdb");
+    QVERIFY(records::TestDatabase((base + ".mdb").toStdString()).check().ok());
+    QVERIFY(!w->Frame5->isVisibleTo(w));
+    QCOMPARE(w->Text4->text(), QString());
+    QCOMPARE(beeps, 0);
+
+    // Again: a beep, the file stays as it is and becomes the current database.
+    const QByteArray bytes = bytesOf(base + ".mdb");
+    w->dbPath = s.folder.path("Start.mdb");
+    w->menu["creat"]->trigger();
+    w->Command4->click();
+    QCOMPARE(beeps, 1);
+    QVERIFY(w->Frame5->isVisibleTo(w));
+    QCOMPARE(bytesOf(base + ".mdb"), bytes);
+    QCOMPARE(w->dbPath, base + ".mdb");
+
+    // Two missing folder levels: only one is made, so the file cannot be.
+    w->Text55->setText(s.folder.path("A/B/Stable2"));
+    w->Command4->click();
+    QCOMPARE(s.dialogs.shown.size(), std::size_t(1));
+    QVERIFY(s.dialogs.texts()[0].startsWith("The database Stable2.mdb could not be created"));
+    QVERIFY(!QFileInfo::exists(s.folder.path("A")));
+    QVERIFY(w->Frame5->isVisibleTo(w));
+    w->Command5->click();
+    QVERIFY(!w->Frame5->isVisibleTo(w));
+}
+
+void RecordsWindowTest::fileListPanel() {
+    Started s;
+    MainWindow* w = s.window.get();
+    QDir(s.folder.path()).mkdir("db");
+    const QString folder = s.folder.path("db");
+    const QString good = folder + "/Good.mdb";
+    QVERIFY(records::TestDatabase(good.toStdString()).create().ok());
+    records::StoredRow row;
+    records::at(row, records::Field::Namn) = "Stored horse";
+    records::at(row, records::Field::Datum) = "2015-03-04 10:00:00";
+    QVERIFY(records::TestDatabase(good.toStdString()).append(row).ok());
+    s.folder.write("db/Foreign.mdb", "not a database");
+    w->setDirPath(folder);
+    w->menu["dbas1"]->trigger();
+    QVERIFY(w->searchActive);
+    QCOMPARE(w->fillista->title(), QString("Select database (DblClick)"));
+    QCOMPARE(w->File1->count(), 2);
+
+    const QString before = w->dbPath;
+    w->File1->setCurrentRow(w->File1->row(w->File1->findItems("Foreign.mdb", Qt::MatchExactly)[0]));
+    w->File1->onClick();
+    QCOMPARE(s.dialogs.texts(), QStringList{"Foreign.mdb is not a test database."});
+    QCOMPARE(w->dbPath, before);
+    w->File1->onDblClick();  // refused by its click: nothing opens
+    QVERIFY(w->fillista->isVisibleTo(w));
+    QCOMPARE(bytesOf(folder + "/Foreign.mdb"), QByteArray("not a database"));
+
+    w->File1->setCurrentRow(w->File1->row(w->File1->findItems("Good.mdb", Qt::MatchExactly)[0]));
+    w->File1->onClick();
+    QCOMPARE(w->dbPath, good);
+    QCOMPARE(w->workName, QString("Good.mdb"));
+    QCOMPARE(w->dbFolder, folder + "/");
+    QCOMPARE(w->Text55->text(), folder + "/Good");
+    QCOMPARE(w->SSFrame2->title(), QString("Good.mdb"));
+    QVERIFY(w->Combo1->count() == 0);  // only the double-click opens it
+    w->File1->onDblClick();
+    QVERIFY(!w->fillista->isVisibleTo(w));
+    QVERIFY(w->searchOption[0]->value());
+    QCOMPARE(w->searchFieldName, QString("Namn"));
+    QCOMPARE(comboValues(w), QStringList{"Stored horse"});
+
+    // In picture mode the list chooses no database.
+    w->menu["bakg"]->trigger();
+    w->File1->onClick();
+    QCOMPARE(w->dbPath, good);
+}
+
+void RecordsWindowTest::eraseFiles() {
+    Started s;
+    MainWindow* w = s.window.get();
+    w->setDirPath(s.folder.path());
+    w->menu["bakg"]->trigger();
+    w->File1->setCurrentRow(w->File1->row(w->File1->findItems("Harvel_Logo.bmp", Qt::MatchExactly)[0]));
+    w->Command8->click();
+    QVERIFY(s.dialogs.shown.empty());
+    QVERIFY(QFileInfo::exists(s.folder.path("Harvel_Logo.bmp")));
+
+    // The last database of a folder that holds nothing else: the folder goes too.
+    QDir(s.folder.path()).mkdir("only");
+    QVERIFY(records::TestDatabase(s.folder.path("only/Last.mdb").toStdString()).create().ok());
+    w->setDirPath(s.folder.path("only"));
+    w->menu["dbas1"]->trigger();
+    w->Text55->setText("something");
+    w->File1->setCurrentRow(0);
+    s.dialogs.answers = {Answer::No};
+    w->Command8->click();
+    QVERIFY(QFileInfo::exists(s.folder.path("only/Last.mdb")));
+    s.dialogs.answers = {Answer::Yes};
+    w->Command8->click();
+    QCOMPARE(s.dialogs.shown.size(), std::size_t(2));
+    QCOMPARE(s.dialogs.shown[1].title, QString("Message"));
+    QVERIFY(!QFileInfo::exists(s.folder.path("only")));
+    QCOMPARE(QDir(w->dirPath).absolutePath(), QDir(s.folder.path()).absolutePath());
+    QVERIFY(!w->fillista->isVisibleTo(w));
+    QCOMPARE(w->Text55->text(), QString());
+}
+
+QTEST_MAIN(RecordsWindowTest)
+#include "records_window_test.moc"
