@@ -379,28 +379,20 @@ Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out)
 }
 
 Outcome TestDatabase::find(Field field, std::string_view value, std::vector<TestRecord>& out) const {
-    out.clear();
-    Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(false); !o.ok()) return o;
-    Stmt st;
-    Outcome o = s.prepare(selectAll() + " WHERE " + quoted(fieldName(field)) + " = ?1 COLLATE " + kCollation, st);
-    if (!o.ok()) return o;
-    sqlite3_bind_text(st.get(), 1, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    std::vector<TestRecord> found;
-    if (o = readRecords(s, st.get(), found); !o.ok()) return o;
-    st.reset();
-    if (o = s.commit(); !o.ok()) return o;
-    out = std::move(found);
-    return {};
+    return select(" WHERE " + quoted(fieldName(field)) + " = ?1 COLLATE " + kCollation, &value, out);
 }
 
-Outcome TestDatabase::readAll(std::vector<TestRecord>& out) const {
+Outcome TestDatabase::readAll(std::vector<TestRecord>& out) const { return select("", nullptr, out); }
+
+Outcome TestDatabase::select(const std::string& where, const std::string_view* value,
+                             std::vector<TestRecord>& out) const {
     out.clear();
     Session s(path_, busyTimeoutMs_);
     if (Outcome o = s.begin(false); !o.ok()) return o;
     Stmt st;
-    Outcome o = s.prepare(selectAll(), st);
+    Outcome o = s.prepare(selectAll() + where, st);
     if (!o.ok()) return o;
+    if (value) sqlite3_bind_text(st.get(), 1, value->data(), int(value->size()), SQLITE_TRANSIENT);
     std::vector<TestRecord> found;
     if (o = readRecords(s, st.get(), found); !o.ok()) return o;
     st.reset();

@@ -99,6 +99,9 @@ public:
     Outcome readAll(std::vector<TestRecord>& out) const;
 
 private:
+    // Rows of the table, optionally with one bound value in `where` (?1).
+    Outcome select(const std::string& where, const std::string_view* value, std::vector<TestRecord>& out) const;
+
     std::string path_;
     int busyTimeoutMs_;
 };
