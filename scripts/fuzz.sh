@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a while (default 60 s).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja >/dev/null
+cmake --build build-fuzz
+for target in fuzz_settings fuzz_data fuzz_numbers; do
+  mkdir -p "build-fuzz/corpus/$target"
+  "build-fuzz/$target" -max_total_time="$seconds" -max_len=4096 "build-fuzz/corpus/$target"
+done
