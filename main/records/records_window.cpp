@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
@@ -127,20 +128,19 @@ void loadRecord(MainWindow& w, const TestRecord& r) {
 
     // From here on a failing step is skipped.
     const QString word = qstr(r.slot[6]);
-    skipStep([&] {
-        w.Text4->setText(qstr(r.slot[1]));
-        w.loadedTestDate = qstr(r.slot[2]);
-        w.Text5->setText(qstr(r.slot[3]));
-        w.Text6->setText(qstr(r.slot[4]));
-        w.Text7->setText(qstr(r.slot[5]));
-        w.curDiscipline = word;
-    });
+    // Each box is a step of its own: one whose handling fails does not keep
+    // the next from being filled.
+    skipStep([&] { w.Text4->setText(qstr(r.slot[1])); });
+    w.loadedTestDate = qstr(r.slot[2]);
+    skipStep([&] { w.Text5->setText(qstr(r.slot[3])); });
+    skipStep([&] { w.Text6->setText(qstr(r.slot[4])); });
+    skipStep([&] { w.Text7->setText(qstr(r.slot[5])); });
+    w.curDiscipline = word;
     const LoadedUnit* unit = loadedUnit(word);
-    skipStep([&] {
-        if (!unit) return;
-        w.Label21->setCaption(QString::fromUtf8(unit->label21));
-        w.unitOption.at(unit->option)->setValue(true);
-    });
+    if (unit) {
+        skipStep([&] { w.Label21->setCaption(QString::fromUtf8(unit->label21)); });
+        skipStep([&] { w.unitOption.at(unit->option)->setValue(true); });
+    }
     w.testPicture = qstr(r.slot[7]);
     if (w.SSCheck2->value() == 0) skipStep([&] { showLoadedPicture(w); });
     skipStep([&] {
@@ -178,6 +178,20 @@ void loadRecord(MainWindow& w, const TestRecord& r) {
     w.beräkna();
     w.compareTests();
 }
+
+// Gives its button the keyboard focus whenever the mouse pointer moves over it.
+class PointerTakesFocus : public QObject {
+public:
+    explicit PointerTakesFocus(QWidget* button) : QObject(button), button_(button) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
+            button_->setFocus();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* button_;
+};
 
 // The erase road: after Yes, the selected entries' rows go, exactly those.
 void eraseSelected(MainWindow& w, const TestRecord& clicked) {
@@ -222,6 +236,10 @@ void MainWindow::wireRecords() {
     Command4->onClick = [this] { createClicked(); };
     Command5->onClick = [this] { Frame5->hide(); };
     Command6->onClick = [this] { saveWorkClicked(); };
+    // The pointer over "Save work" gives it the focus: the box being edited
+    // loses it (and runs its lost-focus rule) before the click.
+    Command6->setMouseTracking(true);
+    Command6->installEventFilter(new PointerTakesFocus(Command6));
     Command8->onClick = [this] { eraseFileClicked(); };
     for (int i = 0; i < 7; ++i) searchOption[i]->onClick = [this, i] { searchOptionClicked(i); };
     Combo1->onClick = [this] { searchClicked(); };
@@ -375,6 +393,10 @@ void MainWindow::refillValueList() {
     // options last set, so an option chosen before "List" gives no values.
     if (searchFieldName == records::fieldName(field)) currentDatabase(*this).distinctValues(field, values);
     for (const std::string& v : values) Combo1->addItem(qstr(v));
+    // Emptying the list empties its text line too, and adding values puts
+    // none of them there: only choosing one does.
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText("");
     List1->clear();
 }
 
@@ -418,7 +440,8 @@ void MainWindow::testListClicked() {
     Slider2->setValue(0);
     workName = " ";
     const int k = List1->currentRow();
-    if (k >= 0 && k < int(ListedTests.size())) {
+    // Until the record is being filled in, a failure ends the click silently.
+    if (k >= 0 && k < int(ListedTests.size())) exitOnFailure([this, k] {
         const TestRecord r = ListedTests[k];
         Text21->setText(qstr(r.slot[10]));
         curDiscipline = qstr(r.slot[6]);
@@ -431,7 +454,7 @@ void MainWindow::testListClicked() {
             Text56->setText(qstr(r.slot[9]).replace("\r\n", "\n"));
             loadRecord(*this, r);
         }
-    }
+    });
     listBusy = false;
 }
 

@@ -82,8 +82,9 @@ bool MainWindow::file1MouseDown(const QPoint& position) {
     if (!fileListPictures) return false;
     // The press chooses the file under the pointer, as in the list itself.
     if (QListWidgetItem* item = File1->itemAt(position)) File1->setCurrentItem(item);
+    // The label's place is given in twips of the designer.
     const int h = QFontMetrics(font()).height();
-    Label73->setGeometry(400, position.y() + 200 - h / 2, 200, h);
+    Label73->setGeometry(px(400), position.y() + px(200) - h / 2, px(200), h);
     auto* payload = new QMimeData;
     payload->setData(chart::ChartBox::kControlFormat, Label73->objectName().toUtf8());
     if (QListWidgetItem* item = File1->currentItem()) payload->setText(item->text());

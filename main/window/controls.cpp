@@ -1,5 +1,6 @@
 #include "window/controls.h"
 
+#include <QAction>
 #include <QKeyEvent>
 
 namespace harvel {
@@ -17,7 +18,34 @@ QKeyEvent* filterKey(QKeyEvent* e, const KeyHandler& handler, std::unique_ptr<QK
     return storage.get();
 }
 
+// True when the key is the shortcut of an enabled menu item of the window: the
+// menu takes it, also from a box that would use it itself (Ctrl+A, "Only Hr" >
+// "Yes", is no select-all here).
+bool isMenuShortcut(QWidget* w, QEvent* e) {
+    if (e->type() != QEvent::ShortcutOverride) return false;
+    const QKeySequence typed(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (QAction* a : w->window()->findChildren<QAction*>())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == typed) return true;
+    return false;
+}
+
 }  // namespace
+
+bool TextBox::event(QEvent* e) {
+    if (isMenuShortcut(this, e)) {
+        e->ignore();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
+
+bool MemoBox::event(QEvent* e) {
+    if (isMenuShortcut(this, e)) {
+        e->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(e);
+}
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { if (onChange) onChange(); });
@@ -35,7 +63,10 @@ void TextBox::focusInEvent(QFocusEvent* e) {
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (onLostFocus) onLostFocus();
+    // Another window or a popup menu taking the keyboard is no lost focus: the
+    // box still holds the window's focus when the window is active again.
+    const bool away = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (onLostFocus && !away) onLostFocus();
 }
 
 MemoBox::MemoBox(QWidget* parent) : QPlainTextEdit(parent) {

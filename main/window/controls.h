@@ -43,6 +43,7 @@ public:
     KeyHandler onKeyPress;
 
 protected:
+    bool event(QEvent* e) override;  // the menu's shortcuts go before the box's own keys
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -58,6 +59,7 @@ public:
     KeyHandler onKeyPress;
 
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };
 

@@ -68,8 +68,9 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     client->setFont(base);
 
     buildMenu();
-    buildIdentity(client);
+    // The step grid comes first: its eighteen boxes are the window's first tab stops.
     buildStepGrid(client);
+    buildIdentity(client);
     buildProbePanel(client);
     buildHistory(client);
     buildChart(client);
@@ -248,7 +249,7 @@ void MainWindow::applyDatabasePath() {
     if (pathBeforeFirstPoint(str(savedDbPath), beforePoint)) Text55->setText(qstr(beforePoint));
     dirPath = programFolder_;
     if (!dbFolder.isEmpty() && QFileInfo(dbFolder).isDir()) dirPath = QDir(dbFolder).absolutePath();
-    refreshFileList();
+    setDirPath(dirPath);  // the folder list shows it, the file list follows
     if (dbFileName == "Start.mdb") {
         dbFolder = programFolder_ + "/";
         dbPath = QDir::current().filePath("Start.mdb");

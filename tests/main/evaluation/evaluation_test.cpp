@@ -185,6 +185,32 @@ TEST_F(EvaluationTest, HeartRateOnlyRefillsTheLactateBoxes) {
     EXPECT_EQ(ev.frozen.frozenLaMax[1], 6);
 }
 
+TEST_F(EvaluationTest, HiddenLactateBoxesAreRefilledWhateverTheyHeld) {
+    CalcInputs in = wholeTests()[4].in;
+    in.lakt = six({"5", "x", "", "7.5", "0", "2,5"});
+    const CalcOutputs out = run(in);
+    for (const std::string& box : out.lakt) EXPECT_EQ(box, "0.1");
+    EXPECT_EQ(ev.history.labelx[0], "1:35");
+    EXPECT_EQ(ev.scale.chartLaTop, 6);
+    EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 0u);
+    // The refill is done even when the run ends during the chart preparation.
+    in.style.Text25 = "0";
+    EXPECT_EQ(run(in).lakt[0], "0.1");
+}
+
+TEST_F(EvaluationTest, ABadHelpLineWidthWithFreezeTickedLeavesTheChartAsItWas) {
+    run(wholeTests()[2].in);
+    const std::size_t shown = visible().size();
+    CalcInputs in = wholeTests()[0].in;
+    in.freezeValue = 1;
+    in.style.Text25 = "";
+    ev.frozenCount = 3;
+    const CalcOutputs out = run(in);
+    EXPECT_FALSE(out.completed);
+    EXPECT_EQ(visible().size(), shown);
+    EXPECT_EQ(ev.frozenCount, 3);  // the count goes up only after the drawing
+}
+
 TEST_F(EvaluationTest, RecoveryReadsTheTypedTimes) {
     run(wholeTests()[5].in);
     EXPECT_EQ(ev.stepX[1], "5");
@@ -486,6 +512,119 @@ TEST_F(EvaluationTest, CommonFrameUsesThePulseColourForBothAxes) {
         if (p.kind == PrimitiveKind::line && p.colour == kHeartRate && p.y1 == 0 && p.y2 == 12) ++pulseAxes;
     EXPECT_EQ(pulseAxes, 2u);
     EXPECT_EQ(ev.stepX[0], "6.66");  // the common frame takes the converted speeds
+}
+
+// The common frame on its own, from the tops the run left.
+TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
+    CalcInputs in = wholeTests()[2].in;
+    in.freezeValue = 1;
+    ev.setUnitMapping(false);
+    ev.frozenCount = 2;
+    ev.scale.chartLaTop = 12;
+    ev.scale.chartHrTop = 240;
+    lakta.setForeColour(kHeartRate);  // as the run leaves it: the last heart-rate label
+    ev.skalor(in, lakta);
+    const auto drawn = backend.sinceClear();
+    ASSERT_EQ(backend.log().front().kind, PrimitiveKind::clear);
+    // Each unit caption after a point in palette colour 2 at its corner, in the colour in force.
+    for (const auto& [text, x] : {std::pair{"b/min", 4.0f}, {"mmol/l", 14.0f}}) {
+        const Primitive* caption = backend.findText(text);
+        ASSERT_NE(caption, nullptr) << text;
+        EXPECT_EQ(caption->x1, x);
+        EXPECT_EQ(caption->y1, 12.8f);
+        EXPECT_EQ(caption->colour, kHeartRate);
+        EXPECT_EQ((caption - 1)->kind, PrimitiveKind::point);
+        EXPECT_EQ((caption - 1)->colour, chart::paletteColour(2));
+    }
+    const Primitive* xCaption = backend.findText("Speed (meter/minute)");
+    ASSERT_NE(xCaption, nullptr);
+    EXPECT_EQ(xCaption->colour, chart::paletteColour(7));
+    EXPECT_EQ(xCaption->x1, 8.0f);
+    EXPECT_EQ(xCaption->y1, -2.0f);
+    std::size_t ticks = 0, pulseAxes = 0, blackAxis = 0;
+    for (const Primitive& p : drawn) {
+        if (p.kind != PrimitiveKind::line) continue;
+        if (p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) {
+            ++ticks;
+            EXPECT_EQ(p.colour, kBlack);
+        }
+        if (p.y1 == 0 && p.y2 == 12 && p.x1 == p.x2 && (p.x1 == 4 || p.x1 == 15) && p.colour == kHeartRate) ++pulseAxes;
+        if (p.x1 == 4 && p.x2 == 15 && p.y1 == 0 && p.y2 == 0 && p.colour == kBlack) ++blackAxis;
+    }
+    EXPECT_EQ(ticks, 10u);
+    EXPECT_EQ(pulseAxes, 2u);
+    EXPECT_EQ(blackAxis, 1u);
+    for (int i = 5; i <= 15; ++i) {
+        const Primitive* label = backend.findText(" " + std::to_string(i * 60));
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_FLOAT_EQ(label->x1, static_cast<float>(i - 0.15));
+        EXPECT_EQ(label->colour, chart::paletteColour(7));
+    }
+    // Lactate 2..12 and heart rate 120..240 (first step 160), all in the speed-axis colour.
+    EXPECT_EQ(ev.scale.hrAxisBase, 120);
+    EXPECT_EQ(backend.findText(" 12")->colour, chart::paletteColour(7));
+    EXPECT_EQ(backend.findText(" 240")->colour, chart::paletteColour(7));
+    EXPECT_EQ(ev.stepX[2], "8.33");
+}
+
+TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
+    CalcInputs in = wholeTests()[5].in;
+    in.freezeValue = 1;
+    in.xText = six({"1", "5", "10", "20"});
+    ev.setUnitMapping(true);
+    ev.frozenCount = 2;
+    ev.scale.chartLaTop = 8;
+    ev.scale.chartHrTop = 240;
+    ev.skalor(in, lakta);
+    const auto drawn = backend.sinceClear();
+    EXPECT_EQ(countText(drawn, "Time (minutes)"), 1u);
+    std::size_t ticks = 0;
+    for (const Primitive& p : drawn)
+        if (p.kind == PrimitiveKind::line && p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) {
+            ++ticks;
+            EXPECT_EQ(p.colour, 7u);  // the number itself
+        }
+    EXPECT_EQ(ticks, 33u);
+    for (int m = 10; m <= 32; m += 2) EXPECT_EQ(countText(drawn, " " + std::to_string(m)), 1u) << m;
+    EXPECT_EQ(countText(drawn, " 34"), 0u);
+    // Heart-rate labels 60..240 in the pulse colour; the lactate labels in the speed-axis colour.
+    EXPECT_EQ(backend.findText(" 60")->colour, kHeartRate);
+    EXPECT_EQ(backend.findText(" 240")->colour, kHeartRate);
+    const Primitive* eight = nullptr;
+    for (const Primitive& p : drawn)
+        if (p.kind == PrimitiveKind::text && p.text == " 8" && p.x1 == 15.2f) eight = &p;
+    ASSERT_NE(eight, nullptr);
+    EXPECT_EQ(eight->colour, chart::paletteColour(7));
+    // The common frame takes the converted minutes, not the typed times.
+    EXPECT_EQ(ev.stepX[3], "20");
+}
+
+TEST_F(EvaluationTest, CommonFrameWithoutAPulseColourOrAtTheSeventhCurve) {
+    CalcInputs in = wholeTests()[2].in;
+    in.freezeValue = 1;
+    in.style.Text45 = "16";
+    ev.setUnitMapping(false);
+    ev.frozenCount = 2;
+    ev.scale.chartLaTop = 6;
+    ev.scale.chartHrTop = 240;
+    ev.skalor(in, lakta);
+    std::size_t vertical = 0;
+    for (const Primitive& p : backend.sinceClear())
+        if (p.kind == PrimitiveKind::line && p.y1 == 0 && p.y2 == 12) ++vertical;
+    EXPECT_EQ(vertical, 0u);
+    EXPECT_NE(backend.findText("Speed (meter/minute)"), nullptr);
+    EXPECT_NE(backend.findText(" 900"), nullptr);
+    EXPECT_EQ(backend.of(PrimitiveKind::point).size(), 2u + 12 * 111);
+
+    backend.forget();
+    ev.frozenCount = 7;
+    ev.skalor(wholeTests()[2].in, lakta);  // unticked: the frame is drawn
+    EXPECT_EQ(ev.frozenCount, 7);
+    EXPECT_FALSE(backend.sinceClear().empty());
+    backend.forget();
+    ev.skalor(in, lakta);
+    EXPECT_EQ(ev.frozenCount, 0);
+    EXPECT_TRUE(backend.sinceClear().empty());
 }
 
 TEST_F(EvaluationTest, CheckmaxlaktSortsTheTops) {

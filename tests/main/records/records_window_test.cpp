@@ -8,6 +8,7 @@
 #include "chart/chartbox.h"
 #include "records/database.h"
 #include "support/started.h"
+#include "window/failure.h"
 #include "window/mainwindow.h"
 
 using namespace harvel;
@@ -98,6 +99,9 @@ private slots:
     void searchByEachField();
     void freezeCurveAccumulatesLoads();
     void eraseTests();
+    void saveInPictureModeKeepsTheTest();
+    void pointerOverSaveWorkTakesTheFocus();
+    void loadSkipsAFailingBoxAndGoesOn();
     void rowsWithoutDataStillListAndLoad();
     void storedPictureStaysInTheDatabaseFolder();
     void createPanel();
@@ -211,13 +215,20 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
     typeTest(w, kTrav, "Bella");
     w->Command6->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"Database not selected !"});
+    QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
     w->workName = "Start.mdb";
     s.dialogs.shown.clear();
-    for (TextBox* missing : {w->Text4, w->Text5, w->Text6, w->Text7}) {
+    // The first empty box in the order name, breed, age, sex gets the focus.
+    const std::vector<std::pair<std::vector<TextBox*>, TextBox*>> missingCases = {
+        {{w->Text4}, w->Text4}, {{w->Text5}, w->Text5}, {{w->Text6}, w->Text6}, {{w->Text7}, w->Text7},
+        {{w->Text7, w->Text5}, w->Text5}, {{w->Text6, w->Text4}, w->Text4}};
+    for (const auto& [missing, focused] : missingCases) {
         typeTest(w, kTrav, "Bella");
-        missing->setText("");
+        for (TextBox* b : missing) b->setText("");
         w->Command6->click();
         QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
+        QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(focused));
         s.dialogs.shown.clear();
     }
     QVERIFY(allRows(w->dbPath).empty());
@@ -581,6 +592,7 @@ void RecordsWindowTest::fileListPanel() {
     QVERIFY(w->searchOption[0]->value());
     QCOMPARE(w->searchFieldName, QString("Namn"));
     QCOMPARE(comboValues(w), QStringList{"Stored horse"});
+    QCOMPARE(w->Combo1->currentText(), QString());
 
     // In picture mode the list chooses no database.
     w->menu["bakg"]->trigger();
@@ -616,6 +628,88 @@ void RecordsWindowTest::eraseFiles() {
     QCOMPARE(QDir(w->dirPath).absolutePath(), QDir(s.folder.path()).absolutePath());
     QVERIFY(!w->fillista->isVisibleTo(w));
     QCOMPARE(w->Text55->text(), QString());
+}
+
+void RecordsWindowTest::saveInPictureModeKeepsTheTest() {
+    Started s;
+    MainWindow* w = s.window.get();
+    typeTest(w, kTrav, "Bella");
+    w->menu["bakg"]->trigger();  // the panel was last used for pictures
+    QVERIFY(w->fileListPictures);
+    w->Text56->setText("NOTE");
+    w->Command6->click();
+    QVERIFY(s.dialogs.shown.empty());
+    QCOMPARE(allRows(w->dbPath).size(), std::size_t(1));
+    // The test stays; the lists are emptied and refilled, the comments hold one blank.
+    QCOMPARE(w->Text4->text(), QString("Bella"));
+    QCOMPARE(w->lakt[3]->text(), QString("6.8"));
+    QCOMPARE(w->Text56->text(), QString(" "));
+    QVERIFY(!w->fillista->isVisibleTo(w));
+    QVERIFY(w->Timer1->isActive());
+    QCOMPARE(w->List1->count(), 0);
+    QCOMPARE(comboValues(w), QStringList{"Bella"});
+    QCOMPARE(w->Combo1->currentText(), QString());  // no value is chosen by the refill
+    // Saving again stores the same test a second time.
+    w->Command6->click();
+    const auto rows = allRows(w->dbPath);
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(rows[0].slot[8], rows[1].slot[8]);
+}
+
+void RecordsWindowTest::pointerOverSaveWorkTakesTheFocus() {
+    Started s;
+    MainWindow* w = s.window.get();
+    w->Text5->setFocus();
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Text5));
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(w->Command6, &enter);
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Command6));
+    w->Text5->setFocus();
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Command6, &move);
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Command6));
+}
+
+void RecordsWindowTest::loadSkipsAFailingBoxAndGoesOn() {
+    Started s;
+    MainWindow* w = s.window.get();
+    typeTest(w, kRid, "Bella");
+    w->Text8->setText("Stall A");
+    w->Command6->click();
+    QVERIFY(choose(w, "Bella"));
+    QCOMPARE(w->Combo1->currentText(), QString("Bella"));
+
+    // From the identity fields on a failing box is skipped: the others and
+    // the unit still follow the record.
+    const auto failingBreed = w->Text5->onChange;
+    w->Text5->onChange = [] { throw StepFailure(); };
+    const auto failingUnit = w->Label21->onChange;
+    w->Label21->onChange = [] { throw StepFailure(); };
+    clickEntry(w, 0);
+    QCOMPARE(w->Text4->text(), QString("Bella"));
+    QCOMPARE(w->Text6->text(), QString("5"));
+    QCOMPARE(w->Text7->text(), QString("Sto"));
+    QCOMPARE(w->curDiscipline, QString("Rid"));
+    QVERIFY(w->unitOption.at("SSOption6")->value());
+    QCOMPARE(w->Label3->text(), QString("Speed (mt/min)"));
+    QCOMPARE(w->puls[4]->text(), QString("210"));
+    w->Text5->onChange = failingBreed;
+    w->Label21->onChange = failingUnit;
+
+    // Before that, a failure ends the click: the fields after it stay as they were.
+    w->raderaAllt();
+    const auto zones = w->Text21->onChange;
+    w->Text21->onChange = [] { throw StepFailure(); };
+    clickEntry(w, 0);
+    QCOMPARE(w->workName, QString(" "));
+    QCOMPARE(w->Text8->text(), QString());
+    QCOMPARE(w->Text4->text(), QString());
+    w->Text21->onChange = zones;
+    w->Text21->setText("");
+    clickEntry(w, 0);  // the list takes clicks again
+    QCOMPARE(w->Text8->text(), QString("Stall A"));
+    QCOMPARE(w->Text4->text(), QString("Bella"));
 }
 
 QTEST_MAIN(RecordsWindowTest)

@@ -155,6 +155,10 @@ void ChartPictureTest::backgroundOpensPictureMode() {
     QVERIFY(s.payload->hasFormat(chart::ChartBox::kControlFormat));
     QCOMPARE(s.payload->data(chart::ChartBox::kControlFormat), QByteArray("Label73"));
     QCOMPARE(s.window->File1->currentItem()->text(), QString("horse.bmp"));
+    // The dragged label is placed in twips: left 400, width 200, 200 below the press.
+    const QRect item = s.window->File1->visualItemRect(s.window->File1->currentItem());
+    const int h = QFontMetrics(s.window->font()).height();
+    QCOMPARE(s.window->Label73->geometry(), QRect(px(400), item.center().y() + px(200) - h / 2, px(200), h));
 }
 
 void ChartPictureTest::stretchedDropLiesUnderTheDrawing() {

@@ -8,6 +8,7 @@
 #include "chart/chartbox.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
+#include "window/modulestate.h"
 
 using namespace harvel;
 using harvel::test::ProgramFolder;
@@ -41,6 +42,13 @@ private slots:
     void calculateLeavesNoStaleResult();
     void delayPumpsEvents();
     void helpWithoutViewerDoesNothing();
+    void menuShortcutsReachTheMenuFromABox();
+    void folderListShowsTheStoredFolder();
+    void exitWritesTheWholeFile();
+    void setupFocusesTheFirstVisibleStep();
+    void calculateMovesTheFocus();
+    void raderaAlltEmptiesEveryInput();
+    void clearScreenStepByStep();
 };
 
 void WindowTest::controlsAndCaptions() {
@@ -320,6 +328,15 @@ void WindowTest::trainerFocusRule() {
     };
     leaveTrainer();
     QTRY_VERIFY(s.box("lakt1")->hasFocus());
+    // Another window or a popup taking the keyboard moves nothing.
+    for (Qt::FocusReason away : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        s.box("Text60")->setFocus();
+        QTRY_VERIFY(s.box("Text60")->hasFocus());
+        QFocusEvent out(QEvent::FocusOut, away);
+        QApplication::sendEvent(s.box("Text60"), &out);
+        QTest::qWait(20);
+        QVERIFY(s.box("Text60")->hasFocus());
+    }
     s.window->onlyHrYes();
     leaveTrainer();
     QTRY_VERIFY(s.box("puls1")->hasFocus());
@@ -513,6 +530,168 @@ void WindowTest::helpWithoutViewerDoesNothing() {
     Started s;
     s.window->menu["Help"]->trigger();
     QVERIFY(s.dialogs.shown.empty());
+}
+
+void WindowTest::menuShortcutsReachTheMenuFromABox() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    s.window->activateWindow();
+    QTRY_VERIFY(!s.window->focusIdPending);
+    // Ctrl+A ("Only Hr" > "Yes") is no select-all in a box of the window.
+    s.window->lakt[0]->setText("2.5");
+    s.window->lakt[0]->setFocus();
+    QTRY_VERIFY(s.window->lakt[0]->hasFocus());
+    QTest::keyClick(s.window->lakt[0], Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(s.window->lakt[0]->isHidden());
+    QCOMPARE(s.window->lakt[0]->text(), QString("0.1"));
+    // Ctrl+S ("No") from the comments box.
+    s.window->Text56->setFocus();
+    QTRY_VERIFY(s.window->Text56->hasFocus());
+    QTest::keyClick(s.window->Text56, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(s.window->Text56, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!s.window->lakt[0]->isHidden());
+    QCOMPARE(s.window->lakt[0]->text(), QString());
+}
+
+void WindowTest::folderListShowsTheStoredFolder() {
+    ProgramFolder other;
+    QDir(other.path()).mkdir("Stable tests");
+    QByteArray settings = ProgramFolder().read("def4.txt");
+    QList<QByteArray> lines = settings.split('\n');
+    lines[25] = other.path("Horses.mdb").toUtf8() + "\r";
+    settings = lines.join('\n');
+    Started s(&settings);
+    QCOMPARE(s.window->dirPath, QDir(other.path()).absolutePath());
+    QStringList folders;
+    for (int i = 0; i < s.window->Dir1->count(); ++i) folders << s.window->Dir1->item(i)->text();
+    QVERIFY2(folders.contains("Stable tests"), qPrintable(folders.join(",")));
+    QStringList files;
+    for (int i = 0; i < s.window->File1->count(); ++i) files << s.window->File1->item(i)->text();
+    QVERIFY(files.contains("def4.txt"));
+    // A stored folder that does not exist leaves the lists at the program folder.
+    lines[25] = "/no/such/folder/Horses.mdb\r";
+    settings = lines.join('\n');
+    Started missing(&settings);
+    QCOMPARE(missing.window->dirPath, QDir(missing.folder.path()).absolutePath());
+    QVERIFY(missing.window->File1->count() > 0);
+}
+
+void WindowTest::exitWritesTheWholeFile() {
+    Started s;
+    bool timerOffAtPrinterCall = false;
+    QByteArray fileAtPrinterCall;
+    s.window->endPrinterDocument = [&] {
+        timerOffAtPrinterCall = !s.window->Timer1->isActive();
+        fileAtPrinterCall = s.folder.read("def4.txt");
+    };
+    harvel::moduleState().lastHrmFolder = "/home/hrm/";
+    s.box("Text40")->setText("3,5");
+    s.box("Text26")->setText(" 4");
+    s.box("Text28")->setText("1,5");
+    s.box("Text37")->setText("abc");
+    s.box("Text23")->setText("0,1");
+    s.box("Text45")->setText("-2");
+    s.box("Text59")->setText("7.5");
+    s.window->exitProgram();
+    harvel::moduleState().lastHrmFolder.clear();
+    QVERIFY(timerOffAtPrinterCall);
+    QCOMPARE(fileAtPrinterCall, ProgramFolder().read("def4.txt"));  // the old file is intact until it is replaced
+    const QByteArray expected = " 3 \r\n 4\r\n0.05\r\n1.5\r\n 4 \r\n1\r\n 4 \r\n1\r\n 4 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n 2 \r\n 0 \r\n"
+                                "2\r\n0.1\r\n1\r\n1\r\n 2 \r\n 2 \r\n 9 \r\n-2 \r\n 15 \r\n 14 \r\n" +
+                                s.folder.path("Start.mdb").toUtf8() + "\r\n/home/hrm/\r\n 8 \r\n";
+    QCOMPARE(s.folder.read("def4.txt"), expected);
+    QVERIFY(s.window->isHidden());
+    QCOMPARE(s.ends, 1);
+}
+
+void WindowTest::setupFocusesTheFirstVisibleStep() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    s.window->activateWindow();
+    QTRY_VERIFY(!s.window->focusIdPending);
+    s.find<OptionButton>("SSOption4")->setValue(true);
+    QTRY_VERIFY(s.window->lakt[0]->hasFocus());
+    s.window->onlyHrYes();
+    s.find<OptionButton>("SSOption5")->setValue(true);
+    QTRY_VERIFY(s.window->puls[0]->hasFocus());
+    QVERIFY(s.window->Timer1->isActive());
+    QCOMPARE(s.window->Timer1->interval(), 300);
+}
+
+void WindowTest::calculateMovesTheFocus() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    s.window->activateWindow();
+    QTRY_VERIFY(!s.window->focusIdPending);
+    s.window->temp[0]->setFocus();
+    s.find<Button>("Command9")->click();
+    QTRY_VERIFY(s.window->Text4->hasFocus());
+    s.window->Text4->setText("Blixt");
+    s.find<Button>("Command9")->click();
+    QTRY_VERIFY(s.find("Command6")->hasFocus());
+}
+
+void WindowTest::raderaAlltEmptiesEveryInput() {
+    Started s;
+    MainWindow& w = *s.window;
+    s.find<OptionButton>("Option8")->setValue(true);
+    const char* boxes[] = {"lakt1", "lakt6", "puls1", "puls6", "temp1", "temp6", "Text15", "Text20", "Text4",
+                           "Text5", "Text6", "Text7", "Text49(0)", "Text49(5)", "Text1", "Text2", "Text3",
+                           "Text21", "Text57", "Text8", "Text60", "Text58"};
+    for (const char* n : boxes) s.box(n)->setText("7");
+    for (const char* n : {"Label18", "Label25", "Label58", "Label65", "Label64(0)", "Label64(4)", "label68", "Label69",
+                          "Label73", "Label24", "datex(5)", "Hr20(5)", "V200P(0)", "H20p(4)"})
+        s.find<Label>(n)->setCaption("x");
+    s.find<CheckBox>("SSCheck1")->setValue(1);
+    w.stepMetersPerMin[2] = "400";
+    w.evaluation.testResults[6][7] = 5;
+    harvel::moduleState().SampleCount = 40;
+    w.onlyHrYes();
+    w.raderaAllt();
+    for (const char* n : boxes) QVERIFY2(s.box(n)->text().isEmpty(), n);
+    for (const char* n : {"Label18", "Label25", "Label58", "Label65", "Label64(0)", "Label64(4)", "label68", "Label69",
+                          "Label73", "Label24", "datex(5)", "Hr20(5)", "V200P(0)", "H20p(4)"})
+        QVERIFY2(s.find<Label>(n)->caption().isEmpty(), n);
+    QCOMPARE(s.find<CheckBox>("SSCheck1")->value(), 0);
+    QVERIFY(!w.chosenUnit());
+    QCOMPARE(w.Text56->text(), QString(" "));
+    QVERIFY(w.curDiscipline.isEmpty());
+    QVERIFY(w.stepMetersPerMin[2].isEmpty());
+    QCOMPARE(w.evaluation.testResults[6][7], 0.0);
+    QCOMPARE(int(harvel::moduleState().SampleCount), 0);
+    // No visibility changes: heart-rate-only mode stays, its boxes now empty.
+    QVERIFY(w.lakt[0]->isHidden());
+    QVERIFY(s.find("Label1")->isHidden());
+}
+
+void WindowTest::clearScreenStepByStep() {
+    Started s;
+    MainWindow& w = *s.window;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    w.lakta->setBackgroundPicture(picture);
+    w.sizeChart(200, 100);
+    w.File1->addItem("x.mdb");
+    w.File1->setCurrentRow(w.File1->count() - 1);
+    w.List1->addItem("Blixt");
+    w.Combo1->addItem("Blixt");
+    w.testPicture = "horse.bmp";
+    w.importedTest = true;
+    w.pictureSet = true;
+    w.Slider2->setValue(40);
+    w.clearScreen();
+    QVERIFY(w.lakta->backgroundPicture().isNull());
+    QCOMPARE(w.Slider2->value(), 0);
+    QVERIFY(!w.File1->currentItem());
+    QCOMPARE(w.List1->count(), 0);
+    QVERIFY(w.testPicture.isEmpty());
+    QVERIFY(!w.importedTest);
+    QVERIFY(!w.pictureSet);
+    QCOMPARE(w.lakta->size(), QSize(w.chartWidth, w.chartHeight));
+    QVERIFY(s.find("SSFrame2")->isVisibleTo(&w));
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,0 +1,490 @@
+// The inventory of the main window: every control with its kind, caption or
+// default text as designed, and whether it is hidden once start-up has run;
+// the menu bar; the history table's cells; the step grid's rows and tab order.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "chart/chartbox.h"
+#include "support/started.h"
+#include "window/mainwindow.h"
+
+using namespace harvel;
+using harvel::test::ProgramFolder;
+using harvel::test::Started;
+
+namespace {
+
+enum class Kind { label, text, memo, button, option, check, frame, combo, list, slider, chart, plain };
+
+struct Control {
+    const char* name;
+    Kind kind;
+    const char* caption;  // caption or default text as designed; nullptr: none to compare
+    bool hidden;          // hidden after start-up (the control itself)
+};
+
+const char* const kRecovery =
+    "     Date             La(0)      %       La(5)      %      La(10)     %     La(20)     %      Hr(0)       %"
+    "      Hr(5)       %     Hr(10 )     %      Hr(20)     %";
+
+// Every single control of the window, grouped as the window is.
+const Control kControls[] = {
+    // Identity, zones and status.
+    {"Label10", Kind::label, "Name", false},
+    {"Text4", Kind::text, "", false},
+    {"Label11", Kind::label, "Breed", false},
+    {"Text5", Kind::text, "", false},
+    {"Label12", Kind::label, "Age", false},
+    {"Text6", Kind::text, "", false},
+    {"Label13", Kind::label, "Sex", false},
+    {"Text7", Kind::text, "", false},
+    {"Label76", Kind::label, "Stable/Track", false},
+    {"Text8", Kind::text, "", false},
+    {"Label77", Kind::label, "Trainer", false},
+    {"Text60", Kind::text, "", false},
+    {"Label62", Kind::label, "Max Hr", false},
+    {"Text21", Kind::text, "", false},
+    {"Label71", Kind::label, "%", false},
+    {"Text58", Kind::text, "", false},
+    {"Label67", Kind::label, "Vilopuls", true},
+    {"Text57", Kind::text, "", true},
+    {"Label63", Kind::label, "Very light         Light        Moderate       Hard          Max ", false},
+    {"Label64(0)", Kind::label, "", false},
+    {"Label64(1)", Kind::label, "", false},
+    {"Label64(2)", Kind::label, "", false},
+    {"Label64(3)", Kind::label, "", false},
+    {"Label64(4)", Kind::label, "", false},
+    {"Label72", Kind::label, "Recovery", false},
+    {"label68", Kind::label, "", false},
+    {"Label69", Kind::label, "", false},
+    {"Label23", Kind::label, "", true},
+    {"Label24", Kind::label, "", true},
+    {"Label70", Kind::label, "Skapad", false},
+    // Step grid headers and the seventh heart-rate box.
+    {"Label1", Kind::label, " Lactate (mmol/l)", false},
+    {"Label2", Kind::label, "     Hr (b/min)", false},
+    {"Label3", Kind::label, "   Tempo  (met/min)", false},
+    {"Label16", Kind::label, "Tempo      (met/sek)", true},
+    {"Label15", Kind::label, "Tempo  (min/km)", true},
+    {"Label50", Kind::label, "Tempo  (sek/200m)", true},
+    {"puls7", Kind::text, "", true},
+    // Unit options.
+    {"SSOption5", Kind::option, "min/km", false},
+    {"SSOption4", Kind::option, "km/hour", false},
+    {"SSOption6", Kind::option, "met/min", false},
+    {"SSOption7", Kind::option, "sec/200m", false},
+    {"Option8", Kind::option, "Recovery", false},
+    // Probe panel.
+    {"Frame7", Kind::frame, "Calculate threshold", false},
+    {"Label4", Kind::label, "      Lactate       Hr               Tempo", false},
+    {"Text1", Kind::text, "", false},
+    {"Text2", Kind::text, "", false},
+    {"Text3", Kind::text, "", false},
+    {"Label18", Kind::label, "", false},
+    {"Label21", Kind::label, "min/km", false},
+    {"Label25", Kind::label, "", false},
+    {"Label60", Kind::label, "km/h", false},
+    {"Label65", Kind::label, "", false},
+    {"Label66", Kind::label, "meter/min", false},
+    {"Label19", Kind::label, "meter/sec", false},
+    {"Label58", Kind::label, "", false},
+    {"Label61", Kind::label, "sec/200m", false},
+    {"SSCOmmand15", Kind::button, "Clear screen", false},
+    {"Command9", Kind::button, "Calculate", false},
+    {"Command10", Kind::button, "Print", false},
+    {"SSCommand6", Kind::button, "Exit", false},
+    // Chart and sliders.
+    {"lakta", Kind::chart, nullptr, false},
+    {"Label80", Kind::label, "", true},
+    {"Slider1", Kind::slider, nullptr, false},
+    {"Slider2", Kind::slider, nullptr, false},
+    {"Label56", Kind::label, "Hr", false},
+    {"Label57", Kind::label, "Lactate", false},
+    {"Image1", Kind::plain, nullptr, true},
+    {"Label73", Kind::label, "Label73", true},
+    // History and records area.
+    {"Frame4", Kind::frame, kRecovery, false},
+    {"SSFrame2", Kind::frame, "Search criteria", false},
+    {"Combo1", Kind::combo, "Combo1", true},
+    {"Command6", Kind::button, "Save work", false},
+    {"SSCommand8", Kind::button, "\xc3\xb6ppna arbete", true},
+    {"SSCheck2", Kind::check, "Freeze curve", false},
+    {"SSCheck3", Kind::check, "Erase work", false},
+    {"SSCheck1", Kind::check, "Background", false},
+    {"Option1", Kind::option, "Name", false},
+    {"Option2", Kind::option, "Breed", false},
+    {"Option3", Kind::option, "Age", false},
+    {"Option4", Kind::option, "Sex", false},
+    {"Option5", Kind::option, "Stable", false},
+    {"Option6", Kind::option, "Trainer", false},
+    {"Option7", Kind::option, "Date", false},
+    {"List1", Kind::list, nullptr, false},
+    {"Label17", Kind::label, "Comments", false},
+    {"Text56", Kind::memo, "", false},
+    // Panels opened on demand.
+    {"fillista", Kind::frame, "", true},
+    {"Drive1", Kind::plain, nullptr, false},
+    {"Dir1", Kind::list, nullptr, false},
+    {"File1", Kind::list, nullptr, false},
+    {"Command7", Kind::button, "Close", false},
+    {"Command8", Kind::button, "Erase", false},
+    {"Frame5", Kind::frame, "Create Database (drive:\\folder\\name)", true},
+    {"Text55", Kind::text, nullptr, false},  // start-up writes the stored path into it
+    {"Command4", Kind::button, "Create", false},
+    {"Command5", Kind::button, "Close", false},
+    {"SSFrame3", Kind::frame, "Local Ip              Remote Ip                     ", true},
+    {"Label20", Kind::label, "", false},
+    {"Command2", Kind::button, "Connect", false},
+    {"Command3", Kind::button, "Close", false},
+    // Screen panel.
+    {"Frame1", Kind::frame, "Screen", true},
+    {"Label53", Kind::label, " Curve             1                         2  -  6", false},
+    {"Label51", Kind::label, "Lactate", false},
+    {"Text44", Kind::text, "9", false},
+    {"Text43", Kind::text, "15", false},
+    {"Shape1", Kind::plain, nullptr, false},
+    {"Shape2", Kind::plain, nullptr, false},
+    {"Label5", Kind::label, "Pulse", false},
+    {"Text45", Kind::text, "12", false},
+    {"Text46", Kind::text, "14", false},
+    {"Shape3", Kind::plain, nullptr, false},
+    {"Shape4", Kind::plain, nullptr, false},
+    {"Label54", Kind::label, "Color(0-15)", false},
+    {"Label52", Kind::label, "Width", false},
+    {"Text22", Kind::text, "2", false},
+    {"Label6", Kind::label, "Circles", false},
+    {"Label7", Kind::label, "Size", false},
+    {"Text23", Kind::text, ".07", false},
+    {"Label8", Kind::label, "Width", false},
+    {"Text24", Kind::text, "1", false},
+    {"Label9", Kind::label, "Helplines", false},
+    {"Label47", Kind::label, "Width", false},
+    {"Text25", Kind::text, "1", false},
+    {"Label45", Kind::label, "Threshold", false},
+    {"Label46", Kind::label, "Color(0-15)", false},
+    {"Text41", Kind::text, "2", false},
+    {"Frame6", Kind::plain, nullptr, false},
+    {"Label48", Kind::label, "Background", false},
+    {"Label49", Kind::label, "Color(0-15)", false},
+    {"Text42", Kind::text, "2", false},
+    {"Frame8", Kind::plain, nullptr, false},
+    {"Label74", Kind::label, "Tempo axis", false},
+    {"Label75", Kind::label, "Color(0-15)", false},
+    {"Text59", Kind::text, "7", false},
+    {"Frame9", Kind::plain, nullptr, false},
+    {"Command12", Kind::button, "Close", false},
+    // Printer panel.
+    {"Frame2", Kind::frame, "Printer", true},
+    {"Label14", Kind::label, "Curves", false},
+    {"Label55", Kind::label, "Curve       1              2 - 6", false},
+    {"Label43", Kind::label, "Lactate", false},
+    {"Label42", Kind::label, "Width", false},
+    {"Label35", Kind::label, "Color", false},
+    {"Text40", Kind::text, "", false},
+    {"Text34", Kind::text, "4", false},
+    {"Text47", Kind::text, "11", false},
+    {"Label44", Kind::label, "Pulse", false},
+    {"Label29", Kind::label, "Width", false},
+    {"Label31", Kind::label, "Color", false},
+    {"Text26", Kind::text, "4", false},
+    {"Text30", Kind::text, "1", false},
+    {"Text48", Kind::text, "2", false},
+    {"Label22", Kind::label, "Marks", false},
+    {"Label32", Kind::label, "Color(lactate)", false},
+    {"Text31", Kind::text, "4", false},
+    {"Label38", Kind::label, "Fill color", false},
+    {"Text37", Kind::text, "4", false},
+    {"Label27", Kind::label, "Size", false},
+    {"Text27", Kind::text, "0.05", false},
+    {"Label36", Kind::label, "Color(Hr)", false},
+    {"Text35", Kind::text, "1", false},
+    {"Label28", Kind::label, "Width", false},
+    {"Text28", Kind::text, "1", false},
+    {"Label37", Kind::label, "Fill color", false},
+    {"Text36", Kind::text, "1", false},
+    {"Label33", Kind::label, "Type(0-8)", false},
+    {"Text32", Kind::text, "0", false},
+    {"Label39", Kind::label, "Lactate lines", false},
+    {"Label40", Kind::label, "Width", false},
+    {"Label41", Kind::label, "Color(0-15)", false},
+    {"Text38", Kind::text, "4", false},
+    {"Text39", Kind::text, "2", false},
+    {"Label26", Kind::label, "Help lines", false},
+    {"Label30", Kind::label, "Width", false},
+    {"Label34", Kind::label, "Color(0-15)", false},
+    {"Text29", Kind::text, "1", false},
+    {"Text33", Kind::text, "0", false},
+    {"Line1", Kind::plain, nullptr, false},
+    {"Line2", Kind::plain, nullptr, false},
+    {"Line3", Kind::plain, nullptr, false},
+    {"Command13", Kind::button, "Close", false},
+    // Shows the user nothing.
+    {"Text62", Kind::text, "Text62", false},
+};
+
+// The caption of a control of the given kind; false when it is of another kind.
+bool captionOf(QObject* o, Kind kind, QString& caption) {
+    switch (kind) {
+    case Kind::label: if (auto* w = qobject_cast<Label*>(o)) { caption = w->caption(); return true; } break;
+    case Kind::text: if (auto* w = qobject_cast<TextBox*>(o)) { caption = w->text(); return true; } break;
+    case Kind::memo: if (auto* w = qobject_cast<MemoBox*>(o)) { caption = w->text(); return true; } break;
+    case Kind::button: if (auto* w = qobject_cast<Button*>(o)) { caption = w->text(); return true; } break;
+    case Kind::option: if (auto* w = qobject_cast<OptionButton*>(o)) { caption = w->text(); return true; } break;
+    case Kind::check: if (auto* w = qobject_cast<CheckBox*>(o)) { caption = w->text(); return true; } break;
+    case Kind::frame: if (auto* w = qobject_cast<Frame*>(o)) { caption = w->caption(); return true; } break;
+    case Kind::combo: if (auto* w = qobject_cast<ComboBox*>(o)) { caption = w->text(); return true; } break;
+    case Kind::list: return qobject_cast<ListBox*>(o) != nullptr;
+    case Kind::slider: return qobject_cast<Slider*>(o) != nullptr;
+    case Kind::chart: return qobject_cast<chart::ChartBox*>(o) != nullptr;
+    case Kind::plain: return qobject_cast<QWidget*>(o) != nullptr;
+    }
+    return false;
+}
+
+// The arrays of the step grid and of the history table, by name and size.
+struct Array {
+    const char* name;
+    int count;
+    bool hidden;
+};
+const Array kArrays[] = {
+    {"lakt", 6, false},  {"puls", 6, false},  {"temp", 6, false},  {"Text49", 6, true},  {"datex", 6, false},
+    {"labelx", 6, false}, {"Vla2", 6, false}, {"VLA4", 6, false},  {"Hr2x", 6, false},   {"Hr4x", 6, false},
+    {"Hr5", 6, false},   {"Hr10", 6, false},  {"Hr20", 6, false},  {"V200P", 5, false},  {"Vla2P", 5, false},
+    {"Vla4P", 5, false}, {"Hr2P", 5, false},  {"Hf4P", 5, false},  {"H5p", 5, false},    {"H10p", 5, false},
+    {"H20p", 5, false},
+};
+
+QString elementName(const Array& a, int i) {
+    const QString base = a.name;
+    // The grid's boxes are single controls named 1..6; the rest are arrays.
+    if (base == "lakt" || base == "puls" || base == "temp") return base + QString::number(i + 1);
+    return QStringLiteral("%1(%2)").arg(base).arg(i);
+}
+
+}  // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void designedCaptionsAndTexts();
+    void hiddenAfterStartUp();
+    void enabledAtStartUp();
+    void arraysHaveTheirIndexes();
+    void menuTree();
+    void stepGridRowsAndTabOrder();
+    void optionGroups();
+    void historyCells();
+    void slidersAndColours();
+};
+
+// The window as designed, before start-up has read the settings.
+void ControlsTest::designedCaptionsAndTexts() {
+    ProgramFolder folder;
+    MainWindow w(folder.path());
+    QCOMPARE(w.objectName(), QString("laktat"));
+    QCOMPARE(w.windowTitle(), QString("Harvel Morrow"));
+    for (const Control& c : kControls) {
+        QObject* o = w.findChild<QObject*>(c.name);
+        QVERIFY2(o, c.name);
+        QString caption;
+        QVERIFY2(captionOf(o, c.kind, caption), c.name);
+        if (c.caption) QCOMPARE(caption, QString::fromUtf8(c.caption));
+    }
+    for (const Array& a : kArrays)
+        for (int i = 0; i < a.count; ++i) {
+            auto* box = w.findChild<QWidget*>(elementName(a, i));
+            QVERIFY2(box, qPrintable(elementName(a, i)));
+            if (auto* l = qobject_cast<Label*>(box)) QCOMPARE(l->caption(), QString());
+            if (auto* t = qobject_cast<TextBox*>(box)) QCOMPARE(t->text(), QString());
+        }
+    for (int i = 0; i < 6; ++i) QCOMPARE(w.findChild<TextBox*>(QStringLiteral("Text%1").arg(15 + i))->text(), QString());
+    // No unit option is chosen in the design, no search option either.
+    for (const char* n : {"SSOption4", "SSOption5", "SSOption6", "SSOption7", "Option8", "Option1", "Option7"})
+        QVERIFY2(!w.findChild<OptionButton*>(n)->value(), n);
+    for (const char* n : {"SSCheck1", "SSCheck2", "SSCheck3"}) QCOMPARE(w.findChild<CheckBox*>(n)->value(), 0);
+    QVERIFY(w.findChild<QObject*>("Timer1"));
+    QVERIFY(w.findChild<QObject*>("Winsock1"));
+}
+
+void ControlsTest::hiddenAfterStartUp() {
+    Started s;
+    QVERIFY(s.loaded);
+    for (const Control& c : kControls) QVERIFY2(s.find(c.name)->isHidden() == c.hidden, c.name);
+    for (const Array& a : kArrays)
+        for (int i = 0; i < a.count; ++i)
+            QVERIFY2(s.find(elementName(a, i))->isHidden() == a.hidden, qPrintable(elementName(a, i)));
+    for (int i = 0; i < 6; ++i) QVERIFY(s.find(QStringLiteral("Text%1").arg(15 + i))->isHidden());
+    // Shown, the window shows its working areas and no on-demand panel.
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    for (const char* n : {"Text4", "Text21", "lakt1", "temp6", "SSOption5", "Option8", "Frame7", "Command9", "Frame4",
+                          "datex(0)", "H20p(4)", "SSFrame2", "List1", "Text56", "lakta", "Slider1", "Slider2"})
+        QVERIFY2(s.find(n)->isVisible(), n);
+    for (const char* n : {"Drive1", "Dir1", "File1", "Text22", "Text40"}) QVERIFY2(!s.find(n)->isVisible(), n);
+}
+
+void ControlsTest::enabledAtStartUp() {
+    Started s;
+    for (const Control& c : kControls)
+        QVERIFY2(s.find(c.name)->isEnabled() == (QString(c.name) != "Command13"), c.name);
+}
+
+void ControlsTest::arraysHaveTheirIndexes() {
+    Started s;
+    for (const Array& a : kArrays)
+        if (QString(a.name) != "lakt" && QString(a.name) != "puls" && QString(a.name) != "temp")
+            QVERIFY2(!s.find(elementName(a, a.count)), a.name);
+    QVERIFY(!s.find("Label64(5)"));
+    QVERIFY(!s.find("lakt7"));
+    QVERIFY(!s.find("temp7"));
+    QVERIFY(!s.find("Text49(6)"));
+}
+
+void ControlsTest::menuTree() {
+    Started s;
+    // Depth-first: the bar, then each submenu in order.
+    QStringList tree;
+    std::function<void(const QList<QAction*>&, int)> walk = [&](const QList<QAction*>& actions, int depth) {
+        for (QAction* a : actions) {
+            if (a->isSeparator()) continue;
+            QVERIFY2(!a->isCheckable(), qPrintable(a->objectName()));
+            QString row = QString(depth * 2, ' ') + a->objectName() + " \"" + a->text() + "\"";
+            if (!a->shortcut().isEmpty()) row += " " + a->shortcut().toString();
+            if (!a->isEnabled()) row += " (off)";
+            tree << row;
+            if (a->menu()) walk(a->menu()->actions(), depth + 1);
+        }
+    };
+    walk(s.window->menuBar()->actions(), 0);
+    const QStringList expected{
+        "format \"&Printer\"",
+        "inst \"Preferences\"",
+        QString::fromUtf8("  Skärm \"Screen\""),
+        "  Skrivare \"Printer\"",
+        "  EndPuls \"Only Hr\"",
+        "    Pja \"Yes\" Ctrl+A",
+        "    Pnej \"No\" Ctrl+S",
+        "  Framesize \"Adjust frame to background\"",
+        "    Ja1 \"Yes\"",
+        "    No1 \"No\"",
+        "dbas \"Database\"",
+        "  dbas1 \"List\"",
+        "  creat \"Create\"",
+        "intn \"Internet\" (off)",
+        "Export \"Import\"",
+        "bakg \"Background\"",
+        "Updat \"Check for updates\"",
+        "Help \" Help\"",
+    };
+    QCOMPARE(tree, expected);
+}
+
+void ControlsTest::stepGridRowsAndTabOrder() {
+    Started s;
+    for (int i = 0; i < 6; ++i) {
+        const int top = px(4230 + 300 * i);
+        QCOMPARE(s.window->lakt[i]->geometry().topLeft(), QPoint(px(60), top));
+        QCOMPARE(s.window->puls[i]->geometry().topLeft(), QPoint(px(720), top));
+        QCOMPARE(s.window->temp[i]->geometry().topLeft(), QPoint(px(1380), top));
+        QCOMPARE(s.window->xBox[i]->geometry().topLeft(), QPoint(px(2070), top));
+        QCOMPARE(s.window->Text49[i]->geometry().topLeft(), QPoint(px(2700), top));
+        for (QLineEdit* b : {static_cast<QLineEdit*>(s.window->lakt[i]), static_cast<QLineEdit*>(s.window->puls[i]),
+                             static_cast<QLineEdit*>(s.window->temp[i]), static_cast<QLineEdit*>(s.window->xBox[i])})
+            QVERIFY(b->alignment() & Qt::AlignHCenter);
+        QVERIFY(!(s.window->Text49[i]->alignment() & Qt::AlignHCenter));
+    }
+    QCOMPARE(s.find("puls7")->geometry().topLeft(), QPoint(px(720), px(6060)));
+    // The first eighteen tab stops of the window run across each step, then down.
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QStringList stops;
+    for (QWidget* w = s.window->nextInFocusChain(); w != s.window.get() && stops.size() < 18; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) stops << w->objectName();
+    QStringList expected;
+    for (int i = 1; i <= 6; ++i)
+        for (const char* c : {"lakt", "puls", "temp"}) expected << c + QString::number(i);
+    QCOMPARE(stops, expected);
+}
+
+void ControlsTest::optionGroups() {
+    Started s;
+    auto* trav = s.find<OptionButton>("SSOption5");
+    QVERIFY(trav->value());
+    // The search options are a group of their own.
+    s.find<OptionButton>("Option3")->setValue(true);
+    QVERIFY(trav->value());
+    s.find<OptionButton>("Option5")->setValue(true);
+    QVERIFY(!s.find<OptionButton>("Option3")->value());
+    s.find<OptionButton>("SSOption7")->setValue(true);
+    QVERIFY(!trav->value());
+    QVERIFY(s.find<OptionButton>("Option5")->value());
+    struct Unit { const char* name; int top; };
+    for (const Unit u : {Unit{"SSOption5", 4230}, {"SSOption4", 4590}, {"SSOption6", 4950}, {"SSOption7", 5280},
+                         {"Option8", 5640}})
+        QCOMPARE(s.find(u.name)->geometry(), QRect(px(2820), px(u.top), px(1275), px(315)));
+    auto* list = s.find<ListBox>("List1");
+    QVERIFY(list->isSortingEnabled());
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+void ControlsTest::historyCells() {
+    Started s;
+    struct Column { const char* name; int left; bool percent; };
+    const Column columns[] = {
+        {"datex", 60, false}, {"labelx", 1230, false}, {"V200P", 1770, true}, {"Vla2", 2280, false},
+        {"Vla2P", 2820, true}, {"VLA4", 3330, false}, {"Vla4P", 3870, true}, {"Hr2x", 4380, false},
+        {"Hr2P", 4920, true}, {"Hr4x", 5430, false}, {"Hf4P", 5970, true}, {"Hr5", 6480, false},
+        {"H5p", 7020, true}, {"Hr10", 7530, false}, {"H10p", 8070, true}, {"Hr20", 8580, false},
+        {"H20p", 9120, true},
+    };
+    QWidget* frame4 = s.find("Frame4");
+    for (const Column& c : columns) {
+        const QString name = c.name;
+        for (int k = 0; k < (c.percent ? 5 : 6); ++k) {
+            auto* cell = s.find<Label>(QStringLiteral("%1(%2)").arg(name).arg(k));
+            QVERIFY(cell);
+            QCOMPARE(cell->parentWidget(), frame4);
+            QCOMPARE(cell->geometry().topLeft(), QPoint(px(c.left), px((c.percent ? 540 : 240) + 300 * k)));
+            const int width = name == "datex" ? 1155 : c.percent ? 495 : 525;
+            QCOMPARE(cell->width(), px(width));
+            QCOMPARE(cell->height(), px(255));
+            QCOMPARE(cell->frameShape(), QFrame::Box);
+            QCOMPARE(cell->palette().color(QPalette::Window), c.percent ? QColor(255, 255, 192) : QColor(Qt::white));
+            const bool left = name == "datex" || ((name == "Hf4P" || name == "H5p") && k >= 1);
+            QVERIFY2(bool(cell->alignment() & Qt::AlignLeft) == left, qPrintable(cell->objectName()));
+        }
+    }
+}
+
+void ControlsTest::slidersAndColours() {
+    ProgramFolder folder;
+    MainWindow w(folder.path());
+    auto* s1 = w.findChild<Slider*>("Slider1");
+    auto* s2 = w.findChild<Slider*>("Slider2");
+    QCOMPARE(QList<int>({s1->minimum(), s1->maximum(), s1->value()}), QList<int>({120, 240, 120}));
+    QCOMPARE(QList<int>({s2->minimum(), s2->maximum(), s2->value()}), QList<int>({0, 80, 0}));
+    QCOMPARE(w.findChild<QWidget*>("Label80")->parentWidget(), static_cast<QWidget*>(w.lakta));
+    QCOMPARE(w.findChild<Label*>("Label80")->palette().color(QPalette::Window), QColor(255, 255, 128));
+    for (const char* panel : {"Frame1", "Frame2"})
+        QCOMPARE(w.findChild<Frame*>(panel)->palette().color(QPalette::Window), QColor(192, 192, 255));
+    // Boxes that show their text centred, and some that do not.
+    for (const char* n : {"Text21", "Text58", "Text57", "Text1", "Text2", "Text3", "Text22", "Text24", "Text25", "Text41",
+                          "Text42", "Text59"})
+        QVERIFY2(w.findChild<TextBox*>(n)->alignment() & Qt::AlignHCenter, n);
+    for (const char* n : {"Text4", "Text23", "Text44", "Text43", "Text45", "Text46", "Text55"})
+        QVERIFY2(!(w.findChild<TextBox*>(n)->alignment() & Qt::AlignHCenter), n);
+    // Controls sit in their containers.
+    struct In { const char* control; const char* container; };
+    for (const In in : {In{"Text1", "Frame7"}, {"SSCommand6", "Frame7"}, {"SSFrame2", "Frame4"}, {"List1", "Frame4"},
+                        {"Text56", "Frame4"}, {"Combo1", "SSFrame2"}, {"Option7", "SSFrame2"}, {"SSCheck1", "SSFrame2"},
+                        {"Drive1", "fillista"}, {"Command8", "fillista"}, {"Text55", "Frame5"},
+                        {"Command2", "SSFrame3"}, {"Text59", "Frame1"}, {"Command12", "Frame1"}, {"Text33", "Frame2"},
+                        {"Command13", "Frame2"}})
+        QCOMPARE(w.findChild<QWidget*>(in.control)->parentWidget()->objectName(), QString(in.container));
+}
+
+QTEST_MAIN(ControlsTest)
+#include "controls_test.moc"
