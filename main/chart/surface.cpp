@@ -115,20 +115,13 @@ double Surface::toDeviceLengthX(double length) const {
 }
 
 void Surface::line(double x1, double y1, double x2, double y2, std::optional<Colour> c) {
-    Primitive p;
-    p.kind = PrimitiveKind::line;
+    Primitive p = primitiveIn(PrimitiveKind::line, c.value_or(fore_));
     p.x1 = single(x1);
     p.y1 = single(y1);
     p.x2 = single(x2);
     p.y2 = single(y2);
-    p.colour = c.value_or(fore_);
-    checkColour(p.colour);
     p.device1 = toDevice(p.x1, p.y1);
     p.device2 = toDevice(p.x2, p.y2);
-    p.pen = pen_;
-    p.pen.colour = p.colour;
-    p.fill = fill_;
-    p.font = font_;
     backend_.primitive(p);
     backend_.line(p.device1, p.device2, p.pen);
     curX_ = p.x2;
@@ -136,17 +129,10 @@ void Surface::line(double x1, double y1, double x2, double y2, std::optional<Col
 }
 
 void Surface::point(double x, double y, std::optional<Colour> c) {
-    Primitive p;
-    p.kind = PrimitiveKind::point;
+    Primitive p = primitiveIn(PrimitiveKind::point, c.value_or(fore_));
     p.x1 = single(x);
     p.y1 = single(y);
-    p.colour = c.value_or(fore_);
-    checkColour(p.colour);
     p.device1 = toDevice(p.x1, p.y1);
-    p.pen = pen_;
-    p.pen.colour = p.colour;
-    p.fill = fill_;
-    p.font = font_;
     backend_.primitive(p);
     backend_.point(p.device1, p.pen);
     curX_ = p.x1;
@@ -154,21 +140,14 @@ void Surface::point(double x, double y, std::optional<Colour> c) {
 }
 
 void Surface::circle(double x, double y, double radius, std::optional<Colour> c) {
-    Primitive p;
-    p.kind = PrimitiveKind::circle;
+    Primitive p = primitiveIn(PrimitiveKind::circle, c.value_or(fore_));
     p.x1 = single(x);
     p.y1 = single(y);
     p.radius = single(radius);
-    p.colour = c.value_or(fore_);
-    checkColour(p.colour);
     p.device1 = toDevice(p.x1, p.y1);
     // The radius is measured along the horizontal scale and the circle stays
     // round in device pixels whatever the vertical scale is.
     p.deviceRadius = toDeviceLengthX(p.radius);
-    p.pen = pen_;
-    p.pen.colour = p.colour;
-    p.fill = fill_;
-    p.font = font_;
     backend_.primitive(p);
     backend_.circle(p.device1, p.deviceRadius, p.deviceRadius, p.pen, p.fill);
     curX_ = p.x1;
@@ -176,17 +155,11 @@ void Surface::circle(double x, double y, double radius, std::optional<Colour> c)
 }
 
 void Surface::print(const std::string& text) {
-    Primitive p;
-    p.kind = PrimitiveKind::text;
+    Primitive p = primitiveIn(PrimitiveKind::text, fore_);
     p.x1 = curX_;
     p.y1 = curY_;
     p.text = text;
-    p.colour = fore_;
     p.device1 = toDevice(p.x1, p.y1);
-    p.pen = pen_;
-    p.pen.colour = fore_;
-    p.fill = fill_;
-    p.font = font_;
     const DevicePoint extent = backend_.textExtent(text, font_);
     const double userHeight = pixelScale_ ? extent.y : extent.y * height_ / backend_.deviceHeight();
     const double nextY = single(curY_ + userHeight);
@@ -196,13 +169,22 @@ void Surface::print(const std::string& text) {
     curY_ = nextY;
 }
 
-void Surface::clear() {
+// A primitive of `kind` drawn in `colour` with the drawing state in force.
+Primitive Surface::primitiveIn(PrimitiveKind kind, Colour colour) const {
+    checkColour(colour);
     Primitive p;
-    p.kind = PrimitiveKind::clear;
+    p.kind = kind;
+    p.colour = colour;
     p.pen = pen_;
+    p.pen.colour = colour;
     p.fill = fill_;
     p.font = font_;
-    p.colour = fore_;
+    return p;
+}
+
+void Surface::clear() {
+    Primitive p = primitiveIn(PrimitiveKind::clear, fore_);
+    p.pen.colour = pen_.colour;
     backend_.primitive(p);
     backend_.clear();
     curX_ = curY_ = 0;

@@ -163,6 +163,8 @@ public:
     Backend& backend() { return backend_; }
 
 private:
+    Primitive primitiveIn(PrimitiveKind kind, Colour colour) const;
+
     Backend& backend_;
     double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
     bool pixelScale_ = true;
