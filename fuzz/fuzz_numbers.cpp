@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "window/numbers.h"
+#include "core/numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace harvel;

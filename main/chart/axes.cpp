@@ -1,6 +1,6 @@
 #include "chart/axes.h"
 
-#include "window/numbers.h"
+#include "core/numbers.h"
 
 namespace harvel::chart {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "window/failure.h"
-#include "window/numbers.h"
+#include "core/failure.h"
+#include "core/numbers.h"
 
 namespace harvel::chart {
 

@@ -13,8 +13,8 @@
 #include "chart/axes.h"
 #include "evaluation/evaluation.h"
 #include "evaluation/single.h"
-#include "window/failure.h"
-#include "window/numbers.h"
+#include "core/failure.h"
+#include "core/numbers.h"
 
 namespace harvel::evaluation {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "evaluation/evaluation.h"
-#include "window/failure.h"
-#include "window/numbers.h"
+#include "core/failure.h"
+#include "core/numbers.h"
 
 namespace harvel::evaluation {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "evaluation/single.h"
-#include "window/failure.h"
-#include "window/numbers.h"
+#include "core/failure.h"
+#include "core/numbers.h"
 
 namespace harvel::evaluation {
 

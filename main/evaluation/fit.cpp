@@ -1,7 +1,7 @@
 #include "evaluation/fit.h"
 
-#include "window/failure.h"
-#include "window/numbers.h"
+#include "core/failure.h"
+#include "core/numbers.h"
 
 namespace harvel::evaluation {
 

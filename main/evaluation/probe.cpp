@@ -2,8 +2,8 @@
 
 #include "evaluation/evaluation.h"
 #include "evaluation/single.h"
-#include "window/failure.h"
-#include "window/numbers.h"
+#include "core/failure.h"
+#include "core/numbers.h"
 
 namespace harvel::evaluation {
 

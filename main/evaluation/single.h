@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "window/failure.h"
+#include "core/failure.h"
 
 namespace harvel::evaluation {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "evaluation/single.h"
-#include "window/failure.h"
-#include "window/numbers.h"
+#include "core/failure.h"
+#include "core/numbers.h"
 
 namespace harvel::evaluation {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "window/numbers.h"
+#include "core/numbers.h"
 
 namespace harvel::records {
 

@@ -22,9 +22,9 @@
 #include "chart/chartbox.h"
 #include "records/database.h"
 #include "window/dialogs.h"
-#include "window/failure.h"
+#include "core/failure.h"
 #include "window/mainwindow.h"
-#include "window/numbers.h"
+#include "core/numbers.h"
 
 namespace harvel {
 

@@ -20,7 +20,7 @@
 
 #include "chart/chartbox.h"
 #include "evaluation/pointer.h"
-#include "window/failure.h"
+#include "core/failure.h"
 #include "window/mainwindow.h"
 
 namespace harvel {

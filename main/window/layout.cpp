@@ -5,7 +5,7 @@
 #include <QMenuBar>
 
 #include "chart/chartbox.h"
-#include "window/disciplines.h"
+#include "core/disciplines.h"
 #include "window/mainwindow.h"
 
 namespace harvel {

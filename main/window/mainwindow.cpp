@@ -15,10 +15,10 @@
 
 #include "chart/chartbox.h"
 #include "window/dialogs.h"
-#include "window/disciplines.h"
+#include "core/disciplines.h"
 #include "window/modulestate.h"
-#include "window/numbers.h"
-#include "window/settings.h"
+#include "core/numbers.h"
+#include "core/settings.h"
 
 namespace harvel {
 

@@ -16,7 +16,7 @@
 #include "evaluation/zones.h"
 #include "window/dialogs.h"
 #include "window/mainwindow.h"
-#include "window/numbers.h"
+#include "core/numbers.h"
 
 namespace harvel {
 

@@ -1,8 +1,3 @@
-target_sources(harvel_logic PRIVATE
-  window/numbers.cpp
-  window/disciplines.cpp
-  window/settings.cpp
-)
 target_sources(harvel_ui PRIVATE
   window/controls.cpp
   window/dialogs.cpp

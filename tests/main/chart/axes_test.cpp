@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/failure.h"
+#include "core/failure.h"
 
 namespace harvel::chart {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/style.h"
-#include "window/failure.h"
+#include "core/failure.h"
 
 namespace harvel::chart {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "chart/axes.h"
 #include "chart/recording.h"
-#include "window/failure.h"
+#include "core/failure.h"
 
 namespace harvel::chart {
 namespace {

@@ -9,7 +9,7 @@
 #include "chart/recording.h"
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
-#include "window/failure.h"
+#include "core/failure.h"
 
 namespace harvel::evaluation {
 namespace {

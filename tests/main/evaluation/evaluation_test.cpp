@@ -8,7 +8,7 @@
 
 #include "chart/recording.h"
 #include "chart/surface.h"
-#include "window/failure.h"
+#include "core/failure.h"
 #include "evaluation/evaluation.h"
 
 namespace harvel::evaluation {

@@ -8,7 +8,7 @@
 #include "chart/chartbox.h"
 #include "records/database.h"
 #include "support/started.h"
-#include "window/failure.h"
+#include "core/failure.h"
 #include "window/mainwindow.h"
 
 using namespace harvel;

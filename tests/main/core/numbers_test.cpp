@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "window/numbers.h"
+#include "core/numbers.h"
 
 using namespace harvel;
 

@@ -1,6 +1,6 @@
-#include "window/disciplines.h"
+#include "core/disciplines.h"
 
-#include "window/numbers.h"
+#include "core/numbers.h"
 
 namespace harvel {
 

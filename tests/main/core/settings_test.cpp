@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "window/settings.h"
+#include "core/settings.h"
 
 using namespace harvel;
 

@@ -1,8 +1,8 @@
-#include "window/settings.h"
+#include "core/settings.h"
 
 #include <cmath>
 
-#include "window/numbers.h"
+#include "core/numbers.h"
 
 namespace harvel {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/failure.h"
+#include "core/failure.h"
 
 namespace harvel {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "window/disciplines.h"
-#include "window/numbers.h"
+#include "core/disciplines.h"
+#include "core/numbers.h"
 
 using namespace harvel;
 
