@@ -4,8 +4,11 @@ set -euo pipefail
 pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev libmspack-dev libcurl4-openssl-dev gcab
-  libgtest-dev
+  qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
+  libsqlite3-dev libmspack-dev libcurl4-openssl-dev libsodium-dev
+  gcab binutils
+  libgtest-dev clang
+  poppler-utils python3 python3-pyftpdlib cabextract sqlite3
   fonts-dejavu-core
 )
 missing=()
