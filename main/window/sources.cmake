@@ -1,4 +1,5 @@
-target_sources(harvel_ui PRIVATE
+harvel_module(window QT DEPENDS core chart_qt evaluation records
+  LIBS Qt6::PrintSupport Qt6::Network SOURCES
   window/controls.cpp
   window/dialogs.cpp
   window/layout.cpp
@@ -6,4 +7,5 @@ target_sources(harvel_ui PRIVATE
   window/style.cpp
   window/background.cpp
   window/probe.cpp
+  window/records.cpp
 )
