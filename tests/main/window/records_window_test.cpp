@@ -12,6 +12,7 @@
 #include "window/mainwindow.h"
 
 using namespace harvel;
+using namespace harvel::test;
 using harvel::test::Started;
 
 namespace {
@@ -32,48 +33,47 @@ const TypedTest kGalopp{"SSOption7", "Galopp", "sek/200m", {{"1.0", "150", "30"}
 const TypedTest kRecovery{"Option8", "Recovery", "Time (min)", {{"8", "180", "0"}, {"6", "120", "5"}, {"4", "100", "10"}, {"2", "90", "20"}}};
 
 void typeTest(MainWindow* w, const TypedTest& t, const QString& name, bool heartRateOnly = false) {
-    w->unitOption.at(t.option)->setValue(true);
-    if (heartRateOnly) w->menu["Pja"]->trigger();
+    option(w, t.option)->setValue(true);
+    if (heartRateOnly) action(w, "Pja")->trigger();
     for (std::size_t i = 0; i < t.steps.size(); ++i) {
-        if (!heartRateOnly) w->lakt[i]->setText(t.steps[i][0]);
-        w->puls[i]->setText(t.steps[i][1]);
-        w->temp[i]->setText(t.steps[i][2]);
+        if (!heartRateOnly) lactateBox(w, i)->setText(t.steps[i][0]);
+        heartRateBox(w, i)->setText(t.steps[i][1]);
+        speedBox(w, i)->setText(t.steps[i][2]);
     }
-    w->Text4->setText(name);
-    w->Text5->setText("Varmblod");
-    w->Text6->setText("5");
-    w->Text7->setText("Sto");
+    control<TextBox>(w, "Text4")->setText(name);
+    control<TextBox>(w, "Text5")->setText("Varmblod");
+    control<TextBox>(w, "Text6")->setText("5");
+    control<TextBox>(w, "Text7")->setText("Sto");
 }
 
 QStringList historyRow(MainWindow* w, int k) {
-    const HistoryLabels& h = w->history;
-    return {h.labelx[k]->text(), h.Vla2[k]->text(), h.VLA4[k]->text(), h.Hr2x[k]->text(), h.Hr4x[k]->text(),
-            h.Hr5[k]->text(),    h.Hr10[k]->text(), h.Hr20[k]->text()};
+    return {historyCell(w, "labelx", k)->text(), historyCell(w, "Vla2", k)->text(), historyCell(w, "VLA4", k)->text(), historyCell(w, "Hr2x", k)->text(), historyCell(w, "Hr4x", k)->text(),
+            historyCell(w, "Hr5", k)->text(),    historyCell(w, "Hr10", k)->text(), historyCell(w, "Hr20", k)->text()};
 }
 
 bool choose(MainWindow* w, const QString& value) {
-    const int i = w->Combo1->findText(value);
+    const int i = control<ComboBox>(w, "Combo1")->findText(value);
     if (i < 0) return false;
-    w->Combo1->setCurrentIndex(i);
-    w->Combo1->onClick();
+    control<ComboBox>(w, "Combo1")->setCurrentIndex(i);
+    control<ComboBox>(w, "Combo1")->onClick();
     return true;
 }
 
 QStringList comboValues(MainWindow* w) {
     QStringList out;
-    for (int i = 0; i < w->Combo1->count(); ++i) out << w->Combo1->itemText(i);
+    for (int i = 0; i < control<ComboBox>(w, "Combo1")->count(); ++i) out << control<ComboBox>(w, "Combo1")->itemText(i);
     return out;
 }
 
 QStringList listEntries(MainWindow* w) {
     QStringList out;
-    for (int i = 0; i < w->List1->count(); ++i) out << w->List1->item(i)->text();
+    for (int i = 0; i < control<TestList>(w, "List1")->count(); ++i) out << control<TestList>(w, "List1")->entryText(i);
     return out;
 }
 
 void clickEntry(MainWindow* w, int k) {
-    w->List1->setCurrentRow(k);
-    w->List1->onClick();
+    control<TestList>(w, "List1")->setCurrentRow(k);
+    control<TestList>(w, "List1")->onClick();
 }
 
 std::vector<records::TestRecord> allRows(const QString& path) {
@@ -115,12 +115,12 @@ void RecordsWindowTest::defaultDatabaseAtStartUp() {
         Started s;
         QVERIFY(s.loaded);
         const QString start = s.folder.path("Start.mdb");
-        QCOMPARE(s.window->dbPath, start);
-        QCOMPARE(s.window->workName, QString("Start.mdb"));
+        QCOMPARE(s.window->records().databasePath(), start);
+        QCOMPARE(s.window->records().workName(), QString("Start.mdb"));
         QVERIFY(records::TestDatabase(start.toStdString()).check().ok());
         // A new user saves at once and finds the test.
         typeTest(s.window.get(), kTrav, "Bella");
-        s.window->Command6->click();
+        control<Button>(&*s.window, "Command6")->click();
         QVERIFY(s.dialogs.shown.empty());
         QCOMPARE(comboValues(s.window.get()), QStringList{"Bella"});
         settings = s.folder.read("def4.txt");
@@ -128,8 +128,8 @@ void RecordsWindowTest::defaultDatabaseAtStartUp() {
     // An existing Start.mdb is kept as it is.
     Started s;
     typeTest(s.window.get(), kTrav, "Castor");
-    s.window->Command6->click();
-    s.window->Command6->click();  // the window was cleared: the second save stops at the name
+    control<Button>(&*s.window, "Command6")->click();
+    control<Button>(&*s.window, "Command6")->click();  // the window was cleared: the second save stops at the name
     QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
     QCOMPARE(allRows(s.folder.path("Start.mdb")).size(), std::size_t(1));
     // A settings file naming another database creates no Start.mdb.
@@ -154,105 +154,105 @@ void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
                                {&kRecovery, "Recovery horse", false, {}}, {&kTrav, "Only Hr horse", true, {}}};
     for (Case& c : cases) {
         typeTest(w, *c.test, c.name, c.heartRateOnly);
-        w->Text8->setText(QString::fromUtf8("Stall Åby"));
-        w->Text60->setText("O'Brien");
-        w->Text21->setText("230");
-        w->Text56->setText("FIRST LINE\nSECOND");
-        w->Command9->click();
+        control<TextBox>(w, "Text8")->setText(QString::fromUtf8("Stall Åby"));
+        control<TextBox>(w, "Text60")->setText("O'Brien");
+        control<TextBox>(w, "Text21")->setText("230");
+        control<MemoBox>(w, "Text56")->setText("FIRST LINE\nSECOND");
+        control<Button>(w, "Command9")->click();
         c.row = historyRow(w, 0);
         QVERIFY2(!c.row[0].isEmpty(), qPrintable(c.name));
-        w->Command6->click();
+        control<Button>(w, "Command6")->click();
         QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.texts().join("|")));
-        QCOMPARE(w->Text4->text(), QString());  // cleared after the save
+        QCOMPARE(control<TextBox>(w, "Text4")->text(), QString());  // cleared after the save
     }
     QCOMPARE(comboValues(w).size(), int(cases.size()));
     for (const Case& c : cases) {
         QVERIFY(choose(w, c.name));
-        QCOMPARE(w->List1->count(), 1);
-        QVERIFY(w->List1->item(0)->text().startsWith(c.name + "\t"));
+        QCOMPARE(control<TestList>(w, "List1")->count(), 1);
+        QVERIFY(control<TestList>(w, "List1")->entryText(0).startsWith(c.name + "\t"));
         clickEntry(w, 0);
         const TypedTest& t = *c.test;
         for (std::size_t i = 0; i < 6; ++i) {
             const bool filled = i < t.steps.size();
             // A heart-rate-only test's calculation puts 0.1 into all six lactate boxes.
             if (c.heartRateOnly)
-                QCOMPARE(w->lakt[i]->text(), QString("0.1"));
+                QCOMPARE(lactateBox(w, i)->text(), QString("0.1"));
             else
-                QCOMPARE(w->lakt[i]->text(), filled ? QString::number(QString(t.steps[i][0]).toDouble()) : QString());
-            QCOMPARE(w->puls[i]->text(), filled ? QString(t.steps[i][1]) : QString());
-            QCOMPARE(w->temp[i]->text(), filled ? QString::number(QString(t.steps[i][2]).toDouble()) : QString());
+                QCOMPARE(lactateBox(w, i)->text(), filled ? QString::number(QString(t.steps[i][0]).toDouble()) : QString());
+            QCOMPARE(heartRateBox(w, i)->text(), filled ? QString(t.steps[i][1]) : QString());
+            QCOMPARE(speedBox(w, i)->text(), filled ? QString::number(QString(t.steps[i][2]).toDouble()) : QString());
         }
-        QCOMPARE(w->lakt[0]->isHidden(), c.heartRateOnly);
-        QCOMPARE(w->Label1->isHidden(), c.heartRateOnly);
-        QCOMPARE(w->Text4->text(), c.name);
-        QCOMPARE(w->Text5->text(), QString("Varmblod"));
-        QCOMPARE(w->Text6->text(), QString("5"));
-        QCOMPARE(w->Text7->text(), QString("Sto"));
-        QCOMPARE(w->Text8->text(), QString::fromUtf8("Stall Åby"));
-        QCOMPARE(w->Text60->text(), QString("O'Brien"));
-        QCOMPARE(w->Text21->text(), QString("230"));
-        QCOMPARE(w->Text56->text(), QString("FIRST LINE\nSECOND"));
-        QCOMPARE(w->curDiscipline, QString(t.word));
-        QCOMPARE(w->Label21->text(), QString(t.unit));
-        QVERIFY(w->unitOption.at(t.option)->value());
-        QCOMPARE(w->workName, QString(" "));
+        QCOMPARE(lactateBox(w, 0)->isHidden(), c.heartRateOnly);
+        QCOMPARE(control<Label>(w, "Label1")->isHidden(), c.heartRateOnly);
+        QCOMPARE(control<TextBox>(w, "Text4")->text(), c.name);
+        QCOMPARE(control<TextBox>(w, "Text5")->text(), QString("Varmblod"));
+        QCOMPARE(control<TextBox>(w, "Text6")->text(), QString("5"));
+        QCOMPARE(control<TextBox>(w, "Text7")->text(), QString("Sto"));
+        QCOMPARE(control<TextBox>(w, "Text8")->text(), QString::fromUtf8("Stall Åby"));
+        QCOMPARE(control<TextBox>(w, "Text60")->text(), QString("O'Brien"));
+        QCOMPARE(control<TextBox>(w, "Text21")->text(), QString("230"));
+        QCOMPARE(control<MemoBox>(w, "Text56")->text(), QString("FIRST LINE\nSECOND"));
+        QCOMPARE(w->stepGrid().discipline(), QString(t.word));
+        QCOMPARE(control<Label>(w, "Label21")->text(), QString(t.unit));
+        QVERIFY(option(w, t.option)->value());
+        QCOMPARE(w->records().workName(), QString(" "));
         // Recomputed, not stored: the same row as when it was typed, with its date.
         QCOMPARE(historyRow(w, 0), c.row);
-        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?$").match(w->history.datex[0]->text()).hasMatch());
-        QCOMPARE(w->history.datex[0]->text(), w->List1->item(0)->text().section('\t', 1));
-        if (QString(t.word) == "Trav") QCOMPARE(w->Label3->text(), QString("Speed (min/km)"));
-        if (QString(t.word) == "Rid") QCOMPARE(w->Label3->text(), QString("Speed (mt/min)"));
+        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?$").match(historyCell(w, "datex", 0)->text()).hasMatch());
+        QCOMPARE(historyCell(w, "datex", 0)->text(), control<TestList>(w, "List1")->entryText(0).section('\t', 1));
+        if (QString(t.word) == "Trav") QCOMPARE(control<Label>(w, "Label3")->text(), QString("Speed (min/km)"));
+        if (QString(t.word) == "Rid") QCOMPARE(control<Label>(w, "Label3")->text(), QString("Speed (mt/min)"));
     }
     // A loaded test saves again as a new row.
-    w->Command6->click();
-    QCOMPARE(allRows(w->dbPath).size(), cases.size() + 1);
+    control<Button>(w, "Command6")->click();
+    QCOMPARE(allRows(w->records().databasePath()).size(), cases.size() + 1);
 }
 
 void RecordsWindowTest::saveChecksAndStoredTexts() {
     Started s;
     MainWindow* w = s.window.get();
-    w->workName.clear();
+    w->records().setWorkName(QString());
     typeTest(w, kTrav, "Bella");
-    w->Command6->click();
+    control<Button>(w, "Command6")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"Database not selected !"});
     QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
-    w->workName = "Start.mdb";
+    w->records().setWorkName("Start.mdb");
     s.dialogs.shown.clear();
     // The first empty box in the order name, breed, age, sex gets the focus.
     const std::vector<std::pair<std::vector<TextBox*>, TextBox*>> missingCases = {
-        {{w->Text4}, w->Text4}, {{w->Text5}, w->Text5}, {{w->Text6}, w->Text6}, {{w->Text7}, w->Text7},
-        {{w->Text7, w->Text5}, w->Text5}, {{w->Text6, w->Text4}, w->Text4}};
+        {{control<TextBox>(w, "Text4")}, control<TextBox>(w, "Text4")}, {{control<TextBox>(w, "Text5")}, control<TextBox>(w, "Text5")}, {{control<TextBox>(w, "Text6")}, control<TextBox>(w, "Text6")}, {{control<TextBox>(w, "Text7")}, control<TextBox>(w, "Text7")},
+        {{control<TextBox>(w, "Text7"), control<TextBox>(w, "Text5")}, control<TextBox>(w, "Text5")}, {{control<TextBox>(w, "Text6"), control<TextBox>(w, "Text4")}, control<TextBox>(w, "Text4")}};
     for (const auto& [missing, focused] : missingCases) {
         typeTest(w, kTrav, "Bella");
         for (TextBox* b : missing) b->setText("");
-        w->Command6->click();
+        control<Button>(w, "Command6")->click();
         QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
         QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
         QCOMPARE(w->focusWidget(), static_cast<QWidget*>(focused));
         s.dialogs.shown.clear();
     }
-    QVERIFY(allRows(w->dbPath).empty());
+    QVERIFY(allRows(w->records().databasePath()).empty());
 
     // Two rows typed: one message for row 3, the row is stored without steps.
-    w->raderaAllt();
-    w->unitOption.at("SSOption5")->setValue(true);
+    w->clearAll();
+    option(w, "SSOption5")->setValue(true);
     for (int i = 0; i < 2; ++i) {
-        w->lakt[i]->setText("1");
-        w->puls[i]->setText("150");
-        w->temp[i]->setText("2.3");
+        lactateBox(w, i)->setText("1");
+        heartRateBox(w, i)->setText("150");
+        speedBox(w, i)->setText("2.3");
     }
-    for (TextBox* b : {w->Text4, w->Text5, w->Text6, w->Text7}) b->setText("X");
-    w->Text56->setText("");
-    w->Command6->click();
+    for (TextBox* b : {control<TextBox>(w, "Text4"), control<TextBox>(w, "Text5"), control<TextBox>(w, "Text6"), control<TextBox>(w, "Text7")}) b->setText("X");
+    control<MemoBox>(w, "Text56")->setText("");
+    control<Button>(w, "Command6")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"incomplete indata"});
     s.dialogs.shown.clear();
     // A heart rate of 0 in row 4 ends the count at three.
     typeTest(w, kTrav, "Bella");
-    w->puls[3]->setText("0");
-    w->Command6->click();
+    heartRateBox(w, 3)->setText("0");
+    control<Button>(w, "Command6")->click();
     QVERIFY(s.dialogs.shown.empty());
 
-    const auto rows = allRows(w->dbPath);
+    const auto rows = allRows(w->records().databasePath());
     QCOMPARE(rows.size(), std::size_t(2));
     using records::Field;
     const records::StoredRow& two = rows[0].stored;
@@ -269,11 +269,11 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
 
     // An imported test keeps the recording's start and date.
     typeTest(w, kTrav, "Imported");
-    w->importedTest = true;
-    w->importDate = "2014-06-01";
-    w->history.datex[0]->setCaption("2014-06-01  07:05:09");
-    w->Command6->click();
-    const auto imported = allRows(w->dbPath).back().stored;
+    w->shownTest().imported = true;
+    w->records().setImportDate("2014-06-01");
+    historyCell(w, "datex", 0)->setCaption("2014-06-01  07:05:09");
+    control<Button>(w, "Command6")->click();
+    const auto imported = allRows(w->records().databasePath()).back().stored;
     QCOMPARE(*records::at(imported, Field::Datum), std::string("2014-06-01 07:05:09"));
     QCOMPARE(*records::at(imported, Field::ExDatum), std::string("2014-06-01"));
 }
@@ -283,33 +283,33 @@ void RecordsWindowTest::saveThatFailsKeepsTheTest() {
     MainWindow* w = s.window.get();
     const QString foreign = s.folder.path("Notes.mdb");
     s.folder.write("Notes.mdb", "just some notes");
-    w->dbPath = foreign;
+    w->records().setDatabasePath(foreign);
     typeTest(w, kTrav, "Bella");
-    w->Text56->setText("KEEP ME");
-    w->Command6->click();
+    control<MemoBox>(w, "Text56")->setText("KEEP ME");
+    control<Button>(w, "Command6")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. Notes.mdb is not a test database."});
-    QCOMPARE(w->Text4->text(), QString("Bella"));
-    QCOMPARE(w->Text56->text(), QString("KEEP ME"));
-    QCOMPARE(w->lakt[3]->text(), QString("6.8"));
-    QVERIFY(w->Timer1->isActive());
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString("Bella"));
+    QCOMPARE(control<MemoBox>(w, "Text56")->text(), QString("KEEP ME"));
+    QCOMPARE(lactateBox(w, 3)->text(), QString("6.8"));
+    QVERIFY(control<QTimer>(w, "Timer1")->isActive());
     QCOMPARE(bytesOf(foreign), QByteArray("just some notes"));
 
     s.dialogs.shown.clear();
-    w->dbPath = s.folder.path("Start.mdb");
-    w->Text56->setText(QString(300, 'X'));
-    w->Command6->click();
+    w->records().setDatabasePath(s.folder.path("Start.mdb"));
+    control<MemoBox>(w, "Text56")->setText(QString(300, 'X'));
+    control<Button>(w, "Command6")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. The field Kommentarer is longer than 255 characters."});
-    QCOMPARE(w->Text4->text(), QString("Bella"));
-    QVERIFY(allRows(w->dbPath).empty());
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString("Bella"));
+    QVERIFY(allRows(w->records().databasePath()).empty());
 
     // An imported test whose date label holds no date.
     s.dialogs.shown.clear();
-    w->Text56->setText(" ");
-    w->importedTest = true;
-    w->history.datex[0]->setCaption("no date");
-    w->Command6->click();
+    control<MemoBox>(w, "Text56")->setText(" ");
+    w->shownTest().imported = true;
+    historyCell(w, "datex", 0)->setCaption("no date");
+    control<Button>(w, "Command6")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. The test date \"no date\" is not a date."});
-    QVERIFY(allRows(w->dbPath).empty());
+    QVERIFY(allRows(w->records().databasePath()).empty());
 }
 
 void RecordsWindowTest::searchByEachField() {
@@ -320,21 +320,21 @@ void RecordsWindowTest::searchByEachField() {
     const char* stables[] = {"Stall 'A'", "Stall B", "Stall 'A'"};
     for (int i = 0; i < 3; ++i) {
         typeTest(w, kTrav, names[i]);
-        w->Text5->setText(breeds[i]);
-        w->Text6->setText(QString::number(4 + i));
-        w->Text7->setText(i == 1 ? QString::fromUtf8("Hingst") : QString("Sto"));
-        w->Text8->setText(stables[i]);
-        w->Text60->setText(i == 1 ? "Coach B" : "Coach A");
-        w->Command6->click();
+        control<TextBox>(w, "Text5")->setText(breeds[i]);
+        control<TextBox>(w, "Text6")->setText(QString::number(4 + i));
+        control<TextBox>(w, "Text7")->setText(i == 1 ? QString::fromUtf8("Hingst") : QString("Sto"));
+        control<TextBox>(w, "Text8")->setText(stables[i]);
+        control<TextBox>(w, "Text60")->setText(i == 1 ? "Coach B" : "Coach A");
+        control<Button>(w, "Command6")->click();
     }
     // No option chosen yet: the names.
     QCOMPARE(comboValues(w), (QStringList{"Bella", "Castor"}));
     // Before "List" an option only chooses itself; the values stay empty.
-    w->searchOption[1]->setValue(true);
-    QCOMPARE(w->searchFieldName, QString("Namn"));
-    w->SSCOmmand15->click();  // the next refill asks for breeds and takes names
+    searchOption(w, 1)->setValue(true);
+    QCOMPARE(w->records().searchFieldName(), QString("Namn"));
+    control<Button>(w, "SSCOmmand15")->click();  // the next refill asks for breeds and takes names
     QVERIFY(comboValues(w).isEmpty());
-    w->menu["dbas1"]->trigger();
+    action(w, "dbas1")->trigger();
     struct Search {
         int option;
         QStringList values;
@@ -349,18 +349,18 @@ void RecordsWindowTest::searchByEachField() {
                                {5, {"Coach A", "Coach B"}, "Coach B", 1},
                                {6, {QDate::currentDate().toString("yyyy-MM-dd")}, QDate::currentDate().toString("yyyy-MM-dd"), 3}};
     for (const Search& q : searches) {
-        w->searchOption[q.option]->setValue(true);
-        QCOMPARE(w->searchFieldName, QString::fromUtf8(records::fieldName(records::allFields()[std::array{0, 2, 3, 4, 8, 9, 10}[q.option]])));
+        searchOption(w, q.option)->setValue(true);
+        QCOMPARE(w->records().searchFieldName(), QString::fromUtf8(records::fieldName(records::allFields()[std::array{0, 2, 3, 4, 8, 9, 10}[q.option]])));
         QCOMPARE(comboValues(w), q.values);
-        QVERIFY(w->List1->count() == 0);
+        QVERIFY(control<TestList>(w, "List1")->count() == 0);
         QVERIFY(choose(w, q.chosen));
-        QCOMPARE(w->List1->count(), q.found);
-        QCOMPARE(int(w->ListedTests.size()), q.found);
-        for (int k = 0; k < w->List1->count(); ++k)
-            QCOMPARE(QString::fromStdString(w->ListedTests[k].entryText()), w->List1->item(k)->text());
+        QCOMPARE(control<TestList>(w, "List1")->count(), q.found);
+        QCOMPARE(int(w->search().testList().count()), q.found);
+        for (int k = 0; k < control<TestList>(w, "List1")->count(); ++k)
+            QCOMPARE(QString::fromStdString(w->search().testList().tests().test(k).entryText()), control<TestList>(w, "List1")->entryText(k));
     }
     // Sorted by name, then date text.
-    w->searchOption[6]->setValue(true);
+    searchOption(w, 6)->setValue(true);
     QVERIFY(choose(w, QDate::currentDate().toString("yyyy-MM-dd")));
     const QStringList entries = listEntries(w);
     QVERIFY(entries[0].startsWith("Bella\t") && entries[1].startsWith("Bella\t") && entries[2].startsWith("Castor\t"));
@@ -371,19 +371,19 @@ void RecordsWindowTest::freezeCurveAccumulatesLoads() {
     Started s;
     MainWindow* w = s.window.get();
     typeTest(w, kTrav, "Bella");
-    w->Command6->click();
+    control<Button>(w, "Command6")->click();
     typeTest(w, kTrav, "Bella");
-    for (TextBox* b : {w->temp[0], w->temp[1], w->temp[2], w->temp[3]}) b->setText(QString::number(b->text().toDouble() - 0.05));
-    w->Command6->click();
+    for (TextBox* b : {speedBox(w, 0), speedBox(w, 1), speedBox(w, 2), speedBox(w, 3)}) b->setText(QString::number(b->text().toDouble() - 0.05));
+    control<Button>(w, "Command6")->click();
     QVERIFY(choose(w, "Bella"));
-    QCOMPARE(w->List1->count(), 2);
-    w->SSCheck2->setValue(1);
+    QCOMPARE(control<TestList>(w, "List1")->count(), 2);
+    control<CheckBox>(w, "SSCheck2")->setValue(1);
     clickEntry(w, 0);
     clickEntry(w, 1);
-    QVERIFY(!w->history.labelx[0]->text().isEmpty());
-    QVERIFY(!w->history.labelx[1]->text().isEmpty());
-    QVERIFY(w->history.labelx[0]->text() != w->history.labelx[1]->text());
-    QVERIFY(!w->history.V200P[0]->text().isEmpty());
+    QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
+    QVERIFY(!historyCell(w, "labelx", 1)->text().isEmpty());
+    QVERIFY(historyCell(w, "labelx", 0)->text() != historyCell(w, "labelx", 1)->text());
+    QVERIFY(!historyCell(w, "V200P", 0)->text().isEmpty());
 }
 
 void RecordsWindowTest::eraseTests() {
@@ -391,65 +391,65 @@ void RecordsWindowTest::eraseTests() {
     MainWindow* w = s.window.get();
     for (const char* name : {"O'Neil", "O'Neil", "O'Neil", "Castor"}) {
         typeTest(w, kTrav, name);
-        w->Command6->click();
+        control<Button>(w, "Command6")->click();
     }
-    const auto before = allRows(w->dbPath);
+    const auto before = allRows(w->records().databasePath());
     QVERIFY(choose(w, "O'Neil"));
-    QCOMPARE(w->List1->count(), 3);
+    QCOMPARE(control<TestList>(w, "List1")->count(), 3);
 
     // No: nothing is erased, "Erase work" is unticked, the entry's four fields are in.
-    w->SSCheck3->setValue(1);
+    control<CheckBox>(w, "SSCheck3")->setValue(1);
     clickEntry(w, 1);
     QCOMPARE(s.dialogs.texts(), QStringList{"Do you want to erase ?"});
     QCOMPARE(s.dialogs.shown[0].title, QString("Message"));
-    QCOMPARE(w->SSCheck3->value(), 0);
-    QCOMPARE(w->Text21->text(), QString(" "));
-    QCOMPARE(w->curDiscipline, QString("Trav"));
-    QCOMPARE(allRows(w->dbPath).size(), std::size_t(4));
+    QCOMPARE(control<CheckBox>(w, "SSCheck3")->value(), 0);
+    QCOMPARE(control<TextBox>(w, "Text21")->text(), QString(" "));
+    QCOMPARE(w->stepGrid().discipline(), QString("Trav"));
+    QCOMPARE(allRows(w->records().databasePath()).size(), std::size_t(4));
 
     // Yes with entries 0 and 2 selected: exactly those two rows go.
-    const std::int64_t first = w->ListedTests[0].rowId, middle = w->ListedTests[1].rowId, last = w->ListedTests[2].rowId;
+    const std::int64_t first = w->search().testList().tests().test(0).rowId, middle = w->search().testList().tests().test(1).rowId, last = w->search().testList().tests().test(2).rowId;
     QVERIFY(first != middle && middle != last);
-    w->SSCheck3->setValue(1);
-    w->List1->setCurrentRow(0);
-    w->List1->item(2)->setSelected(true);
+    control<CheckBox>(w, "SSCheck3")->setValue(1);
+    control<TestList>(w, "List1")->setCurrentRow(0);
+    selectRow(control<TestList>(w, "List1"), 2);
     s.dialogs.answers = {Answer::Yes};
-    w->List1->onClick();
-    auto after = allRows(w->dbPath);
+    control<TestList>(w, "List1")->onClick();
+    auto after = allRows(w->records().databasePath());
     QCOMPARE(after.size(), std::size_t(2));
     QCOMPARE(after[0].rowId, middle);
     QCOMPARE(after[1].slot[1], std::string("Castor"));
-    QCOMPARE(w->SSCheck3->value(), 0);
-    QCOMPARE(w->List1->count(), 0);
-    QVERIFY(w->chartCleared);
+    QCOMPARE(control<CheckBox>(w, "SSCheck3")->value(), 0);
+    QCOMPARE(control<TestList>(w, "List1")->count(), 0);
+    QVERIFY(w->chartPanel().cleared());
 
     // Yes with nothing selected: nothing erased, the clicked test is loaded
     // without its comments, "Erase work" stays ticked.
     QVERIFY(choose(w, "Castor"));
-    w->SSCheck3->setValue(1);
-    w->Text56->setText("TYPED");
-    w->List1->setCurrentRow(0);
-    w->List1->clearSelection();
+    control<CheckBox>(w, "SSCheck3")->setValue(1);
+    control<MemoBox>(w, "Text56")->setText("TYPED");
+    control<TestList>(w, "List1")->setCurrentRow(0);
+    control<TestList>(w, "List1")->clearSelection();
     s.dialogs.answers = {Answer::Yes};
-    w->List1->onClick();
-    QCOMPARE(allRows(w->dbPath).size(), std::size_t(2));
-    QCOMPARE(w->Text4->text(), QString("Castor"));
-    QCOMPARE(w->Text56->text(), QString("TYPED"));
-    QCOMPARE(w->SSCheck3->value(), 1);
+    control<TestList>(w, "List1")->onClick();
+    QCOMPARE(allRows(w->records().databasePath()).size(), std::size_t(2));
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString("Castor"));
+    QCOMPARE(control<MemoBox>(w, "Text56")->text(), QString("TYPED"));
+    QCOMPARE(control<CheckBox>(w, "SSCheck3")->value(), 1);
 
     // A row changed by another program since the search: nothing is erased.
     QVERIFY(choose(w, "O'Neil"));
     sqlite3* other = nullptr;
-    sqlite3_open(w->dbPath.toUtf8().constData(), &other);
+    sqlite3_open(w->records().databasePath().toUtf8().constData(), &other);
     sqlite3_exec(other, "UPDATE MyTable SET Ras = 'x'", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     s.dialogs.shown.clear();
-    w->SSCheck3->setValue(1);
-    w->List1->setCurrentRow(0);
+    control<CheckBox>(w, "SSCheck3")->setValue(1);
+    control<TestList>(w, "List1")->setCurrentRow(0);
     s.dialogs.answers = {Answer::Yes};
-    w->List1->onClick();
+    control<TestList>(w, "List1")->onClick();
     QCOMPARE(s.dialogs.texts().last(), QString("Nothing was erased. The database Start.mdb was changed since the search. Search again."));
-    QCOMPARE(allRows(w->dbPath).size(), std::size_t(2));
+    QCOMPARE(allRows(w->records().databasePath()).size(), std::size_t(2));
     Q_UNUSED(before);
     Q_UNUSED(first);
     Q_UNUSED(last);
@@ -459,24 +459,24 @@ void RecordsWindowTest::rowsWithoutDataStillListAndLoad() {
     Started s;
     MainWindow* w = s.window.get();
     typeTest(w, kTrav, "Bella");
-    w->Command6->click();
+    control<Button>(w, "Command6")->click();
     sqlite3* other = nullptr;
-    sqlite3_open(w->dbPath.toUtf8().constData(), &other);
+    sqlite3_open(w->records().databasePath().toUtf8().constData(), &other);
     sqlite3_exec(other, "INSERT INTO MyTable (Namn, Datum, Disiplin) VALUES ('Bella', '2001-01-01 00:00:00', 'Trav')",
                  nullptr, nullptr, nullptr);
     sqlite3_close(other);
     typeTest(w, kTrav, "Bella");
-    w->Command6->click();
-    w->SSCOmmand15->click();
+    control<Button>(w, "Command6")->click();
+    control<Button>(w, "SSCOmmand15")->click();
     QVERIFY(choose(w, "Bella"));
-    QCOMPARE(w->List1->count(), 3);
-    QCOMPARE(w->List1->item(0)->text(), QString("Bella\t2001-01-01"));  // the date alone at midnight
+    QCOMPARE(control<TestList>(w, "List1")->count(), 3);
+    QCOMPARE(control<TestList>(w, "List1")->entryText(0), QString("Bella\t2001-01-01"));  // the date alone at midnight
     clickEntry(w, 0);
-    QCOMPARE(w->Text4->text(), QString("Bella"));
-    QCOMPARE(w->lakt[0]->text(), QString());
-    QCOMPARE(w->history.datex[0]->text(), QString("2001-01-01"));
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString("Bella"));
+    QCOMPARE(lactateBox(w, 0)->text(), QString());
+    QCOMPARE(historyCell(w, "datex", 0)->text(), QString("2001-01-01"));
     clickEntry(w, 1);
-    QCOMPARE(w->lakt[3]->text(), QString("6.8"));
+    QCOMPARE(lactateBox(w, 3)->text(), QString("6.8"));
 }
 
 void RecordsWindowTest::storedPictureStaysInTheDatabaseFolder() {
@@ -492,19 +492,19 @@ void RecordsWindowTest::storedPictureStaysInTheDatabaseFolder() {
     QVERIFY(outside.save(s.folder.path("horse.bmp")));
     const QString path = folder + "/Pics.mdb";
     QVERIFY(records::TestDatabase(path.toStdString()).create().ok());
-    w->dbPath = path;
-    w->dbFolder = folder + "/";
+    w->records().setDatabasePath(path);
+    w->records().setDatabaseFolder(folder + "/");
     typeTest(w, kTrav, "Bella");
-    w->testPicture = "../horse.bmp";  // a name with a folder part, as another program might store it
-    w->Command6->click();
+    w->chartPanel().setTestPicture("../horse.bmp");  // a name with a folder part, as another program might store it
+    control<Button>(w, "Command6")->click();
     QCOMPARE(*records::at(allRows(path)[0].stored, records::Field::Bitmap), std::string("../horse.bmp"));
-    w->menu["Ja1"]->trigger();  // the picture at its own size
+    action(w, "Ja1")->trigger();  // the picture at its own size
     QVERIFY(choose(w, "Bella"));
-    w->SSCheck1->setValue(1);
+    control<CheckBox>(w, "SSCheck1")->setValue(1);
     clickEntry(w, 0);
-    QCOMPARE(w->testPicture, QString("../horse.bmp"));
-    QCOMPARE(w->lakta->backgroundPicture().size(), QSize(40, 20));
-    QCOMPARE(w->lakta->backgroundPicture().pixelColor(1, 1), QColor(Qt::red));
+    QCOMPARE(w->chartPanel().testPicture(), QString("../horse.bmp"));
+    QCOMPARE(control<chart::ChartBox>(w, "lakta")->backgroundPicture().size(), QSize(40, 20));
+    QCOMPARE(control<chart::ChartBox>(w, "lakta")->backgroundPicture().pixelColor(1, 1), QColor(Qt::red));
     QVERIFY(!QFileInfo::exists(folder + "/temp.bmp"));
 }
 
@@ -512,44 +512,44 @@ void RecordsWindowTest::createPanel() {
     Started s;
     MainWindow* w = s.window.get();
     int beeps = 0;
-    w->beep = [&beeps] { ++beeps; };
-    w->menu["creat"]->trigger();
-    QVERIFY(w->Frame5->isVisibleTo(w));
-    w->Text55->setText("Stable1");
-    w->Command4->click();
+    w->records().setBeep([&beeps] { ++beeps; });
+    action(w, "creat")->trigger();
+    QVERIFY(control<Frame>(w, "Frame5")->isVisibleTo(w));
+    control<TextBox>(w, "Text55")->setText("Stable1");
+    control<Button>(w, "Command4")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"Wrong syntax !"});
     s.dialogs.shown.clear();
 
     const QString base = s.folder.path("Horses/Stable1");
-    w->Text55->setText(base);
-    w->Text4->setText("typed");
-    w->Command4->click();
+    control<TextBox>(w, "Text55")->setText(base);
+    control<TextBox>(w, "Text4")->setText("typed");
+    control<Button>(w, "Command4")->click();
     QVERIFY(s.dialogs.shown.empty());
-    QCOMPARE(w->dbPath, base + ".mdb");
+    QCOMPARE(w->records().databasePath(), base + ".mdb");
     QVERIFY(records::TestDatabase((base + ".mdb").toStdString()).check().ok());
-    QVERIFY(!w->Frame5->isVisibleTo(w));
-    QCOMPARE(w->Text4->text(), QString());
+    QVERIFY(!control<Frame>(w, "Frame5")->isVisibleTo(w));
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString());
     QCOMPARE(beeps, 0);
 
     // Again: a beep, the file stays as it is and becomes the current database.
     const QByteArray bytes = bytesOf(base + ".mdb");
-    w->dbPath = s.folder.path("Start.mdb");
-    w->menu["creat"]->trigger();
-    w->Command4->click();
+    w->records().setDatabasePath(s.folder.path("Start.mdb"));
+    action(w, "creat")->trigger();
+    control<Button>(w, "Command4")->click();
     QCOMPARE(beeps, 1);
-    QVERIFY(w->Frame5->isVisibleTo(w));
+    QVERIFY(control<Frame>(w, "Frame5")->isVisibleTo(w));
     QCOMPARE(bytesOf(base + ".mdb"), bytes);
-    QCOMPARE(w->dbPath, base + ".mdb");
+    QCOMPARE(w->records().databasePath(), base + ".mdb");
 
     // Two missing folder levels: only one is made, so the file cannot be.
-    w->Text55->setText(s.folder.path("A/B/Stable2"));
-    w->Command4->click();
+    control<TextBox>(w, "Text55")->setText(s.folder.path("A/B/Stable2"));
+    control<Button>(w, "Command4")->click();
     QCOMPARE(s.dialogs.shown.size(), std::size_t(1));
     QVERIFY(s.dialogs.texts()[0].startsWith("The database Stable2.mdb could not be created"));
     QVERIFY(!QFileInfo::exists(s.folder.path("A")));
-    QVERIFY(w->Frame5->isVisibleTo(w));
-    w->Command5->click();
-    QVERIFY(!w->Frame5->isVisibleTo(w));
+    QVERIFY(control<Frame>(w, "Frame5")->isVisibleTo(w));
+    control<Button>(w, "Command5")->click();
+    QVERIFY(!control<Frame>(w, "Frame5")->isVisibleTo(w));
 }
 
 void RecordsWindowTest::fileListPanel() {
@@ -564,94 +564,94 @@ void RecordsWindowTest::fileListPanel() {
     records::at(row, records::Field::Datum) = "2015-03-04 10:00:00";
     QVERIFY(records::TestDatabase(good.toStdString()).append(row).ok());
     s.folder.write("db/Foreign.mdb", "not a database");
-    w->setDirPath(folder);
-    w->menu["dbas1"]->trigger();
-    QVERIFY(w->searchActive);
-    QCOMPARE(w->fillista->title(), QString("Select database (DblClick)"));
-    QCOMPARE(w->File1->count(), 2);
+    w->fileList().setFolder(folder);
+    action(w, "dbas1")->trigger();
+    QVERIFY(w->records().searchAllowed());
+    QCOMPARE(control<Frame>(w, "fillista")->title(), QString("Select database (DblClick)"));
+    QCOMPARE(control<ListBox>(w, "File1")->count(), 2);
 
-    const QString before = w->dbPath;
-    w->File1->setCurrentRow(w->File1->row(w->File1->findItems("Foreign.mdb", Qt::MatchExactly)[0]));
-    w->File1->onClick();
+    const QString before = w->records().databasePath();
+    control<ListBox>(w, "File1")->setCurrentRow(control<ListBox>(w, "File1")->row(control<ListBox>(w, "File1")->findItems("Foreign.mdb", Qt::MatchExactly)[0]));
+    control<ListBox>(w, "File1")->onClick();
     QCOMPARE(s.dialogs.texts(), QStringList{"Foreign.mdb is not a test database."});
-    QCOMPARE(w->dbPath, before);
-    w->File1->onDblClick();  // refused by its click: nothing opens
-    QVERIFY(w->fillista->isVisibleTo(w));
+    QCOMPARE(w->records().databasePath(), before);
+    control<ListBox>(w, "File1")->onDblClick();  // refused by its click: nothing opens
+    QVERIFY(control<Frame>(w, "fillista")->isVisibleTo(w));
     QCOMPARE(bytesOf(folder + "/Foreign.mdb"), QByteArray("not a database"));
 
-    w->File1->setCurrentRow(w->File1->row(w->File1->findItems("Good.mdb", Qt::MatchExactly)[0]));
-    w->File1->onClick();
-    QCOMPARE(w->dbPath, good);
-    QCOMPARE(w->workName, QString("Good.mdb"));
-    QCOMPARE(w->dbFolder, folder + "/");
-    QCOMPARE(w->Text55->text(), folder + "/Good");
-    QCOMPARE(w->SSFrame2->title(), QString("Good.mdb"));
-    QVERIFY(w->Combo1->count() == 0);  // only the double-click opens it
-    w->File1->onDblClick();
-    QVERIFY(!w->fillista->isVisibleTo(w));
-    QVERIFY(w->searchOption[0]->value());
-    QCOMPARE(w->searchFieldName, QString("Namn"));
+    control<ListBox>(w, "File1")->setCurrentRow(control<ListBox>(w, "File1")->row(control<ListBox>(w, "File1")->findItems("Good.mdb", Qt::MatchExactly)[0]));
+    control<ListBox>(w, "File1")->onClick();
+    QCOMPARE(w->records().databasePath(), good);
+    QCOMPARE(w->records().workName(), QString("Good.mdb"));
+    QCOMPARE(w->records().databaseFolder(), folder + "/");
+    QCOMPARE(control<TextBox>(w, "Text55")->text(), folder + "/Good");
+    QCOMPARE(control<Frame>(w, "SSFrame2")->title(), QString("Good.mdb"));
+    QVERIFY(control<ComboBox>(w, "Combo1")->count() == 0);  // only the double-click opens it
+    control<ListBox>(w, "File1")->onDblClick();
+    QVERIFY(!control<Frame>(w, "fillista")->isVisibleTo(w));
+    QVERIFY(searchOption(w, 0)->value());
+    QCOMPARE(w->records().searchFieldName(), QString("Namn"));
     QCOMPARE(comboValues(w), QStringList{"Stored horse"});
-    QCOMPARE(w->Combo1->currentText(), QString());
+    QCOMPARE(control<ComboBox>(w, "Combo1")->currentText(), QString());
 
     // In picture mode the list chooses no database.
-    w->menu["bakg"]->trigger();
-    w->File1->onClick();
-    QCOMPARE(w->dbPath, good);
+    action(w, "bakg")->trigger();
+    control<ListBox>(w, "File1")->onClick();
+    QCOMPARE(w->records().databasePath(), good);
 }
 
 void RecordsWindowTest::eraseFiles() {
     Started s;
     MainWindow* w = s.window.get();
-    w->setDirPath(s.folder.path());
-    w->menu["bakg"]->trigger();
-    w->File1->setCurrentRow(w->File1->row(w->File1->findItems("Harvel_Logo.bmp", Qt::MatchExactly)[0]));
-    w->Command8->click();
+    w->fileList().setFolder(s.folder.path());
+    action(w, "bakg")->trigger();
+    control<ListBox>(w, "File1")->setCurrentRow(control<ListBox>(w, "File1")->row(control<ListBox>(w, "File1")->findItems("Harvel_Logo.bmp", Qt::MatchExactly)[0]));
+    control<Button>(w, "Command8")->click();
     QVERIFY(s.dialogs.shown.empty());
     QVERIFY(QFileInfo::exists(s.folder.path("Harvel_Logo.bmp")));
 
     // The last database of a folder that holds nothing else: the folder goes too.
     QDir(s.folder.path()).mkdir("only");
     QVERIFY(records::TestDatabase(s.folder.path("only/Last.mdb").toStdString()).create().ok());
-    w->setDirPath(s.folder.path("only"));
-    w->menu["dbas1"]->trigger();
-    w->Text55->setText("something");
-    w->File1->setCurrentRow(0);
+    w->fileList().setFolder(s.folder.path("only"));
+    action(w, "dbas1")->trigger();
+    control<TextBox>(w, "Text55")->setText("something");
+    control<ListBox>(w, "File1")->setCurrentRow(0);
     s.dialogs.answers = {Answer::No};
-    w->Command8->click();
+    control<Button>(w, "Command8")->click();
     QVERIFY(QFileInfo::exists(s.folder.path("only/Last.mdb")));
     s.dialogs.answers = {Answer::Yes};
-    w->Command8->click();
+    control<Button>(w, "Command8")->click();
     QCOMPARE(s.dialogs.shown.size(), std::size_t(2));
     QCOMPARE(s.dialogs.shown[1].title, QString("Message"));
     QVERIFY(!QFileInfo::exists(s.folder.path("only")));
-    QCOMPARE(QDir(w->dirPath).absolutePath(), QDir(s.folder.path()).absolutePath());
-    QVERIFY(!w->fillista->isVisibleTo(w));
-    QCOMPARE(w->Text55->text(), QString());
+    QCOMPARE(QDir(w->fileList().folder()).absolutePath(), QDir(s.folder.path()).absolutePath());
+    QVERIFY(!control<Frame>(w, "fillista")->isVisibleTo(w));
+    QCOMPARE(control<TextBox>(w, "Text55")->text(), QString());
 }
 
 void RecordsWindowTest::saveInPictureModeKeepsTheTest() {
     Started s;
     MainWindow* w = s.window.get();
     typeTest(w, kTrav, "Bella");
-    w->menu["bakg"]->trigger();  // the panel was last used for pictures
-    QVERIFY(w->fileListPictures);
-    w->Text56->setText("NOTE");
-    w->Command6->click();
+    action(w, "bakg")->trigger();  // the panel was last used for pictures
+    QVERIFY(w->fileList().listsPictures());
+    control<MemoBox>(w, "Text56")->setText("NOTE");
+    control<Button>(w, "Command6")->click();
     QVERIFY(s.dialogs.shown.empty());
-    QCOMPARE(allRows(w->dbPath).size(), std::size_t(1));
+    QCOMPARE(allRows(w->records().databasePath()).size(), std::size_t(1));
     // The test stays; the lists are emptied and refilled, the comments hold one blank.
-    QCOMPARE(w->Text4->text(), QString("Bella"));
-    QCOMPARE(w->lakt[3]->text(), QString("6.8"));
-    QCOMPARE(w->Text56->text(), QString(" "));
-    QVERIFY(!w->fillista->isVisibleTo(w));
-    QVERIFY(w->Timer1->isActive());
-    QCOMPARE(w->List1->count(), 0);
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString("Bella"));
+    QCOMPARE(lactateBox(w, 3)->text(), QString("6.8"));
+    QCOMPARE(control<MemoBox>(w, "Text56")->text(), QString(" "));
+    QVERIFY(!control<Frame>(w, "fillista")->isVisibleTo(w));
+    QVERIFY(control<QTimer>(w, "Timer1")->isActive());
+    QCOMPARE(control<TestList>(w, "List1")->count(), 0);
     QCOMPARE(comboValues(w), QStringList{"Bella"});
-    QCOMPARE(w->Combo1->currentText(), QString());  // no value is chosen by the refill
+    QCOMPARE(control<ComboBox>(w, "Combo1")->currentText(), QString());  // no value is chosen by the refill
     // Saving again stores the same test a second time.
-    w->Command6->click();
-    const auto rows = allRows(w->dbPath);
+    control<Button>(w, "Command6")->click();
+    const auto rows = allRows(w->records().databasePath());
     QCOMPARE(rows.size(), std::size_t(2));
     QCOMPARE(rows[0].slot[8], rows[1].slot[8]);
 }
@@ -659,57 +659,57 @@ void RecordsWindowTest::saveInPictureModeKeepsTheTest() {
 void RecordsWindowTest::pointerOverSaveWorkTakesTheFocus() {
     Started s;
     MainWindow* w = s.window.get();
-    w->Text5->setFocus();
-    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Text5));
+    control<TextBox>(w, "Text5")->setFocus();
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(control<TextBox>(w, "Text5")));
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(w->Command6, &enter);
-    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Command6));
-    w->Text5->setFocus();
+    QCoreApplication::sendEvent(control<Button>(w, "Command6"), &enter);
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(control<Button>(w, "Command6")));
+    control<TextBox>(w, "Text5")->setFocus();
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w->Command6, &move);
-    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Command6));
+    QCoreApplication::sendEvent(control<Button>(w, "Command6"), &move);
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(control<Button>(w, "Command6")));
 }
 
 void RecordsWindowTest::loadSkipsAFailingBoxAndGoesOn() {
     Started s;
     MainWindow* w = s.window.get();
     typeTest(w, kRid, "Bella");
-    w->Text8->setText("Stall A");
-    w->Command6->click();
+    control<TextBox>(w, "Text8")->setText("Stall A");
+    control<Button>(w, "Command6")->click();
     QVERIFY(choose(w, "Bella"));
-    QCOMPARE(w->Combo1->currentText(), QString("Bella"));
+    QCOMPARE(control<ComboBox>(w, "Combo1")->currentText(), QString("Bella"));
 
     // From the identity fields on a failing box is skipped: the others and
     // the unit still follow the record.
-    const auto failingBreed = w->Text5->onChange;
-    w->Text5->onChange = [] { throw StepFailure(); };
-    const auto failingUnit = w->Label21->onChange;
-    w->Label21->onChange = [] { throw StepFailure(); };
+    const auto failingBreed = control<TextBox>(w, "Text5")->onChange;
+    control<TextBox>(w, "Text5")->onChange = [] { throw StepFailure(); };
+    const auto failingUnit = control<Label>(w, "Label21")->onChange;
+    control<Label>(w, "Label21")->onChange = [] { throw StepFailure(); };
     clickEntry(w, 0);
-    QCOMPARE(w->Text4->text(), QString("Bella"));
-    QCOMPARE(w->Text6->text(), QString("5"));
-    QCOMPARE(w->Text7->text(), QString("Sto"));
-    QCOMPARE(w->curDiscipline, QString("Rid"));
-    QVERIFY(w->unitOption.at("SSOption6")->value());
-    QCOMPARE(w->Label3->text(), QString("Speed (mt/min)"));
-    QCOMPARE(w->puls[4]->text(), QString("210"));
-    w->Text5->onChange = failingBreed;
-    w->Label21->onChange = failingUnit;
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString("Bella"));
+    QCOMPARE(control<TextBox>(w, "Text6")->text(), QString("5"));
+    QCOMPARE(control<TextBox>(w, "Text7")->text(), QString("Sto"));
+    QCOMPARE(w->stepGrid().discipline(), QString("Rid"));
+    QVERIFY(option(w, "SSOption6")->value());
+    QCOMPARE(control<Label>(w, "Label3")->text(), QString("Speed (mt/min)"));
+    QCOMPARE(heartRateBox(w, 4)->text(), QString("210"));
+    control<TextBox>(w, "Text5")->onChange = failingBreed;
+    control<Label>(w, "Label21")->onChange = failingUnit;
 
     // Before that, a failure ends the click: the fields after it stay as they were.
-    w->raderaAllt();
-    const auto zones = w->Text21->onChange;
-    w->Text21->onChange = [] { throw StepFailure(); };
+    w->clearAll();
+    const auto zones = control<TextBox>(w, "Text21")->onChange;
+    control<TextBox>(w, "Text21")->onChange = [] { throw StepFailure(); };
     clickEntry(w, 0);
-    QCOMPARE(w->workName, QString(" "));
-    QCOMPARE(w->Text8->text(), QString());
-    QCOMPARE(w->Text4->text(), QString());
-    w->Text21->onChange = zones;
-    w->Text21->setText("");
+    QCOMPARE(w->records().workName(), QString(" "));
+    QCOMPARE(control<TextBox>(w, "Text8")->text(), QString());
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString());
+    control<TextBox>(w, "Text21")->onChange = zones;
+    control<TextBox>(w, "Text21")->setText("");
     clickEntry(w, 0);  // the list takes clicks again
-    QCOMPARE(w->Text8->text(), QString("Stall A"));
-    QCOMPARE(w->Text4->text(), QString("Bella"));
+    QCOMPARE(control<TextBox>(w, "Text8")->text(), QString("Stall A"));
+    QCOMPARE(control<TextBox>(w, "Text4")->text(), QString("Bella"));
 }
 
 QTEST_MAIN(RecordsWindowTest)
