@@ -90,6 +90,7 @@ struct CabReader::Callbacks {
             auto h = std::make_unique<StreamHandle>(StreamHandle{reader, nullptr});
             h->stream = reader->session_.createFileStream(QString::fromUtf8(filename), creation, 0);
             if (mode == MSPACK_SYS_OPEN_APPEND) h->stream->seek(0, 2);
+            if (mode == MSPACK_SYS_OPEN_WRITE) h->stream->file()->reserve(reader->expectedLength_);
             return reinterpret_cast<mspack_file*>(h.release());
         } catch (...) {
             reader->recordCallbackFailure(messageOf(std::current_exception()));
@@ -242,6 +243,7 @@ int CabReader::notify(NotifyKind kind, const mscabd_file* entry) {
             if (entry->length > kMaxCabinetEntrySize)
                 throw CabReaderError(QStringLiteral("File \"%1\" is too large").arg(entryName(entry)));
             session_.forceFolders(Mfs::extractPath(target_));
+            expectedLength_ = qsizetype(entry->length);
             return 1;
         case kCloseFile: {
             MfsFile* file = session_.openFile(target_);

@@ -90,6 +90,7 @@ private:
     QString lastErrorText_;
     std::int32_t callbackError_ = 0;  // 0, or -1 once a callback failed during the current call
     bool lastOpenWasTarget_ = false;
+    qsizetype expectedLength_ = 0;    // length of the entry being extracted
     System* system_ = nullptr;
     mscab_decompressor* decompressor_ = nullptr;
     mscabd_cabinet* cabinet_ = nullptr;
