@@ -66,12 +66,17 @@ TEST(CabinetErrorText, BuiltFromTheRecord) {
 
 TEST(CabinetReader, LoadsTheImageOfAGcabCabinet) {
     const QByteArray image = sampleImage();
-    for (const char* entryName : {"info.mfs", "INFO.MFS"}) {
-        const QByteArray cabinet = gcabCabinet({{entryName, image}});
+    const std::vector<std::vector<std::pair<QString, QByteArray>>> cabinets = {
+        {{"info.mfs", image}},
+        {{"INFO.MFS", image}},
+        {{"a.txt", "before"}, {"info.mfs", image}, {"z.bin", QByteArray(5000, 'z')}},
+    };
+    for (const auto& files : cabinets) {
+        const QByteArray cabinet = gcabCabinet(files);
         ASSERT_FALSE(cabinet.isEmpty()) << "gcab";
         Mfs target;
         loadImageFromCabinet(target, cabinet);
-        EXPECT_EQ(target.saveToBytes(), image) << entryName;
+        EXPECT_EQ(target.saveToBytes(), image) << files.size();
         EXPECT_EQ(target.session().openFile("\\pages\\ONE.htm")->data(), "<p>one</p>");
     }
 }
