@@ -1,7 +1,7 @@
 // The serialized image: checksum, worked bytes, round trips and bad input.
 #include <gtest/gtest.h>
 
-#include "qtprinting.h"
+#include "testsupport.h"
 
 #include "storage/mfs.h"
 
@@ -30,13 +30,7 @@ QByteArray rootBody(const QList<QByteArray>& children) { return folderRecord({},
 QByteArray image(const QByteArray& body) { return "MFS" + Mfs::checksumText(Mfs::checksum(body)) + body; }
 
 QString loadFailure(const QByteArray& bytes) {
-    Mfs mfs;
-    try {
-        mfs.loadFromBytes(bytes);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("<loaded>");
+    return failureOf([&] { Mfs().loadFromBytes(bytes); });
 }
 
 }  // namespace
@@ -143,7 +137,7 @@ TEST(MfsImage, BadImagesGiveTheirTexts) {
         {"one level too deep", image(rootBody({folderRecord("top", {deepest})})), "Incorrect serialized format"},
     };
     for (const Case& c : cases) EXPECT_EQ(loadFailure(c.bytes), c.text) << c.what;
-    EXPECT_EQ(loadFailure(image(rootBody({deepest}))), "<loaded>");  // exactly the deepest allowed
+    EXPECT_EQ(loadFailure(image(rootBody({deepest}))), "<no failure>");  // exactly the deepest allowed
 }
 
 TEST(MfsImage, AFailedLoadKeepsTheOldTreeAndSessionsFollowANewOne) {
