@@ -94,6 +94,7 @@ void putU32(QByteArray& out, std::uint64_t value) {
 }
 
 void writeItem(QByteArray& out, const MfsItem& item) {
+    if (!fitsWindows1252(item.name())) fail(texts::kFileNameIncorrect, item.name());  // it would not read back
     const QByteArray name = toWindows1252(item.name());
     putU32(out, std::uint64_t(name.size()));
     out.append(name);

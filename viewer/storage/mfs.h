@@ -277,7 +277,8 @@ public:
     // The new tree is built aside and swapped in only on success; every
     // session then stands at the new root.
     void loadFromBytes(QByteArrayView data);
-    // The serialized image of the tree, children in key order.
+    // The serialized image of the tree, children in key order. A name with a
+    // character outside Windows-1252 fails with `File name "%s" is incorrect`.
     QByteArray saveToBytes() const;
 
     static std::uint32_t checksum(QByteArrayView bytes);

@@ -87,8 +87,11 @@ TEST(MfsImage, TreesWrittenByTheWriterReadBackWhole) {
     EXPECT_EQ(logo->attributes(), 0x20u | 0x07u);  // only the low six bits were taken
     EXPECT_TRUE(back.session().exists("\\pics\\SM\u00C5\\Deep\\"));
     EXPECT_EQ(back.session().openFile("\u00E4RA.HTM")->data().size(), 70000);
-    // The name bytes are Windows-1252.
+    // The name bytes are Windows-1252; a name the code page cannot hold is
+    // refused rather than written as something else.
     EXPECT_TRUE(bytes.contains(QByteArray("Sm\xe5")));
+    s.createFile("\u03C0.htm", 0, false);
+    EXPECT_EQ(failureOf([&] { mfs.saveToBytes(); }), "File name \"\u03C0.htm\" is incorrect");
 }
 
 TEST(MfsImage, ReaderTakesAnyOrderAndALaterDuplicateReplacesTheFirst) {
