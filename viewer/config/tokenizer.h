@@ -1,0 +1,126 @@
+// The tokenizer of the viewer's configuration dialect.
+//
+// It reads bytes (Windows-1252) from a ByteSource through a buffer of
+// bufferSize bytes. Each refill keeps the unread rest, fills the buffer up and
+// cuts it after its last line feed, so that no token but a double-quoted
+// string (the one token that may hold line breaks) can reach the cut; a string
+// that does is carried over into the next refill. A line that alone fills the
+// buffer fails with "Line too long on line <n>", so memory stays at one buffer
+// whatever the input.
+//
+// Tokens: endOfData (end of data; also a NUL byte in the data), symbolToken
+// (identifier), stringToken, integerToken, floatToken, wideStringToken (a
+// string holding a character code of 256 or more); any other value is a
+// single byte standing for itself ("<", ">", "/", "=", "\", ...). In character
+// mode every byte is its own token.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tutorel {
+
+// Where the tokenizer takes its bytes from. read() copies up to `capacity`
+// bytes to `destination` and answers how many; 0 means the source is used up.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::size_t read(char* destination, std::size_t capacity) = 0;
+};
+
+// Bytes already in memory; the caller keeps them alive while reading.
+class MemoryByteSource : public ByteSource {
+public:
+    explicit MemoryByteSource(std::string_view bytes) : rest_(bytes) {}
+    std::size_t read(char* destination, std::size_t capacity) override;
+
+private:
+    std::string_view rest_;
+};
+
+using TokenKind = unsigned char;
+constexpr TokenKind endOfData = 0;
+constexpr TokenKind symbolToken = 1;
+constexpr TokenKind stringToken = 2;
+constexpr TokenKind integerToken = 3;
+constexpr TokenKind floatToken = 4;
+constexpr TokenKind wideStringToken = 5;
+
+class DialectTokenizer {
+public:
+    static constexpr std::size_t bufferSize = 262144;
+
+    // Fills the buffer and reads the first token (character mode off).
+    // Throws ParserError ("Line too long", "Invalid string constant").
+    explicit DialectTokenizer(ByteSource& source);
+
+    // Moves to the next token and answers its kind. Throws ParserError.
+    TokenKind nextToken();
+
+    TokenKind token() const { return token_; }
+    int line() const { return line_; }
+    bool charMode() const { return charMode_; }
+    void setCharMode(bool on) { charMode_ = on; }
+
+    // The byte of a single-byte token (in character mode: the byte read).
+    char tokenChar() const { return tokenChar_; }
+    // For the string kinds the value with its quotes and escapes resolved
+    // (a wide string is given in Windows-1252, "?" for what it cannot hold);
+    // for the other kinds the token as written.
+    std::string tokenString() const;
+    // The value of a wideStringToken (or of a stringToken, decoded).
+    std::u16string tokenWideString() const;
+    // The token as a 64-bit integer; "$" means hexadecimal. Throws
+    // ConvertError "'<text>' is not a valid integer value".
+    std::int64_t tokenInt() const;
+    // The token without its suffix as a floating-point number ("." is the
+    // decimal point). Throws ConvertError "'<text>' is not a valid floating
+    // point value".
+    double tokenFloat() const;
+    // "c", "d", "s" (either case) after a number, or 0.
+    char floatSuffix() const { return floatSuffix_; }
+    // True when the token is a symbol equal to `text` without regard to case.
+    bool tokenSymbolIs(std::string_view text) const;
+
+    // The checks: each throws ParserError "<message> on line <n>".
+    void checkToken(TokenKind kind) const;
+    void checkTokens(std::initializer_list<TokenKind> kinds) const;
+    void checkTokenSymbol(std::string_view text) const;
+
+    [[noreturn]] void fail(std::string_view message) const;
+
+private:
+    void refill(std::size_t keepFrom);
+    char at(std::size_t position) const { return buffer_[position]; }
+    bool atCut() const { return pos_ == cut_ && !sourceDone_; }
+    void readDoubleQuoted();
+    void readQuotedPieces();
+    void readNumber();
+
+    ByteSource& source_;
+    std::vector<char> buffer_;  // bufferSize bytes and a place for the NUL at the cut
+    std::size_t filled_ = 0;    // bytes held
+    std::size_t cut_ = 0;       // where scanning stops until the next refill
+    char hiddenAtCut_ = 0;      // the byte the NUL at the cut stands on
+    bool sourceDone_ = false;
+    std::size_t pos_ = 0;
+    std::size_t tokenStart_ = 0;
+    std::size_t tokenEnd_ = 0;
+    TokenKind token_ = endOfData;
+    char tokenChar_ = 0;
+    char floatSuffix_ = 0;
+    std::string stringValue_;
+    std::u16string wideValue_;
+    int line_ = 1;
+    bool charMode_ = false;
+};
+
+// The message a failed check gives for one kind: "Identifier expected",
+// "String expected", "Number expected", "''<'' expected", "''toEOF'' expected".
+std::string expectedMessage(TokenKind kind);
+
+} // namespace tutorel
