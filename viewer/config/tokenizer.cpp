@@ -1,10 +1,12 @@
-#include "tokenizer.h"
+#include "config/tokenizer.h"
 
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <system_error>
 
-#include "errors.h"
+#include "config/errors.h"
+#include "storage/text.h"
 
 namespace tutorel {
 
@@ -23,24 +25,29 @@ bool isFloatSuffix(char c) {
 // stops counting here so that the value cannot overflow.
 constexpr std::uint32_t lastCharacterCode = 0x10FFFF;
 
-void appendCode(std::u16string& text, std::uint32_t code) {
-    if (code > lastCharacterCode) {
-        text.push_back(u'\uFFFD');
-    } else if (code >= 0x10000) {
-        code -= 0x10000;
-        text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-        text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-        text.push_back(static_cast<char16_t>(code));
-    }
+void appendCode(QString& text, std::uint32_t code) {
+    if (code > lastCharacterCode)
+        text.append(QChar(QChar::ReplacementCharacter));
+    else
+        text.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
 }
 
-} // namespace
+QChar characterOfByte(char byte) {
+    static const QString characters = [] {
+        QByteArray bytes(256, Qt::Uninitialized);
+        for (int i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
+        return fromWindows1252(bytes);
+    }();
+    return characters.at(static_cast<unsigned char>(byte));
+}
+
+}  // namespace
 
 std::size_t MemoryByteSource::read(char* destination, std::size_t capacity) {
-    const std::size_t n = capacity < rest_.size() ? capacity : rest_.size();
+    const std::size_t left = static_cast<std::size_t>(rest_.size());
+    const std::size_t n = capacity < left ? capacity : left;
     std::memcpy(destination, rest_.data(), n);
-    rest_.remove_prefix(n);
+    rest_ = rest_.sliced(static_cast<qsizetype>(n));
     return n;
 }
 
@@ -74,7 +81,7 @@ void DialectTokenizer::refill(std::size_t keepFrom) {
         if (lastLineFeed == filled_) {
             cut_ = filled_;
             buffer_[cut_] = 0;
-            fail("Line too long");
+            fail(errorText(texts::kLineTooLong));
         }
         cut_ = lastLineFeed + 1;
     }
@@ -132,7 +139,7 @@ TokenKind DialectTokenizer::nextToken() {
 }
 
 void DialectTokenizer::readDoubleQuoted() {
-    stringValue_.clear();
+    QByteArray value;
     ++pos_;
     for (;;) {
         const char c = at(pos_);
@@ -143,7 +150,7 @@ void DialectTokenizer::readDoubleQuoted() {
                 refill(tokenStart_);
                 continue;
             }
-            fail("Invalid string constant");
+            fail(errorText(texts::kInvalidString));
         }
         ++pos_;
         if (c == '"') {
@@ -152,14 +159,16 @@ void DialectTokenizer::readDoubleQuoted() {
         } else if (c == '\n') {
             ++line_;
         }
-        stringValue_.push_back(c);
+        value.append(c);
     }
+    stringValue_ = fromWindows1252(value);
     token_ = stringToken;
 }
 
 void DialectTokenizer::readQuotedPieces() {
+    // Quoted bytes and codes below 256 are bytes of the code page, whether
+    // or not a higher code makes the value a wide string.
     stringValue_.clear();
-    wideValue_.clear();
     bool wide = false;
     for (;;) {
         const char c = at(pos_);
@@ -167,14 +176,13 @@ void DialectTokenizer::readQuotedPieces() {
             ++pos_;
             for (;;) {
                 const char inside = at(pos_);
-                if (inside == 0 || inside == '\n' || inside == '\r') fail("Invalid string constant");
+                if (inside == 0 || inside == '\n' || inside == '\r') fail(errorText(texts::kInvalidString));
                 ++pos_;
                 if (inside == '\'') {
                     if (at(pos_) != '\'') break;
                     ++pos_;
                 }
-                stringValue_.push_back(inside);
-                wideValue_.push_back(windows1252ToUnicode(static_cast<unsigned char>(inside)));
+                stringValue_.append(characterOfByte(inside));
             }
         } else if (c == '#') {
             ++pos_;
@@ -185,18 +193,15 @@ void DialectTokenizer::readQuotedPieces() {
             }
             if (code >= 256) {
                 wide = true;
-                appendCode(wideValue_, code);
-                stringValue_.push_back('?');
+                appendCode(stringValue_, code);
             } else {
-                stringValue_.push_back(static_cast<char>(code));
-                wideValue_.push_back(windows1252ToUnicode(static_cast<unsigned char>(code)));
+                stringValue_.append(characterOfByte(static_cast<char>(code)));
             }
         } else {
             break;
         }
     }
     token_ = wide ? wideStringToken : stringToken;
-    if (wide) stringValue_ = unicodeToWindows1252(wideValue_);
 }
 
 void DialectTokenizer::readNumber() {
@@ -214,56 +219,53 @@ void DialectTokenizer::readNumber() {
     }
 }
 
-std::string DialectTokenizer::tokenString() const {
+QString DialectTokenizer::tokenString() const {
     if (token_ == stringToken || token_ == wideStringToken) return stringValue_;
-    return std::string(buffer_.data() + tokenStart_, tokenEnd_ - tokenStart_);
+    return fromWindows1252(tokenBytes());
 }
 
-std::u16string DialectTokenizer::tokenWideString() const {
-    if (token_ == wideStringToken) return wideValue_;
-    std::u16string text;
-    for (char c : tokenString()) text.push_back(windows1252ToUnicode(static_cast<unsigned char>(c)));
-    return text;
+QByteArrayView DialectTokenizer::tokenBytes() const {
+    return QByteArrayView(buffer_.data() + tokenStart_, static_cast<qsizetype>(tokenEnd_ - tokenStart_));
 }
 
 std::int64_t DialectTokenizer::tokenInt() const {
-    const std::string text = tokenString();
+    const std::string text = tokenBytes().toByteArray().toStdString();
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (!text.empty() && text[0] == '$') {
         std::uint64_t value = 0;
         const auto [end, error] = std::from_chars(first + 1, last, value, 16);
-        if (text.size() == 1 || error != std::errc() || end != last) throw ConvertError::badInteger(text);
+        if (text.size() == 1 || error != std::errc() || end != last) throw ConvertError(errorText(texts::kInvalidInteger, QString::fromLatin1(text)));
         return static_cast<std::int64_t>(value);
     }
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(first, last, value, 10);
-    if (error != std::errc() || end != last) throw ConvertError::badInteger(text);
+    if (error != std::errc() || end != last) throw ConvertError(errorText(texts::kInvalidInteger, QString::fromLatin1(text)));
     return value;
 }
 
 double DialectTokenizer::tokenFloat() const {
-    std::string text = tokenString();
+    std::string text = tokenBytes().toByteArray().toStdString();
     if (floatSuffix_ != 0 && !text.empty()) text.pop_back();
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) throw ConvertError::badFloat(text);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) throw ConvertError(errorText(texts::kInvalidFloat, QString::fromLatin1(text)));
     return value;
 }
 
-bool DialectTokenizer::tokenSymbolIs(std::string_view text) const {
+bool DialectTokenizer::tokenSymbolIs(QStringView text) const {
     return token_ == symbolToken && sameName(tokenString(), text);
 }
 
-std::string expectedMessage(TokenKind kind) {
+QString expectedMessage(TokenKind kind) {
     switch (kind) {
-    case symbolToken: return "Identifier expected";
+    case symbolToken: return errorText(texts::kIdentifierExpected);
     case stringToken:
-    case wideStringToken: return "String expected";
+    case wideStringToken: return errorText(texts::kStringExpected);
     case integerToken:
-    case floatToken: return "Number expected";
-    case endOfData: return "''toEOF'' expected";
-    default: return "''" + std::string(1, static_cast<char>(kind)) + "'' expected";
+    case floatToken: return errorText(texts::kNumberExpected);
+    case endOfData: return errorText(texts::kCharExpected, QStringLiteral("toEOF"));
+    default: return errorText(texts::kCharExpected, characterOfByte(static_cast<char>(kind)));
     }
 }
 
@@ -272,19 +274,19 @@ void DialectTokenizer::checkToken(TokenKind kind) const {
 }
 
 void DialectTokenizer::checkTokens(std::initializer_list<TokenKind> kinds) const {
-    std::string message;
+    QString message;
     for (TokenKind kind : kinds) {
         if (token_ == kind) return;
-        if (!message.empty()) message += "\r\nor ";
+        if (!message.isEmpty()) message += errorText(texts::kExpectedOr);
         message += expectedMessage(kind);
     }
     fail(message);
 }
 
-void DialectTokenizer::checkTokenSymbol(std::string_view text) const {
-    if (!tokenSymbolIs(text)) fail(std::string(text) + " expected");
+void DialectTokenizer::checkTokenSymbol(QStringView text) const {
+    if (!tokenSymbolIs(text)) fail(errorText(texts::kSymbolExpected, text.toString()));
 }
 
-void DialectTokenizer::fail(std::string_view message) const { throw ParserError(message, line_); }
+void DialectTokenizer::fail(const QString& message) const { throw ParserError(message, line_); }
 
-} // namespace tutorel
+}  // namespace tutorel

@@ -15,11 +15,13 @@
 // mode every byte is its own token.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace tutorel {
@@ -35,11 +37,11 @@ public:
 // Bytes already in memory; the caller keeps them alive while reading.
 class MemoryByteSource : public ByteSource {
 public:
-    explicit MemoryByteSource(std::string_view bytes) : rest_(bytes) {}
+    explicit MemoryByteSource(QByteArrayView bytes) : rest_(bytes) {}
     std::size_t read(char* destination, std::size_t capacity) override;
 
 private:
-    std::string_view rest_;
+    QByteArrayView rest_;
 };
 
 using TokenKind = unsigned char;
@@ -68,12 +70,11 @@ public:
 
     // The byte of a single-byte token (in character mode: the byte read).
     char tokenChar() const { return tokenChar_; }
-    // For the string kinds the value with its quotes and escapes resolved
-    // (a wide string is given in Windows-1252, "?" for what it cannot hold);
-    // for the other kinds the token as written.
-    std::string tokenString() const;
-    // The value of a wideStringToken (or of a stringToken, decoded).
-    std::u16string tokenWideString() const;
+    // For the string kinds the value with its quotes and character codes
+    // resolved; for the other kinds the token as written.
+    QString tokenString() const;
+    // The token's bytes as written (for a string: with its quotes).
+    QByteArrayView tokenBytes() const;
     // The token as a 64-bit integer; "$" means hexadecimal. Throws
     // ConvertError "'<text>' is not a valid integer value".
     std::int64_t tokenInt() const;
@@ -84,14 +85,14 @@ public:
     // "c", "d", "s" (either case) after a number, or 0.
     char floatSuffix() const { return floatSuffix_; }
     // True when the token is a symbol equal to `text` without regard to case.
-    bool tokenSymbolIs(std::string_view text) const;
+    bool tokenSymbolIs(QStringView text) const;
 
     // The checks: each throws ParserError "<message> on line <n>".
     void checkToken(TokenKind kind) const;
     void checkTokens(std::initializer_list<TokenKind> kinds) const;
-    void checkTokenSymbol(std::string_view text) const;
+    void checkTokenSymbol(QStringView text) const;
 
-    [[noreturn]] void fail(std::string_view message) const;
+    [[noreturn]] void fail(const QString& message) const;
 
 private:
     void refill(std::size_t keepFrom);
@@ -113,14 +114,13 @@ private:
     TokenKind token_ = endOfData;
     char tokenChar_ = 0;
     char floatSuffix_ = 0;
-    std::string stringValue_;
-    std::u16string wideValue_;
+    QString stringValue_;
     int line_ = 1;
     bool charMode_ = false;
 };
 
 // The message a failed check gives for one kind: "Identifier expected",
 // "String expected", "Number expected", "''<'' expected", "''toEOF'' expected".
-std::string expectedMessage(TokenKind kind);
+QString expectedMessage(TokenKind kind);
 
-} // namespace tutorel
+}  // namespace tutorel

@@ -1,4 +1,4 @@
-#include "variant.h"
+#include "config/variant.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,22 +7,17 @@
 #include <optional>
 #include <system_error>
 
-#include "errors.h"
+#include "config/errors.h"
 
 namespace tutorel {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
+std::string trimmed(const QString& text) { return text.trimmed().toStdString(); }
 
 // A decimal number written as text: an integer or a number with a point and
 // exponent; a leading "+" is allowed.
 std::optional<double> numberFromText(std::string_view text) {
-    text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     for (char c : text)
@@ -54,22 +49,22 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 // Fifteen significant digits in the general notation, the exponent written
 // without "+" and leading zeros ("2000", "1.5", "1E20", "1E-5").
-std::string doubleText(double value) {
+QString doubleText(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15G", value);
     std::string text(buffer);
     const std::size_t e = text.find('E');
-    if (e == std::string::npos) return text;
+    if (e == std::string::npos) return QString::fromLatin1(text);
     std::string exponent = text.substr(e + 1);
     const bool negative = !exponent.empty() && exponent[0] == '-';
     if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.erase(0, 1);
     while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
-    return text.substr(0, e + 1) + (negative ? "-" : "") + exponent;
+    return QString::fromLatin1(text.substr(0, e + 1) + (negative ? "-" : "") + exponent);
 }
 
-} // namespace
+}  // namespace
 
 const char* Variant::kindName() const {
     switch (kind()) {
@@ -84,15 +79,15 @@ const char* Variant::kindName() const {
     return "Empty";
 }
 
-std::string Variant::toText() const {
+QString Variant::toText() const {
     switch (kind()) {
     case Kind::empty: return {};
     case Kind::null: throw VariantConversionError(kindName(), "String");
-    case Kind::boolean: return std::get<bool>(value_) ? "True" : "False";
-    case Kind::integer: return std::to_string(std::get<std::int32_t>(value_));
+    case Kind::boolean: return std::get<bool>(value_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::integer: return QString::number(std::get<std::int32_t>(value_));
     case Kind::floating: return doubleText(std::get<double>(value_));
-    case Kind::text: return std::get<std::string>(value_);
-    case Kind::wideText: return unicodeToWindows1252(std::get<std::u16string>(value_));
+    case Kind::text: return std::get<QString>(value_);
+    case Kind::wideText: return std::get<WideText>(value_).text;
     }
     return {};
 }
@@ -107,7 +102,7 @@ std::int32_t Variant::toInteger() const {
     case Kind::floating: result = roundedToInteger(std::get<double>(value_)); break;
     case Kind::text:
     case Kind::wideText:
-        if (const auto number = numberFromText(toText())) result = roundedToInteger(*number);
+        if (const auto number = numberFromText(trimmed(toText()))) result = roundedToInteger(*number);
         break;
     }
     if (!result) throw VariantConversionError(kindName(), "Integer");
@@ -123,8 +118,7 @@ bool Variant::toBoolean() const {
     case Kind::floating: return std::get<double>(value_) != 0;
     case Kind::text:
     case Kind::wideText: {
-        const std::string text = toText();
-        const std::string_view word = trimmed(text);
+        const std::string word = trimmed(toText());
         if (equalsIgnoringAsciiCase(word, "true")) return true;
         if (equalsIgnoringAsciiCase(word, "false")) return false;
         if (const auto number = numberFromText(word)) return *number != 0;
@@ -134,4 +128,4 @@ bool Variant::toBoolean() const {
     throw VariantConversionError(kindName(), "Boolean");
 }
 
-} // namespace tutorel
+}  // namespace tutorel

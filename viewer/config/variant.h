@@ -1,37 +1,34 @@
 // The value of an attribute of the configuration dialect: Empty (never
-// assigned), Null, Boolean, 32-bit integer, double, text (Windows-1252
-// bytes) or wide text (UTF-16). Readers convert at the point of use; a value
-// that cannot be converted throws VariantConversionError.
+// assigned), Null, Boolean, 32-bit integer, double, text, or wide text (text
+// that held a character code of 256 or more). Readers convert at the point
+// of use; a value that cannot be converted throws VariantConversionError.
 #pragma once
 
+#include <QString>
 #include <cstdint>
-#include <string>
 #include <variant>
 
 namespace tutorel {
 
 class Variant {
 public:
-    struct NullValue {
-        bool operator==(const NullValue&) const = default;
-    };
     enum class Kind { empty, null, boolean, integer, floating, text, wideText };
 
     Variant() = default;
     Variant(bool value) : value_(value) {}
     Variant(std::int32_t value) : value_(value) {}
     Variant(double value) : value_(value) {}
-    Variant(std::string value) : value_(std::move(value)) {}
-    Variant(const char* value) : value_(std::string(value)) {}
-    Variant(std::u16string value) : value_(std::move(value)) {}
-    static Variant null() { Variant v; v.value_ = NullValue{}; return v; }
+    Variant(QString value) : value_(std::move(value)) {}
+    Variant(const char* value) : value_(QString::fromUtf8(value)) {}
+    static Variant null() { return Variant(NullValue{}); }
+    static Variant wideText(QString value) { return Variant(WideText{std::move(value)}); }
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
     bool operator==(const Variant&) const = default;
 
-    // Text: numbers as their decimal text, Booleans as "True"/"False", wide
-    // text in Windows-1252, Empty as "". Null fails.
-    std::string toText() const;
+    // Text: numbers as their decimal text, Booleans as "True"/"False",
+    // Empty as "". Null fails.
+    QString toText() const;
     // Integer: text read as a decimal number (rounded, halves to even), a
     // double rounded likewise, True as -1, Empty as 0. Null, other text and
     // values beyond 32 bits fail.
@@ -40,12 +37,22 @@ public:
     // true), Empty as false. Null and other text fail.
     bool toBoolean() const;
 
-    // The name of the kind in conversion errors: "Empty", "Null", "Boolean",
+    // The kind's name in conversion errors: "Empty", "Null", "Boolean",
     // "Integer", "Double", "String", "OleStr".
     const char* kindName() const;
 
 private:
-    std::variant<std::monostate, NullValue, bool, std::int32_t, double, std::string, std::u16string> value_;
+    struct NullValue {
+        bool operator==(const NullValue&) const = default;
+    };
+    struct WideText {
+        QString text;
+        bool operator==(const WideText&) const = default;
+    };
+    explicit Variant(NullValue value) : value_(value) {}
+    explicit Variant(WideText value) : value_(std::move(value)) {}
+
+    std::variant<std::monostate, NullValue, bool, std::int32_t, double, QString, WideText> value_;
 };
 
-} // namespace tutorel
+}  // namespace tutorel

@@ -1,39 +1,15 @@
-#include "xmldialect.h"
+#include "config/xmldialect.h"
 
-#include "errors.h"
+#include "config/errors.h"
+#include "storage/text.h"
 
 namespace tutorel {
 
-// ---- attributes ----
-
-const Variant* XmlAttributes::find(std::string_view name) const {
-    const auto found = items_.find(name);
-    return found == items_.end() ? nullptr : &found->second;
-}
-
-Variant XmlAttributes::value(std::string_view name, const Variant& fallback) const {
-    const Variant* found = find(name);
-    return found ? *found : fallback;
-}
-
-void XmlAttributes::set(std::string_view name, Variant value) {
-    const auto found = items_.find(name);
-    if (found != items_.end())
-        found->second = std::move(value);
-    else
-        items_.emplace(std::string(name), std::move(value));
-}
-
-std::vector<std::string> XmlAttributes::names() const {
-    std::vector<std::string> result;
-    result.reserve(items_.size());
-    for (const auto& item : items_) result.push_back(item.first);
-    return result;
-}
-
 // ---- nodes ----
 
-XmlNode* XmlNode::findChild(std::string_view name) const {
+QString XmlNode::text() const { return fromWindows1252(text_); }
+
+XmlNode* XmlNode::findChild(QStringView name) const {
     for (const auto& child : children_)
         if (sameName(child->name_, name)) return child.get();
     return nullptr;
@@ -59,22 +35,22 @@ XmlAttributes& XmlNode::attributes() {
     return *attributes_;
 }
 
-std::string XmlNode::textAttribute(std::string_view name, std::string_view fallback) const {
+QString XmlNode::textAttribute(QStringView name, const QString& fallback) const {
     const Variant* found = attributes().find(name);
-    return found ? found->toText() : std::string(fallback);
+    return found ? found->toText() : fallback;
 }
 
-std::int32_t XmlNode::integerAttribute(std::string_view name, std::int32_t fallback) const {
+std::int32_t XmlNode::integerAttribute(QStringView name, std::int32_t fallback) const {
     const Variant* found = attributes().find(name);
     return found ? found->toInteger() : fallback;
 }
 
-bool XmlNode::booleanAttribute(std::string_view name, bool fallback) const {
+bool XmlNode::booleanAttribute(QStringView name, bool fallback) const {
     const Variant* found = attributes().find(name);
     return found ? found->toBoolean() : fallback;
 }
 
-XmlNode& XmlNode::appendChild(std::string name) {
+XmlNode& XmlNode::appendChild(QString name) {
     children_.push_back(std::make_unique<XmlNode>(std::move(name), level_ + 1, static_cast<int>(children_.size()), this));
     return *children_.back();
 }
@@ -83,21 +59,21 @@ XmlNode& XmlNode::appendChild(std::string name) {
 
 namespace {
 
-[[noreturn]] void notDialect() { throw XmlDialectError("Error in XML"); }
+[[noreturn]] void notDialect() { throw XmlDialectError(errorText(texts::kErrorInXml)); }
 
 Variant attributeValue(const DialectTokenizer& tokens) {
     switch (tokens.token()) {
     case stringToken: return Variant(tokens.tokenString());
-    case wideStringToken: return Variant(tokens.tokenWideString());
+    case wideStringToken: return Variant::wideText(tokens.tokenString());
     case integerToken: return Variant(static_cast<std::int32_t>(static_cast<std::uint32_t>(tokens.tokenInt())));
     case floatToken: return Variant(tokens.tokenFloat());
     default: break;
     }
-    if (tokens.tokenSymbolIs("null")) return Variant::null();
-    if (tokens.tokenSymbolIs("empty")) return Variant();
-    if (tokens.tokenSymbolIs("true")) return Variant(true);
-    if (tokens.tokenSymbolIs("false")) return Variant(false);
-    throw XmlDialectError("Attribute type not supported");
+    if (tokens.tokenSymbolIs(u"null")) return Variant::null();
+    if (tokens.tokenSymbolIs(u"empty")) return Variant();
+    if (tokens.tokenSymbolIs(u"true")) return Variant(true);
+    if (tokens.tokenSymbolIs(u"false")) return Variant(false);
+    throw XmlDialectError(errorText(texts::kAttributeTypeNotSupported));
 }
 
 class TreeBuilder {
@@ -121,7 +97,7 @@ private:
 };
 
 std::unique_ptr<XmlNode> TreeBuilder::build() {
-    if (tokens_.token() == endOfData) return std::make_unique<XmlNode>(std::string(), 0, 0, nullptr);
+    if (tokens_.token() == endOfData) return std::make_unique<XmlNode>(QString(), 0, 0, nullptr);
     tokens_.checkToken('<');
     tokens_.nextToken();
     tokens_.checkToken(symbolToken);
@@ -146,7 +122,7 @@ std::unique_ptr<XmlNode> TreeBuilder::build() {
 void TreeBuilder::readInTag() {
     switch (tokens_.token()) {
     case symbolToken: {
-        const std::string name = tokens_.tokenString();
+        const QString name = tokens_.tokenString();
         tokens_.nextToken();
         tokens_.checkToken('=');
         tokens_.nextToken();
@@ -199,20 +175,20 @@ void TreeBuilder::readInContent() {
     }
 }
 
-} // namespace
+}  // namespace
 
-XmlParser::XmlParser() : root_(std::make_unique<XmlNode>(std::string(), 0, 0, nullptr)) {}
+XmlParser::XmlParser() : root_(std::make_unique<XmlNode>(QString(), 0, 0, nullptr)) {}
 
 void XmlParser::parse(ByteSource& source) {
     TreeBuilder builder(source);
     root_ = builder.build();
 }
 
-void XmlParser::parse(std::string_view bytes) {
+void XmlParser::parse(QByteArrayView bytes) {
     MemoryByteSource source(bytes);
     parse(source);
 }
 
-void XmlParser::loadFromString(std::u16string_view text) { parse(unicodeToWindows1252(text)); }
+void XmlParser::loadFromString(QStringView text) { parse(toWindows1252(text)); }
 
-} // namespace tutorel
+}  // namespace tutorel

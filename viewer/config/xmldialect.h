@@ -13,17 +13,19 @@
 // so a hostile file costs bounded memory and stack.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "interim.h"
-#include "tokenizer.h"
-#include "variant.h"
+#include "config/tokenizer.h"
+#include "config/variant.h"
+#include "storage/containers.h"
 
 namespace tutorel {
 
@@ -31,29 +33,32 @@ namespace tutorel {
 class XmlAttributes {
 public:
     // The attribute's value, or nullptr when absent.
-    const Variant* find(std::string_view name) const;
+    const Variant* find(QStringView name) const { return items_.find(name); }
     // A copy of the attribute's value, or of `fallback` when it is absent.
-    Variant value(std::string_view name, const Variant& fallback) const;
+    Variant value(QStringView name, const Variant& fallback) const { return items_.value(name, fallback); }
     // Sets the value; a new attribute keeps the name as written, an
     // existing one keeps its first spelling.
-    void set(std::string_view name, Variant value);
-    std::size_t count() const { return items_.size(); }
+    void set(const QString& name, Variant value) { items_.put(name, std::move(value)); }
+    std::size_t count() const { return static_cast<std::size_t>(items_.count()); }
     // Names in key order.
-    std::vector<std::string> names() const;
+    QStringList names() const { return items_.keys(); }
 
 private:
-    std::map<std::string, Variant, NameLess> items_;
+    Dictionary<Variant> items_;
 };
 
 class XmlNode {
 public:
-    XmlNode(std::string name, int level, int index, XmlNode* parent)
+    XmlNode(QString name, int level, int index, XmlNode* parent)
         : name_(std::move(name)), level_(level), index_(index), parent_(parent) {}
     XmlNode(const XmlNode&) = delete;
     XmlNode& operator=(const XmlNode&) = delete;
 
-    const std::string& name() const { return name_; }
-    const std::string& text() const { return text_; }
+    const QString& name() const { return name_; }
+    // The element's own text, decoded from the code page.
+    QString text() const;
+    // The same as bytes of the code page, as written.
+    const QByteArray& textBytes() const { return text_; }
     // Depth: the root is 0.
     int level() const { return level_; }
     // Position among its siblings, from 0.
@@ -65,7 +70,7 @@ public:
     XmlNode& child(std::size_t index) const { return *children_.at(index); }
     // The first child, in document order, named `name` (without regard to
     // case), or nullptr.
-    XmlNode* findChild(std::string_view name) const;
+    XmlNode* findChild(QStringView name) const;
     // The sibling after / before this node, or nullptr.
     XmlNode* nextSibling() const;
     XmlNode* priorSibling() const;
@@ -76,16 +81,16 @@ public:
     // Typed reads with the default at the point of use: an absent
     // attribute gives `fallback`; a present one that cannot be converted
     // throws VariantConversionError.
-    std::string textAttribute(std::string_view name, std::string_view fallback = {}) const;
-    std::int32_t integerAttribute(std::string_view name, std::int32_t fallback) const;
-    bool booleanAttribute(std::string_view name, bool fallback) const;
+    QString textAttribute(QStringView name, const QString& fallback = {}) const;
+    std::int32_t integerAttribute(QStringView name, std::int32_t fallback) const;
+    bool booleanAttribute(QStringView name, bool fallback) const;
 
-    XmlNode& appendChild(std::string name);
-    void appendText(char c) { text_.push_back(c); }
+    XmlNode& appendChild(QString name);
+    void appendText(char c) { text_.append(c); }
 
 private:
-    std::string name_;
-    std::string text_;
+    QString name_;
+    QByteArray text_;
     int level_;
     int index_;
     XmlNode* parent_;
@@ -105,9 +110,9 @@ public:
     // ("<message> on line <n>"), XmlDialectError ("Error in XML", "Attribute
     // type not supported") or ConvertError (a bad number).
     void parse(ByteSource& source);
-    void parse(std::string_view bytes);
-    // Text as UTF-16, converted to Windows-1252 first.
-    void loadFromString(std::u16string_view text);
+    void parse(QByteArrayView bytes);
+    // Text, converted to the code page first ("?" for what it lacks).
+    void loadFromString(QStringView text);
 
     // Empty input gives a root with an empty name and no children.
     const XmlNode& root() const { return *root_; }
@@ -117,4 +122,4 @@ private:
     std::unique_ptr<XmlNode> root_;
 };
 
-} // namespace tutorel
+}  // namespace tutorel

@@ -6,18 +6,18 @@
 #include <optional>
 #include <string>
 
-#include "errors.h"
-#include "xmldialect.h"
+#include "config/errors.h"
+#include "config/xmldialect.h"
 
 namespace tutorel {
 namespace {
 
-std::string failureOf(std::string_view document) {
+std::string failureOf(const std::string& document) {
     XmlParser parser;
     try {
-        parser.parse(document);
-    } catch (const ViewerError& error) {
-        return error.what();
+        parser.parse(QByteArrayView(document.data(), qsizetype(document.size())));
+    } catch (const Error& error) {
+        return error.message().toStdString();
     }
     return "(parsed)";
 }
@@ -87,7 +87,7 @@ class AttributeValue : public testing::TestWithParam<ValueCase> {};
 TEST_P(AttributeValue, IsTypedAsWritten) {
     XmlParser parser;
     parser.parse(std::string("<a v=") + GetParam().written + "/>");
-    const Variant* value = parser.root().attributes().find("V");
+    const Variant* value = parser.root().attributes().find(u"V");
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(*value, GetParam().value) << GetParam().written;
 }
@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"null", Variant::null()}, ValueCase{"Empty", Variant()},
                     ValueCase{"'p'#65'q'", Variant("pAq")}, ValueCase{"'it''s'", Variant("it's")},
                     ValueCase{"\"x\"\"y\"", Variant("x\"y")}, ValueCase{"\"two\r\nlines\"", Variant("two\r\nlines")},
-                    ValueCase{"#8364' '#233", Variant(std::u16string(u"\u20AC \u00E9"))},
+                    ValueCase{"#8364' '#233", Variant::wideText(QString::fromUtf16(u"\u20AC \u00E9"))},
+                    ValueCase{"#128#233", Variant(QString::fromUtf16(u"\u20AC\u00E9"))},
                     ValueCase{"''", Variant("")}));
 
 TEST(XmlTree, NamesMatchWithoutCaseAndTextSkipsChildren) {
@@ -134,7 +135,7 @@ TEST(XmlTree, ContentIsKeptAsWrittenWithBackslashEscapes) {
     for (const auto& c : cases) {
         XmlParser parser;
         parser.parse(c.document);
-        EXPECT_EQ(parser.root().text(), c.text) << c.document;
+        EXPECT_EQ(parser.root().textBytes().toStdString(), c.text) << c.document;
         EXPECT_EQ(parser.root().childCount(), c.children) << c.document;
     }
 }
@@ -153,11 +154,11 @@ TEST(XmlTree, LevelsIndexesAndLookUps) {
     parser.parse("  \n<root a=1 A=2>\n <x n=1/><Y/><x n=2>\n  <z/><z/></x>\n</ROOT>  \n");
     const XmlNode& root = parser.root();
     EXPECT_EQ(root.attributes().count(), 1u);
-    EXPECT_EQ(root.integerAttribute("a", 0), 2);
+    EXPECT_EQ(root.integerAttribute(u"a", 0), 2);
     ASSERT_EQ(root.childCount(), 3u);
-    EXPECT_EQ(root.findChild("X")->integerAttribute("n", 0), 1);
-    EXPECT_EQ(root.findChild("y"), &root.child(1));
-    EXPECT_EQ(root.findChild("w"), nullptr);
+    EXPECT_EQ(root.findChild(u"X")->integerAttribute(u"n", 0), 1);
+    EXPECT_EQ(root.findChild(u"y"), &root.child(1));
+    EXPECT_EQ(root.findChild(u"w"), nullptr);
     const XmlNode& second = root.child(2);
     EXPECT_EQ(second.index(), 2);
     EXPECT_EQ(second.child(1).level(), 2);
@@ -177,13 +178,14 @@ TEST(XmlTree, AFailedReadKeepsTheTreeBefore) {
 TEST(XmlTree, WideTextIsReadThroughTheCodePage) {
     XmlParser parser;
     parser.loadFromString(u"<a t='\u00E9\u20AC'>\u00C4</a>");
-    EXPECT_EQ(parser.root().text(), "\xC4");
-    EXPECT_EQ(parser.root().textAttribute("T"), "\xE9\x80");
+    EXPECT_EQ(parser.root().textBytes(), QByteArray("\xC4"));
+    EXPECT_EQ(parser.root().text(), QString::fromUtf16(u"\u00C4"));
+    EXPECT_EQ(parser.root().textAttribute(u"T"), QString::fromUtf16(u"\u00E9\u20AC"));
 }
 
 struct ReadCase {
     const char* attribute;  // written after "v=", or nullptr for none
-    std::string text;       // textAttribute("v", "dflt")
+    QString text;           // textAttribute("v", "dflt")
     std::optional<std::int32_t> integer;  // integerAttribute("v", 7); none: it fails
     bool boolean;           // booleanAttribute("v", true)
 };
@@ -200,12 +202,12 @@ TEST(TypedRead, ConvertsAtThePointOfUseWithDefaults) {
         parser.parse(c.attribute ? std::string("<a v=") + c.attribute + "/>" : std::string("<a/>"));
         const XmlNode& node = parser.root();
         const std::string label = c.attribute ? c.attribute : "(absent)";
-        EXPECT_EQ(node.textAttribute("V", "dflt"), c.text) << label;
+        EXPECT_EQ(node.textAttribute(u"V", QStringLiteral("dflt")), c.text) << label;
         if (c.integer)
-            EXPECT_EQ(node.integerAttribute("v", 7), *c.integer) << label;
+            EXPECT_EQ(node.integerAttribute(u"v", 7), *c.integer) << label;
         else
-            EXPECT_THROW(node.integerAttribute("v", 7), VariantConversionError) << label;
-        EXPECT_EQ(node.booleanAttribute("v", true), c.boolean) << label;
+            EXPECT_THROW(node.integerAttribute(u"v", 7), VariantConversionError) << label;
+        EXPECT_EQ(node.booleanAttribute(u"v", true), c.boolean) << label;
     }
 }
 
@@ -229,7 +231,7 @@ TEST(TypedRead, UnconvertibleValuesFailWithTheConversionError) {
         try {
             read();
         } catch (const VariantConversionError& error) {
-            return error.what();
+            return error.message().toStdString();
         }
         return "";
     };
@@ -237,9 +239,9 @@ TEST(TypedRead, UnconvertibleValuesFailWithTheConversionError) {
         XmlParser parser;
         parser.parse(std::string("<a v=") + c.attribute + "/>");
         const XmlNode& node = parser.root();
-        EXPECT_EQ(errorOf([&] { node.integerAttribute("v", 0); }), c.integerError) << c.attribute;
-        EXPECT_EQ(errorOf([&] { node.booleanAttribute("v", false); }), c.booleanError) << c.attribute;
-        EXPECT_EQ(errorOf([&] { node.textAttribute("v"); }), c.textError) << c.attribute;
+        EXPECT_EQ(errorOf([&] { node.integerAttribute(u"v", 0); }), c.integerError) << c.attribute;
+        EXPECT_EQ(errorOf([&] { node.booleanAttribute(u"v", false); }), c.booleanError) << c.attribute;
+        EXPECT_EQ(errorOf([&] { node.textAttribute(u"v"); }), c.textError) << c.attribute;
     }
 }
 
@@ -265,7 +267,7 @@ TEST(ReaderBuffer, AMultiLineStringMayCrossTheBuffersCut) {
     XmlParser parser;
     parser.parse(document);
     ASSERT_EQ(parser.root().childCount(), 1u);
-    EXPECT_EQ(parser.root().child(0).textAttribute("v"), "first\n" + std::string(100, 'x') + "\nlast");
+    EXPECT_EQ(parser.root().child(0).textAttribute(u"v").toStdString(), "first\n" + std::string(100, 'x') + "\nlast");
 }
 
 TEST(ReaderBuffer, ALineThatFillsTheBufferIsTooLong) {
@@ -275,7 +277,7 @@ TEST(ReaderBuffer, ALineThatFillsTheBufferIsTooLong) {
     // Just below the buffer the same line is fine.
     XmlParser parser;
     parser.parse("<a>" + std::string(DialectTokenizer::bufferSize - 10, 'x') + "\n</a>");
-    EXPECT_EQ(parser.root().text().size(), DialectTokenizer::bufferSize - 9);
+    EXPECT_EQ(std::size_t(parser.root().textBytes().size()), DialectTokenizer::bufferSize - 9);
 }
 
 TEST(ReaderLimits, DeepNestingStopsWithTheReadersError) {
