@@ -63,6 +63,7 @@ inline constexpr char kEndOfStory[] = "End of story encountered";
 inline constexpr char kBeginOfStory[] = "Begin of story encountered";
 inline constexpr char kChapterLevelOutOfRange[] = "Chapter level is out of range (%1)";
 inline constexpr char kCyclingReference[] = "Cycling reference encountered during loading variable \"%1\"";
+inline constexpr char kTextGrowsTooLarge[] = "Text grows too large while expanding variable \"%1\"";
 }  // namespace texts
 
 }  // namespace tutorel

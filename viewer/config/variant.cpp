@@ -36,17 +36,6 @@ std::optional<std::int32_t> roundedToInteger(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // Fifteen significant digits in the general notation, the exponent written
 // without "+" and leading zeros ("2000", "1.5", "1E20", "1E-5").
 QString doubleText(double value) {
@@ -65,6 +54,17 @@ QString doubleText(double value) {
 }
 
 }  // namespace
+
+bool sameAsciiWord(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
 
 const char* Variant::kindName() const {
     switch (kind()) {
@@ -118,10 +118,10 @@ bool Variant::toBoolean() const {
     case Kind::floating: return std::get<double>(value_) != 0;
     case Kind::text:
     case Kind::wideText: {
-        const std::string word = trimmed(toText());
-        if (equalsIgnoringAsciiCase(word, "true")) return true;
-        if (equalsIgnoringAsciiCase(word, "false")) return false;
-        if (const auto number = numberFromText(word)) return *number != 0;
+        const QString word = toText().trimmed();
+        if (sameAsciiWord(word, u"true")) return true;
+        if (sameAsciiWord(word, u"false")) return false;
+        if (const auto number = numberFromText(word.toStdString())) return *number != 0;
         break;
     }
     }

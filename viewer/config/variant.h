@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <variant>
 
@@ -54,5 +55,8 @@ private:
 
     std::variant<std::monostate, NullValue, bool, std::int32_t, double, QString, WideText> value_;
 };
+
+// Equal when the texts differ at most in the case of ASCII letters.
+bool sameAsciiWord(QStringView a, QStringView b);
 
 }  // namespace tutorel
