@@ -1,5 +1,7 @@
 #include "config/settings.h"
 
+#include "config/imagefiles.h"
+
 #include <array>
 #include <iterator>
 
@@ -63,6 +65,19 @@ void WindowSettings::loadFromNode(const XmlNode& root) {
     height = root.integerAttribute(u"Height", 600);
     runMaximized = root.booleanAttribute(u"RunMaximized", false);
     resizableWindow = root.booleanAttribute(u"ResizableWindow", false);
+}
+
+SystemSettings SystemSettings::load(Mfs& systemImage) {
+    MfsSession& session = systemImage.session();
+    XmlParser systemXml;
+    parseImageFile(systemXml, session, QString::fromUtf16(fileName));
+    const XmlNode& root = systemXml.root();
+    SystemSettings settings;
+    settings.window.loadFromNode(root);
+    settings.variables = Variables::fromImage(session, settings.window.variables, true);
+    settings.toolbar.loadFromNode(root.findChild(u"toolbar"));
+    settings.splash.loadFromNode(root.findChild(u"splash"));
+    return settings;
 }
 
 }  // namespace tutorel

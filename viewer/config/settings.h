@@ -8,7 +8,9 @@
 #include <QString>
 #include <cstdint>
 
+#include "config/variables.h"
 #include "config/xmldialect.h"
+#include "storage/mfs.h"
 
 namespace tutorel {
 
@@ -67,6 +69,25 @@ struct WindowSettings {
     bool resizableWindow = false;
 
     void loadFromNode(const XmlNode& root);
+};
+
+// What the viewer reads from "\System.xml" at start-up, and the variables
+// file it names.
+struct SystemSettings {
+    static constexpr char16_t fileName[] = u"\\System.xml";
+
+    WindowSettings window;
+    ToolbarOptions toolbar;
+    SplashOptions splash;
+    Variables variables;
+
+    // Reads "\System.xml" of the image through its default session: the
+    // root's attributes, then the variables file (with one leading "$" of
+    // each value dropped), the first `toolbar` child and the first `splash`
+    // child (absent elements keep the values above). Throws MfsError `File
+    // "\System.xml" not found`, the reader's errors, VariantConversionError
+    // and VariablesError.
+    static SystemSettings load(Mfs& systemImage);
 };
 
 // The names of the enumerations' values ("tpTop", "tpBottom", "tpNoToolbar";

@@ -1,6 +1,7 @@
 #include "config/story.h"
 
 #include "config/errors.h"
+#include "config/imagefiles.h"
 #include "storage/text.h"
 
 namespace tutorel {
@@ -13,10 +14,7 @@ const QString pathAttribute = QStringLiteral("Path");
 bool isAbsolute(const QString& path) { return path.startsWith(u'\\'); }
 
 // `path` taken relative to `base`: an empty base leaves it as written.
-QString underBase(const QString& base, const QString& path) {
-    if (base.isEmpty()) return path;
-    return base.endsWith(u'\\') ? base + path : base + u'\\' + path;
-}
+QString underBase(const QString& base, const QString& path) { return Mfs::includeTrailingDelimiter(base) + path; }
 
 // Each element's relative Page is stored back resolved against `base`; its
 // children are resolved against its own resolved Path (empty without one).
@@ -57,8 +55,8 @@ void checkLevel(int level) {
 
 }  // namespace
 
-StoryLine::StoryLine(QByteArrayView storyBytes) {
-    parser_.parse(storyBytes);
+StoryLine::StoryLine(Mfs& image) {
+    parseImageFile(parser_, image.session(), QString::fromUtf16(fileName));
     XmlNode& root = parser_.root();
     QString base = root.textAttribute(pathAttribute);
     if (!base.isEmpty() && !isAbsolute(base)) base.prepend(u'\\');
@@ -145,7 +143,7 @@ const XmlNode* StoryLine::priorChapterPage(const XmlNode* node, int level) {
 
 // ---- the cursor ----
 
-Story::Story(QByteArrayView storyBytes) : line_(storyBytes) { first(); }
+Story::Story(Mfs& image) : line_(image) { first(); }
 
 void Story::first() {
     bof_ = eof_ = false;

@@ -15,20 +15,25 @@
 // with the cursor left as the failure found it.
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 
 #include "config/xmldialect.h"
+#include "storage/mfs.h"
 
 namespace tutorel {
 
 class StoryLine {
 public:
-    // Parses Story.xml and resolves its page paths. Throws the reader's
-    // errors, or VariantConversionError for a Page or Path that is no text.
-    explicit StoryLine(QByteArrayView storyBytes);
+    // The file every story is read from.
+    static constexpr char16_t fileName[] = u"\\Story.xml";
+
+    // Reads "\Story.xml" of the image through its default session and
+    // resolves its page paths. Throws MfsError `File "\Story.xml" not
+    // found`, the reader's errors, or VariantConversionError for a Page or
+    // Path that is no text.
+    explicit StoryLine(Mfs& image);
 
     // The first and last element in reading order (nullptr when the root
     // has no children); the root itself is never part of the sequence.
@@ -69,8 +74,8 @@ public:
     static constexpr std::int32_t statusOk = 0;
     static constexpr std::int32_t statusUnexpected = static_cast<std::int32_t>(0x8000FFFFu);
 
-    // Reads the story and stands on its first page.
-    explicit Story(QByteArrayView storyBytes);
+    // Reads the story of the image and stands on its first page.
+    explicit Story(Mfs& image);
 
     void first();
     void last();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "config/errors.h"
-#include "config/xmldialect.h"
+#include "config/imagefiles.h"
 #include "storage/text.h"
 
 namespace tutorel {
@@ -75,7 +75,19 @@ Variables::Variables(QByteArrayView fileBytes, bool stripDollar) {
     if (fileBytes.isEmpty()) return;
     XmlParser parser;
     parser.parse(fileBytes);
-    const XmlNode& root = parser.root();
+    load(parser.root(), stripDollar);
+}
+
+Variables Variables::fromImage(MfsSession& session, const QString& path, bool stripDollar) {
+    Variables variables;
+    if (!isImageFile(session, path)) return variables;
+    XmlParser parser;
+    parseImageFile(parser, session, path);
+    variables.load(parser.root(), stripDollar);
+    return variables;
+}
+
+void Variables::load(const XmlNode& root, bool stripDollar) {
     for (std::size_t i = 0; i < root.childCount(); ++i) {
         const XmlNode& child = root.child(i);
         const QString name = child.textAttribute(u"Name");

@@ -23,7 +23,9 @@
 #include <QString>
 #include <QStringView>
 
+#include "config/xmldialect.h"
 #include "storage/containers.h"
+#include "storage/mfs.h"
 
 namespace tutorel {
 
@@ -39,6 +41,9 @@ public:
     // during loading variable "<name>"` naming the variable met again while
     // it is still being resolved, or the growth limit.
     Variables(QByteArrayView fileBytes, bool stripDollar);
+    // The variables file at path of the session's image; none when the path
+    // is empty or names no file.
+    static Variables fromImage(MfsSession& session, const QString& path, bool stripDollar);
 
     // The text with each reference to a defined variable replaced by its
     // value. Throws VariablesError past the growth limit.
@@ -49,7 +54,7 @@ public:
     const StringDictionary& items() const { return items_; }
 
 private:
-    void resolve(const QString& name);
+    void load(const XmlNode& root, bool stripDollar);
 
     StringDictionary items_;
 };
