@@ -234,6 +234,7 @@ qint64 MfsFileStream::write(const char* buffer, qint64 count) {
     QByteArray& data = file_->data_;
     if (count > std::numeric_limits<qint64>::max() - position_) return 0;
     const qint64 end = position_ + count;
+    if (end > data.capacity()) data.reserve(std::max(end, data.capacity() * 2));  // appending stays linear
     if (end > data.size()) data.resize(end);
     std::memcpy(data.data() + position_, buffer, std::size_t(count));
     position_ = end;

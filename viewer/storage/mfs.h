@@ -138,6 +138,8 @@ public:
     // The one copy of the content; every stream works on it.
     const QByteArray& data() const { return data_; }
     void setData(QByteArray data) { data_ = std::move(data); }
+    // Room for size bytes, for a writer that knows how much will come.
+    void reserve(qsizetype size) { data_.reserve(size); }
 
     // A new stream at position 0, registered with the file. The caller owns
     // it; destroying it unregisters it (and may delete the file, see

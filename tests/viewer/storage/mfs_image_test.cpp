@@ -1,6 +1,8 @@
 // The serialized image: checksum, worked bytes, round trips and bad input.
 #include <gtest/gtest.h>
 
+#include "qtprinting.h"
+
 #include "storage/mfs.h"
 
 using namespace tutorel;

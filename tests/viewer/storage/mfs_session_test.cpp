@@ -1,6 +1,8 @@
 // Paths, sessions and the path helpers of the MFS image.
 #include <gtest/gtest.h>
 
+#include "qtprinting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,6 +2,8 @@
 // free-on-last-close.
 #include <gtest/gtest.h>
 
+#include "qtprinting.h"
+
 #include "storage/mfs.h"
 
 using namespace tutorel;

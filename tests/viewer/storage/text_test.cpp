@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "qtprinting.h"
+
 #include <algorithm>
 #include <random>
 
