@@ -18,6 +18,7 @@ public:
     // or a folder, `Path "<folder>" not found` when its folder is.
     MfsStreamSource(MfsSession& session, const QString& path);
     std::size_t read(char* destination, std::size_t capacity) override;
+    std::size_t remaining() const override;
 
 private:
     std::unique_ptr<MfsFileStream> stream_;

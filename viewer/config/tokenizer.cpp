@@ -1,5 +1,6 @@
 #include "config/tokenizer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -51,7 +52,9 @@ std::size_t MemoryByteSource::read(char* destination, std::size_t capacity) {
     return n;
 }
 
-DialectTokenizer::DialectTokenizer(ByteSource& source) : source_(source), buffer_(bufferSize + 1, 0) {
+DialectTokenizer::DialectTokenizer(ByteSource& source, std::size_t capacity)
+    : source_(source), capacity_(std::max<std::size_t>(1, std::min(capacity, source.remaining()))),
+      buffer_(capacity_ + 1, 0) {
     refill(0);
     nextToken();
 }
@@ -63,11 +66,12 @@ void DialectTokenizer::refill(std::size_t keepFrom) {
     pos_ -= keepFrom;
     tokenStart_ = tokenStart_ >= keepFrom ? tokenStart_ - keepFrom : 0;
     filled_ = kept;
-    while (!sourceDone_ && filled_ < bufferSize) {
-        const std::size_t n = source_.read(buffer_.data() + filled_, bufferSize - filled_);
+    while (!sourceDone_ && filled_ < capacity_) {
+        const std::size_t n = source_.read(buffer_.data() + filled_, capacity_ - filled_);
         if (n == 0) sourceDone_ = true;
         filled_ += n;
     }
+    if (source_.remaining() == 0) sourceDone_ = true;
     if (sourceDone_) {
         cut_ = filled_;
     } else {

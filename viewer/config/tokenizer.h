@@ -30,8 +30,12 @@ namespace tutorel {
 // bytes to `destination` and answers how many; 0 means the source is used up.
 class ByteSource {
 public:
+    static constexpr std::size_t unknown = std::size_t(-1);
     virtual ~ByteSource() = default;
     virtual std::size_t read(char* destination, std::size_t capacity) = 0;
+    // How many bytes are left, when the source knows; lets a small file
+    // take a small buffer.
+    virtual std::size_t remaining() const { return unknown; }
 };
 
 // Bytes already in memory; the caller keeps them alive while reading.
@@ -39,6 +43,7 @@ class MemoryByteSource : public ByteSource {
 public:
     explicit MemoryByteSource(QByteArrayView bytes) : rest_(bytes) {}
     std::size_t read(char* destination, std::size_t capacity) override;
+    std::size_t remaining() const override { return std::size_t(rest_.size()); }
 
 private:
     QByteArrayView rest_;
@@ -58,7 +63,8 @@ public:
 
     // Fills the buffer and reads the first token (character mode off).
     // Throws ParserError ("Line too long", "Invalid string constant").
-    explicit DialectTokenizer(ByteSource& source);
+    // A smaller capacity gives the same tokens as long as no line exceeds it.
+    explicit DialectTokenizer(ByteSource& source, std::size_t capacity = bufferSize);
 
     // Moves to the next token and answers its kind. Throws ParserError.
     TokenKind nextToken();
@@ -103,7 +109,8 @@ private:
     void readNumber();
 
     ByteSource& source_;
-    std::vector<char> buffer_;  // bufferSize bytes and a place for the NUL at the cut
+    std::size_t capacity_;      // the buffer's size: the capacity asked for, or less when the data is smaller
+    std::vector<char> buffer_;  // capacity_ bytes and a place for the NUL at the cut
     std::size_t filled_ = 0;    // bytes held
     std::size_t cut_ = 0;       // where scanning stops until the next refill
     char hiddenAtCut_ = 0;      // the byte the NUL at the cut stands on

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "config/errors.h"
@@ -251,6 +252,39 @@ std::string manyLines(std::size_t lines) {
     std::string text;
     for (std::size_t i = 0; i < lines; ++i) text += "line of content\n";
     return text;
+}
+
+struct Token {
+    TokenKind kind;
+    std::string text;
+    int line;
+    bool operator==(const Token&) const = default;
+};
+
+std::vector<Token> tokensOf(const std::string& document, std::size_t capacity, bool charMode) {
+    MemoryByteSource source(document);
+    DialectTokenizer tokens(source, capacity);
+    tokens.setCharMode(charMode);
+    if (charMode) tokens.nextToken();
+    std::vector<Token> result;
+    for (; tokens.token() != endOfData; tokens.nextToken())
+        result.push_back({tokens.token(), tokens.tokenString().toStdString(), tokens.line()});
+    return result;
+}
+
+TEST(ReaderBuffer, TokensDoNotDependOnWhereTheBufferIsCut) {
+    const std::string documents[] = {
+        "<a b=\"x\ny\nz\" c='q'#65>\n te\\<xt\n<d e=1.5/>\n</a>\n",
+        "\n\n\n<story path=\"b\">\n<p page=\"1\n2\n3\n4\n5\"/>\n</story>",
+        "<x v=$1F w=-12 y=3e5d\n z=\"\"\"\"/>\n\n",
+    };
+    for (const std::string& document : documents) {
+        for (bool charMode : {false, true}) {
+            const std::vector<Token> whole = tokensOf(document, DialectTokenizer::bufferSize, charMode);
+            for (std::size_t capacity : {24, 25, 32, 48})
+                EXPECT_EQ(tokensOf(document, capacity, charMode), whole) << document << " in " << capacity;
+        }
+    }
 }
 
 TEST(ReaderBuffer, LinesAreCountedAcrossRefills) {
