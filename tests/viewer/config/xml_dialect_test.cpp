@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <vector>
 #include <string>
 
@@ -23,11 +24,20 @@ std::string failureOf(const std::string& document) {
     return "(parsed)";
 }
 
+// A test name from free text: letters and digits kept, the rest "_".
+std::string testName(const char* text) {
+    std::string name;
+    for (const char* c = text; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
 struct FailureCase {
     const char* title;
     std::string document;
     std::string message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.title; }
 
 class ReaderFailure : public testing::TestWithParam<FailureCase> {};
 
@@ -72,16 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"backslash at the end", "<a>x\\", "Error in XML"},
         FailureCase{"NUL byte ends the data", std::string("<a>x\0</a>", 9), "Error in XML"},
         FailureCase{"invalid bytes in a tag", "<a \x81\xFE=1/>", "Error in XML"}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.title; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const auto& info) { return testName(info.param.title); });
 
 struct ValueCase {
     const char* written;
     Variant value;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.written; }
 
 class AttributeValue : public testing::TestWithParam<ValueCase> {};
 
@@ -105,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"\"x\"\"y\"", Variant("x\"y")}, ValueCase{"\"two\r\nlines\"", Variant("two\r\nlines")},
                     ValueCase{"#8364' '#233", Variant::wideText(QString::fromUtf16(u"\u20AC \u00E9"))},
                     ValueCase{"#128#233", Variant(QString::fromUtf16(u"\u20AC\u00E9"))},
-                    ValueCase{"''", Variant("")}));
+                    ValueCase{"''", Variant("")}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + testName(info.param.written); });
 
 TEST(XmlTree, NamesMatchWithoutCaseAndTextSkipsChildren) {
     XmlParser parser;
