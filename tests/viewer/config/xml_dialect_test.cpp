@@ -336,6 +336,20 @@ TEST(ReaderLimits, DeepNestingStopsWithTheReadersError) {
     EXPECT_EQ(parser.root().name(), "a");
 }
 
+TEST(ReaderLimits, AFiftyMegabyteDocument) {
+    const std::string line = "text of a long page, line after line\n";
+    std::string text = "<a>\n";
+    while (text.size() < 50u << 20) text += line;
+    XmlParser parser;
+    parser.parse(text + "</a>\n");
+    EXPECT_EQ(std::size_t(parser.root().textBytes().size()), text.size() - 3);
+
+    // The same size in small elements stops at the limit, long before the end.
+    std::string elements = "<a>\n";
+    while (elements.size() < 50u << 20) elements += "<p v=1/><p v=2/><p v=3/><p v=4/>\n";
+    EXPECT_EQ(failureOf(elements + "</a>"), "Error in XML");
+}
+
 TEST(ReaderLimits, TooManyElementsOrAttributesStop) {
     std::string elements = "<a>";
     for (std::size_t i = 0; i < XmlParser::maxItems; ++i) elements += "<b/>\n";
