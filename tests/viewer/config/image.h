@@ -11,7 +11,7 @@
 #include "storage/errors.h"
 #include "storage/mfs.h"
 
-namespace tutorel::testing {
+namespace tutorel::support {
 
 struct ImageFile {
     const char* path;  // absolute, "\" separated
@@ -40,4 +40,4 @@ std::string failureOf(F&& f) {
     return "(none)";
 }
 
-}  // namespace tutorel::testing
+}  // namespace tutorel::support

@@ -11,8 +11,8 @@
 namespace tutorel {
 namespace {
 
-using testing::failureOf;
-using testing::imageWith;
+using support::failureOf;
+using support::imageWith;
 
 SystemSettings settingsOf(const std::string& systemXml) {
     const auto image = imageWith({{"\\System.xml", systemXml}});

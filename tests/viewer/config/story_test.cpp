@@ -13,8 +13,8 @@
 namespace tutorel {
 namespace {
 
-using testing::failureOf;
-using testing::imageWith;
+using support::failureOf;
+using support::imageWith;
 
 std::vector<std::string> allPages(const StoryLine& line) {
     std::vector<std::string> pages;

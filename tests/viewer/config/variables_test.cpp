@@ -13,7 +13,7 @@
 namespace tutorel {
 namespace {
 
-using testing::failureOf;
+using support::failureOf;
 
 // A variables file defining the pairs in order.
 std::string fileOf(const std::vector<std::pair<std::string, std::string>>& definitions) {
@@ -142,7 +142,7 @@ TEST(Variables, BytesExpandThroughTheCodePage) {
 }
 
 TEST(Variables, FromTheImage) {
-    const auto image = testing::imageWith({{"\\book\\Variables.xml", "<v><v Name='a'>$1</v></v>"}});
+    const auto image = support::imageWith({{"\\book\\Variables.xml", "<v><v Name='a'>$1</v></v>"}});
     MfsSession& session = image->session();
     EXPECT_EQ(valueOf(Variables::fromImage(session, QStringLiteral("/book/variables.xml"), true), "a"), "1");
     EXPECT_EQ(Variables::fromImage(session, QStringLiteral("\\none.xml"), true).items().count(), 0);

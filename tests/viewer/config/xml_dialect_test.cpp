@@ -10,18 +10,16 @@
 
 #include "config/errors.h"
 #include "config/xmldialect.h"
+#include "image.h"
 
 namespace tutorel {
 namespace {
 
 std::string failureOf(const std::string& document) {
-    XmlParser parser;
-    try {
-        parser.parse(QByteArrayView(document.data(), qsizetype(document.size())));
-    } catch (const Error& error) {
-        return error.message().toStdString();
-    }
-    return "(parsed)";
+    return support::failureOf([&] {
+        XmlParser parser;
+        parser.parse(document);
+    });
 }
 
 // A test name from free text: letters and digits kept, the rest "_".
@@ -229,22 +227,15 @@ TEST(TypedRead, UnconvertibleValuesFailWithTheConversionError) {
         std::string textError;
     } cases[] = {
         {"\"wide\"", "Could not convert variant of type (String) into type (Integer)",
-         "Could not convert variant of type (String) into type (Boolean)", ""},
+         "Could not convert variant of type (String) into type (Boolean)", "(none)"},
         {"null", "Could not convert variant of type (Null) into type (Integer)",
          "Could not convert variant of type (Null) into type (Boolean)",
          "Could not convert variant of type (Null) into type (String)"},
-        {"1e20", "Could not convert variant of type (Double) into type (Integer)", "", ""},
+        {"1e20", "Could not convert variant of type (Double) into type (Integer)", "(none)", "(none)"},
         {"#8364", "Could not convert variant of type (OleStr) into type (Integer)",
-         "Could not convert variant of type (OleStr) into type (Boolean)", ""},
+         "Could not convert variant of type (OleStr) into type (Boolean)", "(none)"},
     };
-    const auto errorOf = [](auto read) -> std::string {
-        try {
-            read();
-        } catch (const VariantConversionError& error) {
-            return error.message().toStdString();
-        }
-        return "";
-    };
+    const auto errorOf = [](auto read) { return support::failureOf(read); };
     for (const auto& c : cases) {
         XmlParser parser;
         parser.parse(std::string("<a v=") + c.attribute + "/>");
