@@ -89,15 +89,11 @@ const XmlNode* StoryLine::nodeBefore(const XmlNode* node) {
 
 bool StoryLine::isPage(const XmlNode* node) { return node && !pageOf(node).isEmpty(); }
 
-QString StoryLine::pageOf(const XmlNode* node) { return node ? node->textAttribute(pageAttribute) : QString(); }
+QString StoryLine::pageOf(const XmlNode* node) { return textAttribute(node, pageAttribute); }
 
-QString StoryLine::pageNameOf(const XmlNode* node) {
-    return node ? node->textAttribute(QStringLiteral("Pagename")) : QString();
-}
+QString StoryLine::pageNameOf(const XmlNode* node) { return textAttribute(node, u"Pagename"); }
 
-bool StoryLine::searchableOf(const XmlNode* node) {
-    return node ? node->booleanAttribute(QStringLiteral("Searchable"), true) : true;
-}
+bool StoryLine::searchableOf(const XmlNode* node) { return booleanAttribute(node, u"Searchable", true); }
 
 const XmlNode* StoryLine::findPage(QStringView page) const {
     if (page.isEmpty()) return nullptr;

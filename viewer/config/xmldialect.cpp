@@ -35,19 +35,31 @@ XmlAttributes& XmlNode::attributes() {
     return *attributes_;
 }
 
-QString XmlNode::textAttribute(QStringView name, const QString& fallback) const {
-    const Variant* found = attributes().find(name);
+QString textAttribute(const XmlNode* node, QStringView name, const QString& fallback) {
+    const Variant* found = node ? node->attributes().find(name) : nullptr;
     return found ? found->toText() : fallback;
 }
 
-std::int32_t XmlNode::integerAttribute(QStringView name, std::int32_t fallback) const {
-    const Variant* found = attributes().find(name);
+std::int32_t integerAttribute(const XmlNode* node, QStringView name, std::int32_t fallback) {
+    const Variant* found = node ? node->attributes().find(name) : nullptr;
     return found ? found->toInteger() : fallback;
 }
 
-bool XmlNode::booleanAttribute(QStringView name, bool fallback) const {
-    const Variant* found = attributes().find(name);
+bool booleanAttribute(const XmlNode* node, QStringView name, bool fallback) {
+    const Variant* found = node ? node->attributes().find(name) : nullptr;
     return found ? found->toBoolean() : fallback;
+}
+
+QString XmlNode::textAttribute(QStringView name, const QString& fallback) const {
+    return tutorel::textAttribute(this, name, fallback);
+}
+
+std::int32_t XmlNode::integerAttribute(QStringView name, std::int32_t fallback) const {
+    return tutorel::integerAttribute(this, name, fallback);
+}
+
+bool XmlNode::booleanAttribute(QStringView name, bool fallback) const {
+    return tutorel::booleanAttribute(this, name, fallback);
 }
 
 XmlNode& XmlNode::appendChild(QString name) {

@@ -98,6 +98,12 @@ private:
     std::unique_ptr<XmlAttributes> attributes_;  // made on first write
 };
 
+// The same reads on an element that may be absent: nullptr gives the
+// fallback.
+QString textAttribute(const XmlNode* node, QStringView name, const QString& fallback = {});
+std::int32_t integerAttribute(const XmlNode* node, QStringView name, std::int32_t fallback);
+bool booleanAttribute(const XmlNode* node, QStringView name, bool fallback);
+
 class XmlParser {
 public:
     static constexpr int maxDepth = 1024;

@@ -219,6 +219,17 @@ TEST(TypedRead, ConvertsAtThePointOfUseWithDefaults) {
     }
 }
 
+TEST(TypedRead, AnAbsentElementGivesTheDefaults) {
+    XmlParser parser;
+    parser.parse("<a><b v=5/></a>");
+    const XmlNode* absent = parser.root().findChild(u"c");
+    ASSERT_EQ(absent, nullptr);
+    EXPECT_EQ(textAttribute(absent, u"v", QStringLiteral("dflt")), QStringLiteral("dflt"));
+    EXPECT_EQ(integerAttribute(absent, u"v", 7), 7);
+    EXPECT_TRUE(booleanAttribute(absent, u"v", true));
+    EXPECT_EQ(integerAttribute(parser.root().findChild(u"B"), u"V", 7), 5);
+}
+
 TEST(TypedRead, UnconvertibleValuesFailWithTheConversionError) {
     const struct {
         const char* attribute;
