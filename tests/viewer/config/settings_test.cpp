@@ -2,10 +2,14 @@
 // the toolbar and splash options and their defaults.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "config/errors.h"
 #include "config/settings.h"
+#include "config/story.h"
 #include "image.h"
 
 namespace tutorel {
@@ -172,6 +176,39 @@ TEST(SystemSettings, FailuresStopTheReading) {
     });
     EXPECT_EQ(failureOf([&] { SystemSettings::load(*cycle); }),
               "Cycling reference encountered during loading variable \"a\"");
+}
+
+}  // namespace
+}  // namespace tutorel
+
+namespace tutorel {
+namespace {
+
+// The system files the project packs into Tutorel, read into an image.
+std::unique_ptr<Mfs> packedSystemFiles() {
+    auto image = std::make_unique<Mfs>();
+    for (const char* name : {"System.xml", "Story.xml"}) {
+        QFile file(QStringLiteral(HARVEL_SOURCE_DIR "/viewer/system/") + QString::fromLatin1(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        image->session().createFile(QLatin1Char('\\') + QString::fromLatin1(name), 0, false)->setData(file.readAll());
+    }
+    return image;
+}
+
+TEST(PackedSystemFiles, ReadAsTheViewerReadsThem) {
+    const auto image = packedSystemFiles();
+    const SystemSettings s = SystemSettings::load(*image);
+    EXPECT_EQ(s.window.applicationTitle.toStdString(), "Harvel help");
+    EXPECT_EQ(s.window.width, 800);
+    EXPECT_TRUE(s.window.resizableWindow);
+    EXPECT_FALSE(s.toolbar.showCaption);
+    EXPECT_EQ(s.splash.popUpTextStart.toStdString(), "Starting pop-up text...");
+
+    Story story(*image);
+    std::vector<std::string> pages;
+    do pages.push_back(story.page().toStdString());
+    while (story.next() == Story::statusOk && !story.eof());
+    EXPECT_EQ(pages, (std::vector<std::string>{"index.htm", "pages\\steps.htm", "pages\\results.htm"}));
 }
 
 }  // namespace
