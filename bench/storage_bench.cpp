@@ -1,7 +1,8 @@
 // Extracting and loading a 20 MB book from its cabinet, against cabextract on
 // the same cabinet, and the resident memory of a process that has loaded it.
 //   storage_bench [rounds]
-// (Run with --load CABINET it only loads that cabinet and prints its memory.)
+// (Run with --load CABINET it only loads that cabinet and prints its memory;
+// with --load-image IMAGE it loads an image file and prints the same.)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,11 +72,25 @@ int loadOnly(const QString& cabinet) {
     return 0;
 }
 
+// Loads an image file in a fresh process and prints the memory the tree
+// takes against the image's size.
+int loadImageOnly(const QString& path) {
+    const QByteArray bytes = readAll(path);
+    const long before = statusKib("VmRSS:");
+    tutorel::Mfs loaded;
+    loaded.loadFromBytes(bytes);
+    const long after = statusKib("VmRSS:");
+    std::printf("100,000 empty files: image %.1f MB, loaded tree %.1f MB (%.1f times the image)\n", bytes.size() / 1e6,
+                (after - before) * 1024 / 1e6, (after - before) * 1024.0 / double(bytes.size()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--load") return loadOnly(argv[2]);
+    if (argc == 3 && QByteArray(argv[1]) == "--load-image") return loadImageOnly(argv[2]);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     QTemporaryDir dir;
@@ -115,5 +130,17 @@ int main(int argc, char** argv) {
         std::printf("resident memory: %.1f MB before loading, %.1f MB after (holding %.1f MB of file data), peak %.1f MB\n",
                     kib[0].toLong() / 1024.0, kib[1].toLong() / 1024.0, kib[3].toLongLong() / 1048576.0,
                     kib[2].toLong() / 1024.0);
+    {
+        tutorel::Mfs many;  // the worst case of memory per image byte
+        for (int i = 0; i < 100000; ++i) many.root().createFile(QString::number(i));
+        QFile manyFile(dir.filePath("many.mfs"));
+        manyFile.open(QIODevice::WriteOnly);
+        manyFile.write(many.saveToBytes());
+    }
+    std::fflush(stdout);
+    QProcess items;
+    items.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    items.start(QCoreApplication::applicationFilePath(), {"--load-image", dir.filePath("many.mfs")});
+    items.waitForFinished(-1);
     return 0;
 }

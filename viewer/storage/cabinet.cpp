@@ -36,10 +36,7 @@ QString entryName(const mscabd_file* entry) {
 }
 
 std::uint32_t entryDosDateTime(const mscabd_file* entry) {
-    const int year = std::clamp(entry->date_y, 1980, 2107);
-    const std::uint32_t date = std::uint32_t((year - 1980) << 9 | (entry->date_m & 0x0F) << 5 | (entry->date_d & 0x1F));
-    const std::uint32_t time = std::uint32_t((entry->time_h & 0x1F) << 11 | (entry->time_m & 0x3F) << 5 | (entry->time_s & 0x3F) / 2);
-    return date << 16 | time;
+    return dosDateTime(entry->date_y, entry->date_m, entry->date_d, entry->time_h, entry->time_m, entry->time_s);
 }
 
 // The message of any exception, for the record.

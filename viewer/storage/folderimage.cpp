@@ -12,9 +12,7 @@ namespace {
 std::uint32_t dosDateTime(const QDateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
-    const int year = std::clamp(d.year(), 1980, 2107);
-    return std::uint32_t((year - 1980) << 9 | d.month() << 5 | d.day()) << 16 |
-           std::uint32_t(t.hour() << 11 | t.minute() << 5 | t.second() / 2);
+    return tutorel::dosDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 [[noreturn]] void refuse(const char* text, const QString& path) { throw Error(QString::fromLatin1(text).arg(path)); }

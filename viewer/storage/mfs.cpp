@@ -94,6 +94,7 @@ void putU32(QByteArray& out, std::uint64_t value) {
 }
 
 void writeItem(QByteArray& out, const MfsItem& item) {
+    if (!fitsWindows1252(item.name())) fail(texts::kFileNameIncorrect, item.name());  // it would not read back
     const QByteArray name = toWindows1252(item.name());
     putU32(out, std::uint64_t(name.size()));
     out.append(name);
@@ -121,14 +122,18 @@ qint64 saturatingAdd(qint64 a, qint64 b) {
 
 }  // namespace
 
+std::uint32_t dosDateTime(int year, int month, int day, int hour, int minute, int second) {
+    const std::uint32_t date =
+        std::uint32_t((std::clamp(year, 1980, 2107) - 1980) << 9 | (month & 0x0F) << 5 | (day & 0x1F));
+    const std::uint32_t time = std::uint32_t((hour & 0x1F) << 11 | (minute & 0x3F) << 5 | ((second & 0x3F) / 2));
+    return date << 16 | time;
+}
+
 std::uint32_t currentDosDateTime() {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    const int year = std::clamp(d.year(), 1980, 2107);
-    const std::uint32_t date = std::uint32_t((year - 1980) << 9 | d.month() << 5 | d.day());
-    const std::uint32_t time = std::uint32_t(t.hour() << 11 | t.minute() << 5 | t.second() / 2);
-    return date << 16 | time;
+    return dosDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 bool isSafeItemName(QStringView name) {

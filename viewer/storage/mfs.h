@@ -44,7 +44,12 @@ inline constexpr std::uint32_t kCreationAttributeMask = 0x3F;
 // last stream closes.
 inline constexpr std::uint32_t kFreeOnLastClose = 0x04000000;
 
-// The current local time as an MS-DOS date-time (date in the high 16 bits).
+// An MS-DOS date-time: the date (years since 1980, month, day) in the high 16
+// bits, the time (hours, minutes, seconds / 2) in the low 16. Years are
+// clamped to 1980..2107; the other fields are taken as they are, masked to
+// their bits.
+std::uint32_t dosDateTime(int year, int month, int day, int hour, int minute, int second);
+// The current local time in that form.
 std::uint32_t currentDosDateTime();
 
 // One entry of a folder: a file or a folder.
@@ -272,7 +277,8 @@ public:
     // The new tree is built aside and swapped in only on success; every
     // session then stands at the new root.
     void loadFromBytes(QByteArrayView data);
-    // The serialized image of the tree, children in key order.
+    // The serialized image of the tree, children in key order. A name with a
+    // character outside Windows-1252 fails with `File name "%s" is incorrect`.
     QByteArray saveToBytes() const;
 
     static std::uint32_t checksum(QByteArrayView bytes);

@@ -1,7 +1,7 @@
 // The cabinet reader over the image's streams.
 #include <gtest/gtest.h>
 
-#include "qtprinting.h"
+#include "testsupport.h"
 
 #include <QRandomGenerator>
 
@@ -23,13 +23,10 @@ QByteArray sampleImage() {
 }
 
 QString loadFailure(const QByteArray& cabinet) {
-    Mfs target;
-    try {
+    return failureOf([&] {
+        Mfs target;
         loadImageFromCabinet(target, cabinet);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("<loaded>");
+    });
 }
 
 // The scratch image the way loadImageFromCabinet builds it, for tests that
@@ -66,12 +63,17 @@ TEST(CabinetErrorText, BuiltFromTheRecord) {
 
 TEST(CabinetReader, LoadsTheImageOfAGcabCabinet) {
     const QByteArray image = sampleImage();
-    for (const char* entryName : {"info.mfs", "INFO.MFS"}) {
-        const QByteArray cabinet = gcabCabinet({{entryName, image}});
+    const std::vector<std::vector<std::pair<QString, QByteArray>>> cabinets = {
+        {{"info.mfs", image}},
+        {{"INFO.MFS", image}},
+        {{"a.txt", "before"}, {"info.mfs", image}, {"z.bin", QByteArray(5000, 'z')}},
+    };
+    for (const auto& files : cabinets) {
+        const QByteArray cabinet = gcabCabinet(files);
         ASSERT_FALSE(cabinet.isEmpty()) << "gcab";
         Mfs target;
         loadImageFromCabinet(target, cabinet);
-        EXPECT_EQ(target.saveToBytes(), image) << entryName;
+        EXPECT_EQ(target.saveToBytes(), image) << files.size();
         EXPECT_EQ(target.session().openFile("\\pages\\ONE.htm")->data(), "<p>one</p>");
     }
 }
@@ -154,7 +156,7 @@ TEST(CabinetReader, FailuresWithTheirTexts) {
          "FDI aborted [0x000B].\r\nFile \"info.mfs\" is too large"},
     };
     for (const Case& c : cases) EXPECT_EQ(loadFailure(c.cabinet), c.text) << c.what;
-    EXPECT_EQ(loadFailure(good), "<loaded>");
+    EXPECT_EQ(loadFailure(good), "<no failure>");
 }
 
 TEST(CabinetReader, ErrorsOfTheReaderItself) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "qtprinting.h"
+#include "testsupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -12,16 +12,6 @@
 using namespace tutorel;
 
 namespace {
-
-template <typename F>
-QString failureOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 // Counts its live instances, so a test sees which objects a dictionary frees.
 struct Counted {

@@ -2,7 +2,7 @@
 // folders.
 #include <gtest/gtest.h>
 
-#include "qtprinting.h"
+#include "testsupport.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -27,13 +27,10 @@ QStringList rootNames(Mfs& image) {
 }
 
 QString buildFailure(const QString& folder) {
-    Mfs image;
-    try {
+    return failureOf([&] {
+        Mfs image;
         buildImageFromFolder(folder, image);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("<built>");
+    });
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The serialized image: checksum, worked bytes, round trips and bad input.
 #include <gtest/gtest.h>
 
-#include "qtprinting.h"
+#include "testsupport.h"
 
 #include "storage/mfs.h"
 
@@ -30,13 +30,7 @@ QByteArray rootBody(const QList<QByteArray>& children) { return folderRecord({},
 QByteArray image(const QByteArray& body) { return "MFS" + Mfs::checksumText(Mfs::checksum(body)) + body; }
 
 QString loadFailure(const QByteArray& bytes) {
-    Mfs mfs;
-    try {
-        mfs.loadFromBytes(bytes);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("<loaded>");
+    return failureOf([&] { Mfs().loadFromBytes(bytes); });
 }
 
 }  // namespace
@@ -93,8 +87,11 @@ TEST(MfsImage, TreesWrittenByTheWriterReadBackWhole) {
     EXPECT_EQ(logo->attributes(), 0x20u | 0x07u);  // only the low six bits were taken
     EXPECT_TRUE(back.session().exists("\\pics\\SM\u00C5\\Deep\\"));
     EXPECT_EQ(back.session().openFile("\u00E4RA.HTM")->data().size(), 70000);
-    // The name bytes are Windows-1252.
+    // The name bytes are Windows-1252; a name the code page cannot hold is
+    // refused rather than written as something else.
     EXPECT_TRUE(bytes.contains(QByteArray("Sm\xe5")));
+    s.createFile("\u03C0.htm", 0, false);
+    EXPECT_EQ(failureOf([&] { mfs.saveToBytes(); }), "File name \"\u03C0.htm\" is incorrect");
 }
 
 TEST(MfsImage, ReaderTakesAnyOrderAndALaterDuplicateReplacesTheFirst) {
@@ -143,7 +140,7 @@ TEST(MfsImage, BadImagesGiveTheirTexts) {
         {"one level too deep", image(rootBody({folderRecord("top", {deepest})})), "Incorrect serialized format"},
     };
     for (const Case& c : cases) EXPECT_EQ(loadFailure(c.bytes), c.text) << c.what;
-    EXPECT_EQ(loadFailure(image(rootBody({deepest}))), "<loaded>");  // exactly the deepest allowed
+    EXPECT_EQ(loadFailure(image(rootBody({deepest}))), "<no failure>");  // exactly the deepest allowed
 }
 
 TEST(MfsImage, AFailedLoadKeepsTheOldTreeAndSessionsFollowANewOne) {

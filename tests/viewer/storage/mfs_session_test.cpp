@@ -1,7 +1,7 @@
 // Paths, sessions and the path helpers of the MFS image.
 #include <gtest/gtest.h>
 
-#include "qtprinting.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,16 +13,6 @@
 using namespace tutorel;
 
 namespace {
-
-template <typename F>
-QString failureOf(F&& f) {
-    try {
-        f();
-    } catch (const MfsError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 // \a\b\page.htm, \a\f.txt, \Story.xml
 struct SmallTree : ::testing::Test {

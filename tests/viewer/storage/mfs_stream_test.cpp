@@ -2,7 +2,7 @@
 // free-on-last-close.
 #include <gtest/gtest.h>
 
-#include "qtprinting.h"
+#include "testsupport.h"
 
 #include "storage/mfs.h"
 

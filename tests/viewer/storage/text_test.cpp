@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "qtprinting.h"
+#include "testsupport.h"
 
 #include <algorithm>
 #include <random>

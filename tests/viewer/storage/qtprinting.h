@@ -1,9 +1,0 @@
-// Lets GoogleTest print Qt strings in failure messages.
-#pragma once
-
-#include <QByteArray>
-#include <QString>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
