@@ -278,9 +278,9 @@ void DialectTokenizer::checkToken(TokenKind kind) const {
 }
 
 void DialectTokenizer::checkTokens(std::initializer_list<TokenKind> kinds) const {
+    if (std::find(kinds.begin(), kinds.end(), token_) != kinds.end()) return;
     QString message;
     for (TokenKind kind : kinds) {
-        if (token_ == kind) return;
         if (!message.isEmpty()) message += errorText(texts::kExpectedOr);
         message += expectedMessage(kind);
     }
