@@ -42,10 +42,6 @@ void commaRule(TextBox* b) {
 
 QChar commaKey(QChar c) { return c == ',' ? QChar('.') : c; }
 
-// The settings file is read only this far: 28 lines of at most the longest
-// line a box keeps.
-constexpr qint64 kMaxSettingsBytes = 28 * (kMaxLineLength + 2);
-
 }  // namespace
 
 MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
@@ -192,8 +188,9 @@ bool MainWindow::load() {
     QDir::setCurrent(programFolder_);
     moduleState().appFolder = programFolder_;
 
-    QFile file(QDir(programFolder_).filePath("def4.txt"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read; anything else counts as missing.
+    const std::optional<SettingsValues> settings = harvel::readSettingsFile(str(QDir(programFolder_).filePath("def4.txt")));
+    if (!settings) {
         showMessage(this, "def4.txt missing !");
         return false;
     }
@@ -213,8 +210,7 @@ bool MainWindow::load() {
     Label50->hide();
     Drive1->show();
     Dir1->show();
-    readSettingsFile(file.read(kMaxSettingsBytes));
-    file.close();
+    readSettingsFile(*settings);
     applyDatabasePath();
     ensureDefaultDatabase();
     searchFieldName = "Namn";
@@ -228,8 +224,7 @@ bool MainWindow::load() {
     return true;
 }
 
-void MainWindow::readSettingsFile(const QByteArray& bytes) {
-    const SettingsValues v = readSettings(std::string_view(bytes.constData(), bytes.size()));
+void MainWindow::readSettingsFile(const SettingsValues& v) {
     const auto& lines = styleLines();
     for (std::size_t i = 0; i < lines.size(); ++i) styleBox[lines[i].box]->setText(qstr(v.style[i]));
     for (const char* name : {"Text27", "Text28", "Text23"})
@@ -238,6 +233,9 @@ void MainWindow::readSettingsFile(const QByteArray& bytes) {
     moduleState().lastHrmFolder = qstr(v.lastHrmFolder);
     savedFrameColor = frameColourValue(v.frameColour);
     styleBox["Text59"]->setText(qstr(v.frameColour));
+    settingsAsRead_ = v;
+    settingsAtStart_ = currentSettings();
+    settingsAtStart_.dbPath = str(savedDbPath);
 }
 
 void MainWindow::applyDatabasePath() {
@@ -260,14 +258,23 @@ void MainWindow::applyDatabasePath() {
 
 // ---------------------------------------------------------------- Exit
 
-void MainWindow::writeSettingsFile() {
+SettingsValues MainWindow::currentSettings() const {
     SettingsValues v;
     const auto& lines = styleLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) v.style[i] = str(styleBox[lines[i].box]->text());
+    for (std::size_t i = 0; i < lines.size(); ++i) v.style[i] = str(styleBox.at(lines[i].box)->text());
     v.dbPath = str(dbPath);
     v.lastHrmFolder = str(moduleState().lastHrmFolder);
-    v.frameColour = str(styleBox["Text59"]->text());
-    const std::string bytes = writeSettings(v);
+    v.frameColour = str(styleBox.at("Text59")->text());
+    return v;
+}
+
+void MainWindow::writeSettingsFile() {
+    const SettingsOutput written = writeSettings(currentSettings(), settingsAsRead_, settingsAtStart_);
+    const std::string& bytes = written.bytes;
+    if (!written.keptLines.empty())
+        showMessage(this, written.keptLines.front() == 26
+                              ? "The database path holds a line break and cannot be kept in def4.txt; the previous path is kept."
+                              : "A setting holds a line break and cannot be kept in def4.txt; its previous value is kept.");
     // Written beside the old file and renamed over it: a failed write keeps
     // the previous settings.
     QSaveFile out(QDir::current().filePath("def4.txt"));

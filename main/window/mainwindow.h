@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "core/settings.h"
 #include "evaluation/evaluation.h"
 #include "records/record.h"
 #include "window/controls.h"
@@ -187,10 +188,14 @@ private:
     void wireBackground();   // background.cpp
     void wireInputRules();
     void writeSettingsFile();
-    void readSettingsFile(const QByteArray& bytes);
+    void readSettingsFile(const SettingsValues& read);
+    SettingsValues currentSettings() const;  // what Exit would store now
     void applyDatabasePath();
 
     QString programFolder_;
+    // def4.txt as start-up read it and as the boxes showed it then: Exit
+    // keeps what it cannot write anew.
+    SettingsValues settingsAsRead_, settingsAtStart_;
     std::vector<OptionButton*> unitGroup_, searchGroup_;
     bool ended_ = false;
     QEventLoop* delayLoop_ = nullptr;
