@@ -109,8 +109,9 @@ class Session {
 public:
     Session(const std::string& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {}
 
-    // Opens the file and begins the transaction; then checks the table.
-    Outcome begin(bool writing) {
+    // Opens the file and begins the transaction; then checks the table, and
+    // with `checkPages` every page of the file as well.
+    Outcome begin(bool writing, bool checkPages) {
         writing_ = writing;
         struct stat st {};
         if (::stat(path_.c_str(), &st) != 0) {
@@ -132,7 +133,8 @@ public:
         if (writing && sqlite3_db_readonly(db_.get(), "main") == 1) return {Status::ReadOnly, "read-only file"};
         if (Outcome o = exec(writing ? "BEGIN IMMEDIATE" : "BEGIN"); !o.ok()) return o;
         open_ = true;
-        return checkTable(st);
+        if (Outcome o = checkTable(st); !o.ok() || !checkPages) return o;
+        return quickCheck();
     }
 
     // Commits; any failure rolls back.
@@ -183,6 +185,18 @@ private:
         const std::int64_t pages = pragma("PRAGMA page_count"), pageSize = pragma("PRAGMA page_size");
         if (pages < 0 || pageSize < 0) return failure(sqlite3_errcode(db_.get()));
         if (pages * pageSize > std::int64_t(st.st_size)) return {Status::Damaged, "the file is truncated"};
+        return {};
+    }
+
+    // A page damaged in the middle of the file shows only where it is read:
+    // the quick check reads them all.
+    Outcome quickCheck() {
+        Stmt s;
+        if (Outcome o = prepare("PRAGMA quick_check(1)", s); !o.ok()) return o;
+        const int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_ROW) return failure(rc);
+        const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        if (!result || std::strcmp(result, "ok") != 0) return {Status::Damaged, result ? result : "quick check failed"};
         return {};
     }
 
@@ -335,7 +349,7 @@ Outcome TestDatabase::create() const {
 
 Outcome TestDatabase::check() const {
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(false); !o.ok()) return o;
+    if (Outcome o = s.begin(false, true); !o.ok()) return o;
     return s.commit();
 }
 
@@ -343,7 +357,7 @@ Outcome TestDatabase::append(const StoredRow& row) const {
     for (Field f : allFields())
         if (const auto& v = at(row, f); v && characterCount(*v) > kFieldSize) return {Status::TooLong, fieldName(f)};
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(true); !o.ok()) return o;
+    if (Outcome o = s.begin(true, true); !o.ok()) return o;
     std::string sql = "INSERT INTO " + quoted(kTableName) + " (" + columnList() + ") VALUES (";
     for (int k = 1; k <= kFieldCount; ++k) sql += (k > 1 ? ", ?" : "?") + std::to_string(k);
     sql += ")";
@@ -358,7 +372,7 @@ Outcome TestDatabase::append(const StoredRow& row) const {
 Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out) const {
     out.clear();
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(false); !o.ok()) return o;
+    if (Outcome o = s.begin(false, false); !o.ok()) return o;
     const std::string column = quoted(fieldName(field));
     Stmt st;
     Outcome o = s.prepare("SELECT DISTINCT " + column + " COLLATE " + kCollation + " FROM " + quoted(kTableName) +
@@ -388,7 +402,7 @@ Outcome TestDatabase::select(const std::string& where, const std::string_view* v
                              std::vector<TestRecord>& out) const {
     out.clear();
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(false); !o.ok()) return o;
+    if (Outcome o = s.begin(false, false); !o.ok()) return o;
     Stmt st;
     Outcome o = s.prepare(selectAll() + where, st);
     if (!o.ok()) return o;
@@ -403,7 +417,7 @@ Outcome TestDatabase::select(const std::string& where, const std::string_view* v
 
 Outcome TestDatabase::erase(const std::vector<TestRecord>& rows) const {
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(true); !o.ok()) return o;
+    if (Outcome o = s.begin(true, true); !o.ok()) return o;
     std::string sql = "DELETE FROM " + quoted(kTableName) + " WHERE rowid = ?1";
     int k = 2;
     for (Field f : allFields()) sql += " AND " + quoted(fieldName(f)) + " IS ?" + std::to_string(k++);

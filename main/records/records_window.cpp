@@ -250,10 +250,20 @@ void MainWindow::wireRecords() {
 }
 
 void MainWindow::ensureDefaultDatabase() {
-    if (dbFileName != "Start.mdb" || QFileInfo::exists(dbPath)) return;
-    const Outcome o = TestDatabase(str(dbPath)).create();
-    if (!o.ok() && o.status != records::Status::Exists)
-        std::fprintf(stderr, "Harvel: %s\n", records::outcomeMessage(o, "Start.mdb").c_str());
+    if (dbFileName == "Start.mdb" && !QFileInfo::exists(dbPath)) {
+        const Outcome o = TestDatabase(str(dbPath)).create();
+        if (!o.ok() && o.status != records::Status::Exists)
+            std::fprintf(stderr, "Harvel: %s\n", records::outcomeMessage(o, "Start.mdb").c_str());
+        return;
+    }
+    if (workName.isEmpty() || !QFileInfo::exists(dbPath)) return;
+    // Checked as a file chosen in the list is. The stored path stays for the
+    // next start; a save into it refuses on its own check.
+    const Outcome o = currentDatabase(*this).check();
+    if (o.status == records::Status::Damaged || o.status == records::Status::NotATestDatabase) {
+        showMessage(this, qstr(records::outcomeMessage(o, str(workName))));
+        workName.clear();
+    }
 }
 
 // ---------------------------------------------------------------- create

@@ -153,7 +153,10 @@ public:
     // and erasing tests, the file-list panel's database mode
     // (records/records_window.cpp).
     void wireRecords();
-    void ensureDefaultDatabase();          // Start.mdb in the program folder
+    // Start-up: makes Start.mdb in the program folder when it is the one
+    // named and missing; a named file that is damaged or no test database is
+    // refused with a message and is not chosen.
+    void ensureDefaultDatabase();
     void createClicked();                  // Command4
     void saveWorkClicked();                // Command6
     bool spara();                          // false when nothing was stored
