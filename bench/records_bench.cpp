@@ -165,8 +165,12 @@ void againstShell(const char* what, int rounds, const std::function<void()>& run
         ratioFirst.push_back(own.back() / std::max(s->first, 1e-3));
         ratioAgain.push_back(own.back() / std::max(s->again, 1e-3));
     }
-    std::printf("%-28s %7.2f ms | shell %7.2f ms, ratio %.2f | shell again %7.2f ms, ratio %.2f\n", what, median(own),
+    // The fastest runs as well: on a busy machine they vary least.
+    auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("%-24s %6.2f ms | shell %6.2f ms, ratio %.2f | shell again %6.2f ms, ratio %.2f\n", what, median(own),
                 median(first), median(ratioFirst), median(again), median(ratioAgain));
+    std::printf("%-24s %6.2f ms | shell %6.2f ms, ratio %.2f | shell again %6.2f ms, ratio %.2f   (fastest runs)\n", "",
+                fastest(own), fastest(first), fastest(own) / fastest(first), fastest(again), fastest(own) / fastest(again));
 }
 
 std::string columnsForShell() {
@@ -217,7 +221,7 @@ int main(int argc, char** argv) {
     std::printf("  %zu tests\n", found.size());
 
     // The shell has no collation of ours; NOCASE is its nearest one.
-    std::printf("\nprocessor time against the sqlite3 shell (COLLATE NOCASE there), medians of 31 pairs\n");
+    std::printf("\nprocessor time against the sqlite3 shell (COLLATE NOCASE there), 31 pairs\n");
     againstShell("value list of names", 31, [&] { db.distinctValues(Field::Namn, values); }, path,
                  "SELECT DISTINCT \"Namn\" COLLATE NOCASE FROM \"MyTable\" WHERE \"Namn\" IS NOT NULL AND \"Namn\" <> ''"
                  " ORDER BY 1;");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -245,7 +246,12 @@ Outcome systemFailure(Status status, const std::string& what) {
 }  // namespace
 
 int collate(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
+    // Equal plain ASCII bytes, the common start of two names ("Horse 00"),
+    // need no folding.
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < common && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
+    std::size_t j = i;
     while (i < a.size() && j < b.size()) {
         // Plain ASCII on both sides, the common case: fold in place.
         const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
