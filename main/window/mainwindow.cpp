@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -189,7 +190,7 @@ bool MainWindow::load() {
     moduleState().appFolder = programFolder_;
 
     // Only a regular file is read; anything else counts as missing.
-    const std::optional<SettingsValues> settings = harvel::readSettingsFile(str(QDir(programFolder_).filePath("def4.txt")));
+    const std::optional<SettingsValues> settings = readSettingsFile(str(QDir(programFolder_).filePath("def4.txt")));
     if (!settings) {
         showMessage(this, "def4.txt missing !");
         return false;
@@ -210,7 +211,7 @@ bool MainWindow::load() {
     Label50->hide();
     Drive1->show();
     Dir1->show();
-    readSettingsFile(*settings);
+    applySettings(*settings);
     applyDatabasePath();
     ensureDefaultDatabase();
     searchFieldName = "Namn";
@@ -224,7 +225,7 @@ bool MainWindow::load() {
     return true;
 }
 
-void MainWindow::readSettingsFile(const SettingsValues& v) {
+void MainWindow::applySettings(const SettingsValues& v) {
     const auto& lines = styleLines();
     for (std::size_t i = 0; i < lines.size(); ++i) styleBox[lines[i].box]->setText(qstr(v.style[i]));
     for (const char* name : {"Text27", "Text28", "Text23"})
@@ -271,10 +272,12 @@ SettingsValues MainWindow::currentSettings() const {
 void MainWindow::writeSettingsFile() {
     const SettingsOutput written = writeSettings(currentSettings(), settingsAsRead_, settingsAtStart_);
     const std::string& bytes = written.bytes;
-    if (!written.keptLines.empty())
-        showMessage(this, written.keptLines.front() == 26
-                              ? "The database path holds a line break and cannot be kept in def4.txt; the previous path is kept."
-                              : "A setting holds a line break and cannot be kept in def4.txt; its previous value is kept.");
+    // One message, however many values could not be stored.
+    const auto& kept = written.keptLines;
+    if (std::find(kept.begin(), kept.end(), 26) != kept.end())
+        showMessage(this, "The database path holds a line break and cannot be stored in def4.txt; the previous path is kept.");
+    else if (!kept.empty())
+        showMessage(this, "A setting holds a line break and cannot be stored in def4.txt; its previous value is kept.");
     // Written beside the old file and renamed over it: a failed write keeps
     // the previous settings.
     QSaveFile out(QDir::current().filePath("def4.txt"));

@@ -191,7 +191,7 @@ private:
     void wireBackground();   // background.cpp
     void wireInputRules();
     void writeSettingsFile();
-    void readSettingsFile(const SettingsValues& read);
+    void applySettings(const SettingsValues& read);  // into the boxes and values
     SettingsValues currentSettings() const;  // what Exit would store now
     void applyDatabasePath();
 
