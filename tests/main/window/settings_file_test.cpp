@@ -55,7 +55,7 @@ void SettingsFileTest::longFirstLineKeepsTheOtherLines() {
     QCOMPARE(s.box("Text26")->text(), QString("4"));
     QCOMPARE(s.box("Text46")->text(), QString("14"));
     QCOMPARE(s.box("Text59")->text(), QString("7"));
-    QCOMPARE(s.window->dbPath, QString("/data/Stable/Test.mdb"));
+    QCOMPARE(s.window->records().databasePath(), QString("/data/Stable/Test.mdb"));
     s.window->exitProgram();
     // Every line after the first as Exit writes it after the plain file.
     const QList<QByteArray> before = linesOf(written), after = linesOf(s.folder.read("def4.txt"));
@@ -77,7 +77,7 @@ void SettingsFileTest::bytesThatAreNotUtf8SurviveExit() {
     }
     // A path the user chose since is written anew.
     Started s(&file);
-    s.window->dbPath = "/data/Ny/Test.mdb";
+    s.window->records().setDatabasePath("/data/Ny/Test.mdb");
     s.window->exitProgram();
     QCOMPARE(linesOf(s.folder.read("def4.txt"))[25], QByteArray("/data/Ny/Test.mdb"));
 }
@@ -99,7 +99,7 @@ void SettingsFileTest::onlyARegularFileIsRead() {
         QVERIFY(QDir().mkdir(folder.path("def4.txt")));
     FakeDialogs dialogs;
     MainWindow w(folder.path());
-    w.programEnd = [] {};
+    w.setProgramEnd([] {});
     QVERIFY(!w.load());
     QCOMPARE(dialogs.texts(), QStringList{"def4.txt missing !"});
 }
@@ -107,7 +107,7 @@ void SettingsFileTest::onlyARegularFileIsRead() {
 void SettingsFileTest::pathWithALineBreakIsNotStored() {
     const QByteArray file = shippedWith(26, "/data/Old/Test.mdb");
     Started s(&file);
-    s.window->dbPath = "/data/New\nfolder/Test.mdb";
+    s.window->records().setDatabasePath("/data/New\nfolder/Test.mdb");
     s.window->exitProgram();
     QCOMPARE(s.dialogs.shown.size(), std::size_t(1));
     QVERIFY(s.dialogs.texts()[0].contains("database path"));

@@ -10,6 +10,7 @@
 #include "window/mainwindow.h"
 
 using namespace harvel;
+using namespace harvel::test;
 using harvel::test::ProgramFolder;
 using harvel::test::Started;
 
@@ -60,42 +61,43 @@ void DamagedDatabaseTest::damagedFileIsRefusedAndNeverWritten() {
     MainWindow* w = s.window.get();
     QVERIFY(s.loaded);
     QCOMPARE(s.dialogs.texts(), QStringList{message});
-    QVERIFY(w->workName.isEmpty());
+    QVERIFY(w->records().workName().isEmpty());
 
     // Chosen in the file list: refused, and still not chosen.
     s.dialogs.shown.clear();
     QVERIFY(QFile::copy(damaged, s.folder.path("Damaged.mdb")));
-    w->menu["dbas1"]->trigger();
-    w->setDirPath(s.folder.path());
-    const auto items = w->File1->findItems("Damaged.mdb", Qt::MatchExactly);
+    w->fileList().setFolder(s.folder.path());
+    action(w, "dbas1")->trigger();
+    auto* files = control<ListBox>(w, "File1");
+    const auto items = files->findItems("Damaged.mdb", Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
-    w->File1->setCurrentItem(items[0]);
-    w->File1->onClick();
+    files->setCurrentItem(items[0]);
+    files->onClick();
     QCOMPARE(s.dialogs.texts(), QStringList{message});
-    QVERIFY(w->workName.isEmpty());
+    QVERIFY(w->records().workName().isEmpty());
 
     // Saved into all the same (as after a load, which lets a save go on):
     // refused, the test stays on screen, the file stays as it was.
     s.dialogs.shown.clear();
-    w->workName = " ";
-    w->unitOption.at("SSOption5")->setValue(true);
+    w->records().setWorkName(" ");
+    option(w, "SSOption5")->setValue(true);
     const char* steps[3][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}};
     for (int i = 0; i < 3; ++i) {
-        w->lakt[i]->setText(steps[i][0]);
-        w->puls[i]->setText(steps[i][1]);
-        w->temp[i]->setText(steps[i][2]);
+        lactateBox(w, i)->setText(steps[i][0]);
+        heartRateBox(w, i)->setText(steps[i][1]);
+        speedBox(w, i)->setText(steps[i][2]);
     }
-    for (auto* b : {w->Text4, w->Text5, w->Text6, w->Text7}) b->setText("Bella");
-    w->Command6->click();
+    for (const char* b : {"Text4", "Text5", "Text6", "Text7"}) box(w, b)->setText("Bella");
+    control<Button>(w, "Command6")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. " + message});
-    QCOMPARE(w->Text4->text(), QString("Bella"));
-    QCOMPARE(w->puls[2]->text(), QString("190"));
+    QCOMPARE(box(w, "Text4")->text(), QString("Bella"));
+    QCOMPARE(heartRateBox(w, 2)->text(), QString("190"));
     QCOMPARE(bytesOf(damaged), before);
 
     // A search meets the damaged page and says so.
     s.dialogs.shown.clear();
-    w->Combo1->setEditText("Bella");
-    w->searchClicked();
+    control<ComboBox>(w, "Combo1")->setEditText("Bella");
+    w->records().searchClicked();
     QCOMPARE(s.dialogs.texts(), QStringList{message});
     QCOMPARE(bytesOf(damaged), before);
 }
