@@ -29,7 +29,7 @@ const std::array<StyleLine, 25>& styleLines() {
 
 namespace {
 
-// Splits bytes into the file's first 28 lines, a piece at a time: a line ends
+// Splits bytes into the file's first 28 lines, a chunk at a time: a line ends
 // at LF, CR LF or a lone CR; a last line without an end still counts. Each
 // line is read whole, only the first kMaxLineLength bytes of it are kept.
 class LineSplitter {

@@ -46,7 +46,7 @@ struct SettingsValues {
 // read as a whole number, 0 when it is not one.
 SettingsValues readSettings(std::string_view bytes);
 
-// Reads the settings file at `path` as readSettings does, a piece at a time,
+// Reads the settings file at `path` as readSettings does, a chunk at a time,
 // never holding more than its 28 values. Only a regular file is read: nullopt
 // when the file cannot be opened or is anything else (a FIFO, a device, a
 // folder), which start-up reports as a missing file. Opening never waits for
