@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "servers.h"
+#include "site.h"
 #include "update/statelines.h"
 #include "update/transferwindow.h"
 #include "update/updatecommand.h"
@@ -20,58 +21,6 @@ using namespace harvel::update;
 using namespace harvel::test;
 
 namespace {
-
-// What the server offers.
-struct Offer {
-    bool marker = true;
-    bool signature = true;
-    bool tampered = false;
-    bool truncated = false;
-    int cutAfter = -1;
-};
-
-// A web root and an FTP server offering a signed program file, a program
-// folder with a stand-in rename program, and the update settings.
-struct Site {
-    QTemporaryDir web, ftpRoot, folder;
-    QString user = randomWord(), password = randomWord(16);
-    QByteArray program = randomBytes(200000);
-    SigningKey maker;
-    std::unique_ptr<ServerProcess> http, ftp;
-
-    explicit Site(const Offer& offer = {}) {
-        if (offer.marker) writeFile(web.filePath("Update.txt"), "");
-        QByteArray served = program;
-        if (offer.tampered) served[1000] = char(served[1000] ^ 0x20);
-        if (offer.truncated) served.chop(1);
-        writeFile(ftpRoot.filePath("www/Harvel"), served);
-        if (offer.signature) writeFile(ftpRoot.filePath("www/Harvel.sig"), maker.sign(program));
-        QStringList args{ftpRoot.path(), user, password};
-        if (offer.cutAfter >= 0) args << QString::number(offer.cutAfter);
-        http = std::make_unique<ServerProcess>("http_server.py", QStringList{web.path()});
-        ftp = std::make_unique<ServerProcess>("ftp_server.py", args);
-        writeFile(path("rename"), "#!/bin/sh\necho started > \"$(dirname \"$0\")/rename-ran\"\n");
-        QFile::setPermissions(path("rename"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeSettings("http://" + http->base() + "/", ftp->base());
-    }
-    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-    static void writeSettingsFile(const QString& webRoot, const QString& host, const QString& user,
-                                  const QString& remote = "/www/Harvel") {
-        QFile::remove(updateSettingsPath());
-        QSettings ini(updateSettingsPath(), QSettings::IniFormat);
-        ini.setValue("WebRoot", webRoot);
-        ini.setValue("Host", host);
-        ini.setValue("User", user);
-        ini.setValue("RemoteFile", remote);
-    }
-    void writeSettings(const QString& webRoot, const QString& host) const {
-        writeSettingsFile(webRoot, host, user);
-    }
-    bool renameRan() const {
-        for (int i = 0; i < 100 && !QFile::exists(path("rename-ran")); ++i) QThread::msleep(20);
-        return QFile::exists(path("rename-ran"));
-    }
-};
 
 // The update command with the main window's part played by the test.
 struct Road {
