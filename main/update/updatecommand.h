@@ -19,12 +19,11 @@
 #include "update/ftpdownload.h"
 #include "update/marker.h"
 #include "update/signature.h"
+#include "update/transferwindow.h"
 
 class QWidget;
 
 namespace harvel::update {
-
-class TransferWindow;
 
 class UpdateCommand : public QObject {
     Q_OBJECT
