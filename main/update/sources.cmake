@@ -16,7 +16,7 @@ if(NOT harvel_update_key_length EQUAL 0 AND NOT harvel_update_key_length EQUAL 6
 endif()
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/update/buildkey.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/update/buildkey.cpp @ONLY)
 
-add_library(harvel_update STATIC
+harvel_module(update QT LIBS CURL::libcurl PkgConfig::SODIUM SOURCES
   update/curlglobal.cpp
   update/statelines.cpp
   update/marker.cpp
@@ -27,8 +27,8 @@ add_library(harvel_update STATIC
   update/transferwindow.cpp
   update/updatecommand.cpp
 )
-target_include_directories(harvel_update PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(harvel_update PUBLIC Qt6::Widgets PRIVATE CURL::libcurl PkgConfig::SODIUM)
 
 # The rename program lives in the program folder beside Harvel.
 add_executable(rename update/rename/rename.cpp)
+set_target_properties(rename PROPERTIES AUTOMOC OFF)
+install(TARGETS rename RUNTIME DESTINATION ${HARVEL_INSTALL_FOLDER})
