@@ -3,7 +3,9 @@
 // pointing at them.
 #pragma once
 
+#include <QCoreApplication>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 #include <memory>
 
@@ -19,6 +21,17 @@ struct Offer {
     bool tampered = false;
     bool truncated = false;
     int cutAfter = -1;
+};
+
+// A user configuration folder of the test's own, where the update settings
+// are looked for (as $XDG_CONFIG_HOME/Harvel).
+struct ConfigFolder {
+    QTemporaryDir dir;
+    ConfigFolder() {
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        QCoreApplication::setApplicationName("Harvel");
+    }
+    QString path() const { return dir.path(); }
 };
 
 // A stand-in rename program in `folder`: it notes that it ran in "rename-ran".

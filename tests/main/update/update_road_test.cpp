@@ -81,16 +81,13 @@ Q_DECLARE_METATYPE(Offer)
 
 class UpdateRoadTest : public QObject {
     Q_OBJECT
-    QTemporaryDir config_;
+    std::unique_ptr<ConfigFolder> config_;
 
 private slots:
-    void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        QCoreApplication::setApplicationName("Harvel");
-    }
+    void initTestCase() { config_ = std::make_unique<ConfigFolder>(); }
 
     void settingsLiveInTheUsersConfigurationFolder() {
-        QCOMPARE(updateSettingsPath(), config_.path() + "/Harvel/update.ini");
+        QCOMPARE(updateSettingsPath(), config_->path() + "/Harvel/update.ini");
         Site::writeSettingsFile("https://example.org/harvel", "ftp.example.org", "maker", "/www/Harvel");
         const UpdateSettings s = readUpdateSettings(updateSettingsPath());
         QVERIFY(s.complete());

@@ -39,13 +39,10 @@ struct Window {
 
 class UpdateWindowTest : public QObject {
     Q_OBJECT
-    QTemporaryDir config_;
+    std::unique_ptr<ConfigFolder> config_;
 
 private slots:
-    void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        QCoreApplication::setApplicationName("Harvel");
-    }
+    void initTestCase() { config_ = std::make_unique<ConfigFolder>(); }
 
     void anUpdateEndsHarvelThroughExitWithTheSettingsWritten() {
         Site site;
