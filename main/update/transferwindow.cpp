@@ -45,6 +45,7 @@ TransferWindow::TransferWindow(const QString& programFolder, const UpdateSetting
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet("lineedit-password-character: 42;");  // shown as "*"
     txtLocalFile = addBox(grid, this, 3, "txtLocalFile", "Local File");
+    txtLocalFile->setReadOnly(true);  // the rename program looks for this very name
     txtRemoteFile = addBox(grid, this, 4, "txtRemoteFile", "Remote File");
     txtResults = new QPlainTextEdit(this);
     txtResults->setObjectName("txtResults");

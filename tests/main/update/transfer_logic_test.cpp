@@ -96,6 +96,13 @@ TEST(PublicKeyText, OnlySixtyFourHexDigitsAreAKey) {
     EXPECT_EQ((*key)[2], 0x11);
 }
 
+TEST(PublicKeyText, TheBuildTrustsTheKeyItWasConfiguredWith) {
+    EXPECT_EQ(buildTimePublicKey(), parsePublicKey(HARVEL_CONFIGURED_UPDATE_KEY));
+    if (std::string(HARVEL_CONFIGURED_UPDATE_KEY).empty()) {
+        EXPECT_FALSE(buildTimePublicKey());
+    }
+}
+
 TEST(Signature, OnlyTheWholeFileSignedByTheTrustedKeyVerifies) {
     QTemporaryDir dir;
     const SigningKey maker, other;
