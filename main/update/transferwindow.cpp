@@ -55,6 +55,7 @@ TransferWindow::TransferWindow(const QString& programFolder, const UpdateSetting
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
     grid->addWidget(ProgressBar1, 6, 0, 1, 3);
     cmdDownload = new QPushButton("Download", this);
     cmdDownload->setObjectName("cmdDownload");
