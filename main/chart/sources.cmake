@@ -9,3 +9,7 @@ target_sources(harvel_ui PRIVATE
   chart/chartbox.h
   chart/chartbox.cpp
 )
+target_sources(harvel_ui PRIVATE
+  chart/painting.cpp
+  chart/paper.cpp
+)

@@ -1,0 +1,6 @@
+target_sources(harvel_logic PRIVATE
+  report/page.cpp
+)
+target_sources(harvel_ui PRIVATE
+  report/print.cpp
+)
