@@ -3,4 +3,6 @@ target_sources(harvel_logic PRIVATE
 )
 target_sources(harvel_ui PRIVATE
   report/print.cpp
+  report/report_window.h
+  report/report_window.cpp
 )

@@ -310,6 +310,8 @@ TEST(PrintedReport, PrinterThatCannotStartGivesTheOneMessage) {
 }  // namespace harvel::report
 
 int main(int argc, char** argv) {
+    // The test lists itself at build time too, where no display is set.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,199 @@
+// "Print", "&Printer" and Exit's printer hook on the offscreen main window:
+// the page goes to the printer picked in the dialog, a print unticks
+// "Freeze curve", a failed print and a cancelled dialog change nothing.
+#include <QAction>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "chart/chartbox.h"
+#include "report/print.h"
+#include "report/report_window.h"
+#include "support/pdfpage.h"
+#include "support/reportsample.h"
+#include "support/started.h"
+#include "window/mainwindow.h"
+
+using namespace harvel;
+using harvel::test::Started;
+
+namespace {
+
+report::ReportPrinter* reportPrinter(Started& s) {
+    auto* printer = s.window->findChild<report::ReportPrinter*>("Printer");
+    return printer ? printer : report::wireReport(*s.window);
+}
+
+// The known test typed into the grid and calculated, `factor` scaling its lactates.
+void calculate(Started& s, double factor = 1.0) {
+    s.find<OptionButton>("SSOption4")->click();
+    const evaluation::CalcInputs in = test::sampleInputs(factor);
+    for (int i = 0; i < 5; ++i) {
+        s.window->temp[i]->setText(QString::fromStdString(in.temp[i]));
+        s.window->lakt[i]->setText(QString::fromStdString(in.lakt[i]));
+        s.window->puls[i]->setText(QString::fromStdString(in.puls[i]));
+    }
+    s.find<QPushButton>("Command9")->click();
+}
+
+void freeze(Started& s, int tests) {
+    s.window->SSCheck2->setValue(1);
+    for (int t = 0; t < tests; ++t) calculate(s, 1.0 + 0.2 * t);
+}
+
+QStringList historyCaptions(Started& s) {
+    QStringList out;
+    for (const auto* labels : {&s.window->history.labelx, &s.window->history.Vla2, &s.window->history.Hr4x})
+        for (Label* l : *labels) out << l->caption();
+    for (Label* l : s.window->history.V200P) out << l->caption();
+    return out;
+}
+
+// The user picks "print to file" in the dialog.
+void pickPdf(Started& s, const QString& path) {
+    s.dialogs.printAccepted = true;
+    s.dialogs.printChoice = [path](QPrinter& p) { test::setUpTestPrinter(p, path); };
+    s.window->menu.at("format")->trigger();
+}
+
+}  // namespace
+
+class ReportWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void printGoesToThePrinterPickedInTheDialog();
+    void printUnticksFreezeCurve_data();
+    void printUnticksFreezeCurve();
+    void failedPrintKeepsEverything_data();
+    void failedPrintKeepsEverything();
+    void cancelledDialogChangesNothing();
+    void exitCallsThePrinter();
+};
+
+void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
+    Started s;
+    report::ReportPrinter* printer = reportPrinter(s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("chosen.pdf");
+    calculate(s);
+    s.window->Text4->setText("Blue Horizon Star");
+    s.window->Text56->setText("FIRST LINE\nSECOND LINE");
+    pickPdf(s, pdf);
+    QCOMPARE(s.dialogs.printDialogs, 1);
+    QCOMPARE(s.dialogs.dialogPrinter, &printer->printer());
+
+    s.find<QPushButton>("Command10")->click();
+    QVERIFY(s.dialogs.shown.empty());
+    QVERIFY(QFileInfo::exists(pdf));
+    const std::vector<test::PdfWord> words = test::pdfWords(pdf);
+    QVERIFY(test::wordAt(words, "Blue", test::textScalePoint(4, 30)));
+    QVERIFY(test::wordAt(words, "Horizon", test::textScalePoint(4, 29)));
+    QVERIFY(test::wordAt(words, "FIRST", test::textScalePoint(13, 31)));
+    QVERIFY(test::wordAt(words, "SECOND", test::textScalePoint(13, 30.4)));
+    QVERIFY(test::wordAt(words, "212", test::textScalePoint(7, 13.5)));
+    QVERIFY(test::wordAt(words, s.window->history.labelx[0]->caption().toStdString(), test::textScalePoint(7, 24.6)));
+    QCOMPARE(printer->printer().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+void ReportWindowTest::printUnticksFreezeCurve_data() {
+    QTest::addColumn<int>("frozenTests");
+    QTest::newRow("not ticked: the chart and history stay") << 0;
+    QTest::newRow("ticked: the frozen curves are dropped") << 3;
+}
+
+void ReportWindowTest::printUnticksFreezeCurve() {
+    QFETCH(int, frozenTests);
+    Started s;
+    reportPrinter(s);
+    QTemporaryDir dir;
+    if (frozenTests)
+        freeze(s, frozenTests);
+    else
+        calculate(s);
+    QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(frozenTests ? frozenTests : 1));
+    const QStringList history = historyCaptions(s);
+    const auto drawnBefore = s.window->lakta->snapshot();
+    pickPdf(s, dir.filePath("r.pdf"));
+    s.find<QPushButton>("Command10")->click();
+    QVERIFY(QFileInfo::exists(dir.filePath("r.pdf")));
+    QCOMPARE(s.window->SSCheck2->value(), 0);
+    if (frozenTests) {
+        QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(0));
+        QCOMPARE(s.window->evaluation.historyRowCount, std::int16_t(0));
+        QVERIFY(s.window->lakta->snapshot() != drawnBefore);  // the drawing is cleared
+    } else {
+        QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(1));
+        QCOMPARE(s.window->evaluation.historyRowCount, std::int16_t(1));
+        QCOMPARE(s.window->lakta->snapshot(), drawnBefore);
+    }
+    QCOMPARE(historyCaptions(s), history);  // the labels keep what they show
+}
+
+void ReportWindowTest::failedPrintKeepsEverything_data() {
+    QTest::addColumn<bool>("noPrinterAtAll");
+    QTest::newRow("output that cannot be written") << false;
+    QTest::newRow("no printer") << true;
+}
+
+void ReportWindowTest::failedPrintKeepsEverything() {
+    QFETCH(bool, noPrinterAtAll);
+    if (noPrinterAtAll && !QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this machine has a printer");
+    Started s;
+    reportPrinter(s);
+    QTemporaryDir dir;
+    freeze(s, 2);
+    if (!noPrinterAtAll) pickPdf(s, dir.filePath("missing folder/r.pdf"));
+    const QStringList history = historyCaptions(s);
+    const auto drawnBefore = s.window->lakta->snapshot();
+    const chart::ChartScale scale = s.window->evaluation.scale;
+
+    s.find<QPushButton>("Command10")->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{report::kPrintFailedMessage});
+    QCOMPARE(s.window->SSCheck2->value(), 1);
+    QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(2));
+    QCOMPARE(s.window->evaluation.historyRowCount, std::int16_t(2));
+    QCOMPARE(historyCaptions(s), history);
+    QCOMPARE(s.window->lakta->snapshot(), drawnBefore);
+    QCOMPARE(s.window->evaluation.scale.chartHrTop, scale.chartHrTop);
+    QCOMPARE(s.window->evaluation.scale.laScale, scale.laScale);
+}
+
+void ReportWindowTest::cancelledDialogChangesNothing() {
+    Started s;
+    report::ReportPrinter* printer = reportPrinter(s);
+    QTemporaryDir dir;
+    freeze(s, 2);
+    pickPdf(s, dir.filePath("first.pdf"));
+    QPrinter& p = printer->printer();
+    const QString file = p.outputFileName();
+    const int copies = p.copyCount();
+    const QPageLayout layout = p.pageLayout();
+    const QStringList history = historyCaptions(s);
+
+    s.dialogs.printAccepted = false;
+    s.dialogs.printChoice = [](QPrinter& chosen) { chosen.setOutputFileName("/elsewhere.pdf"); };
+    s.window->menu.at("format")->trigger();
+    QCOMPARE(s.dialogs.printDialogs, 2);
+    QVERIFY(s.dialogs.shown.empty());
+    QCOMPARE(p.outputFileName(), file);
+    QCOMPARE(p.copyCount(), copies);
+    QVERIFY(p.pageLayout().isEquivalentTo(layout));
+    QCOMPARE(s.window->SSCheck2->value(), 1);
+    QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(2));
+    QCOMPARE(historyCaptions(s), history);
+    QVERIFY(!QFileInfo::exists(dir.filePath("first.pdf")));
+}
+
+void ReportWindowTest::exitCallsThePrinter() {
+    Started s;
+    reportPrinter(s);
+    QVERIFY(s.window->endPrinterDocument);
+    s.window->exitProgram();
+    QCOMPARE(s.ends, 1);
+    QCOMPARE(s.savedLines().size(), 28);
+}
+
+QTEST_MAIN(ReportWindowTest)
+#include "report_window_test.moc"
