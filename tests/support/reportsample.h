@@ -32,13 +32,13 @@ inline const std::vector<SampleStep>& sampleSteps() {
 }
 
 // The calculation's inputs of a test whose lactates are scaled by `factor`
-// (so that frozen tests differ).
+// and whose heart rates fall with it (so that frozen tests differ).
 inline evaluation::CalcInputs sampleInputs(double factor = 1.0, int freezeValue = 0) {
     evaluation::CalcInputs in;
     const auto& steps = sampleSteps();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         in.lakt[i] = factor == 1.0 ? steps[i].lactate : std::to_string(std::stod(steps[i].lactate) * factor);
-        in.puls[i] = steps[i].heartRate;
+        in.puls[i] = std::to_string(std::stoi(steps[i].heartRate) - static_cast<int>((factor - 1.0) * 40));
         in.temp[i] = steps[i].kmPerHour;
         in.xText[i] = steps[i].metresPerSecond;
     }
