@@ -157,6 +157,9 @@ private:
                                                                             &h.Hf4P,  &h.H5p,   &h.H10p,  &h.H20p};
         auto columnX = [](int column) { return 6.0 + column; };
 
+        // The title and headings are bold, though the threshold box ends regular.
+        bold(true);
+        size(10);
         text(9, 26.4, "Fixed thresholds");
         const int headed = c_.recovery ? 8 : 5;
         if (c_.recovery) size(8);
@@ -440,25 +443,11 @@ std::vector<std::string> commentLines(std::string_view comments) {
 chart::AxisLabels printedAxes(chart::ChartScale& scale, bool recovery) {
     chart::AxisLabels labels;
 
-    std::int16_t first = 2, step = 2;
-    if (scale.chartLaTop > 12) {
-        scale.chartLaTop = 24;
-        scale.laScale = 0.5f;
-    } else if (scale.chartLaTop > 8) {
-        scale.chartLaTop = 12;
-        scale.laScale = 1.0f;
-    } else if (scale.chartLaTop > 6) {
-        scale.chartLaTop = 8;
-        scale.laScale = 1.5f;
-    } else {
-        scale.chartLaTop = 6;
-        scale.laScale = 2.0f;
-        first = step = 1;
-    }
-    for (int v = first; v <= static_cast<int>(scale.chartLaTop); v += step)
-        labels.lactate.push_back({static_cast<std::int16_t>(v), 15.2f,
-                                  static_cast<float>(static_cast<double>(v) * scale.laScale + 0.5)});
+    // Lactate as on the screen, from the top the screen left; the labels
+    // stand half a unit above their values.
+    labels.lactate = chart::chooseLactateAxis(scale, scale.chartLaTop, 0.5);
 
+    std::int16_t first = 0, step = 0;
     double offset = 0.3;
     if (recovery) {
         scale.chartHrTop = 240;

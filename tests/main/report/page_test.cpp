@@ -318,6 +318,41 @@ TEST(ReportChart, BadStyleBoxesLeaveOffOnlyWhatNeedsThem) {
     EXPECT_EQ(d.dashes(kLactate), d.dashes(kHeartRate));
 }
 
+struct FontCase {
+    std::string text;
+    double size;
+    bool bold;
+};
+
+TEST(ReportPage, EachSectionHasItsSizeAndWeight) {
+    ReportContent c = test::sampleContent();
+    c.history.Hr5[0] = "HR5CELL";
+    const FontCase cases[] = {
+        {"Name", 10, true},           {"Gelding", 8, true},          {"TRACK WET", 8, true},
+        {"Input data", 10, true},     {"Lactate", 10, true},         {"148", 10, false},
+        {"Optional threshold", 10, true}, {"mmol/l", 10, true},      {"2.51", 10, false},
+        {"Fixed thresholds", 10, true}, {"V200", 10, true},          {"HR5CELL", 10, false},
+        {"Max hr", 10, true},         {"220", 10, false},            {"b/min", 10, true},
+        {"Speed(meter/minute)", 10, true}, {" 300", 10, false},
+    };
+    const Drawn d(c);
+    for (const FontCase& f : cases) {
+        const Primitive* p = d.paper.findText(f.text);
+        ASSERT_NE(p, nullptr) << f.text;
+        EXPECT_EQ(p->font.size, f.size) << f.text;
+        EXPECT_EQ(p->font.bold, f.bold) << f.text;
+    }
+    // In a recovery test the whole table is in 8 points, the zones stay in 10.
+    c.recovery = true;
+    const Drawn recovery(c);
+    for (const FontCase& f : {FontCase{"La(0)", 8, true}, FontCase{"HR5CELL", 8, false}, FontCase{"Max hr", 10, true}}) {
+        const Primitive* p = recovery.paper.findText(f.text);
+        ASSERT_NE(p, nullptr) << f.text;
+        EXPECT_EQ(p->font.size, f.size) << f.text;
+        EXPECT_EQ(p->font.bold, f.bold) << f.text;
+    }
+}
+
 TEST(ReportPage, HostileTextsStillPrint) {
     ReportContent c = test::sampleContent();
     c.comments = std::string(10000, 'X');
