@@ -23,7 +23,8 @@ struct PrintOutcome {
 // orientation is set on the printer and stays), drawn in the printable area
 // of the page, and ends the document. When the printer cannot start the
 // document (no printer, an output file that cannot be written) or cannot
-// finish it, nothing is printed (or the page is abandoned) and the outcome
+// finish it (a document printed into a file that did not arrive whole
+// counts as not finished), nothing is printed (or the page is abandoned) and the outcome
 // carries the failure; the caller keeps its state as it was.
 PrintOutcome printReport(QPrinter& printer, const ReportContent& content);
 

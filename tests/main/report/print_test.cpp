@@ -296,13 +296,16 @@ TEST(PrintedReport, HostileInputStillPrintsAPage) {
     EXPECT_TRUE(p.chartTextAt("b/min", 4, 13));
 }
 
-TEST(PrintedReport, PrinterThatCannotStartGivesTheOneMessage) {
+TEST(PrintedReport, PrinterThatCannotStartOrFinishGivesTheOneMessage) {
     QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    test::setUpTestPrinter(printer, dir.filePath("no such folder/report.pdf"));
-    const PrintOutcome outcome = printReport(printer, test::sampleContent());
-    EXPECT_FALSE(outcome.printed);
-    EXPECT_EQ(outcome.failure, kPrintFailedMessage);
+    // A file that cannot be made, and a device where every write fails.
+    for (const QString& output : {dir.filePath("no such folder/report.pdf"), QString("/dev/full")}) {
+        QPrinter printer(QPrinter::HighResolution);
+        test::setUpTestPrinter(printer, output);
+        const PrintOutcome outcome = printReport(printer, test::sampleContent());
+        EXPECT_FALSE(outcome.printed) << output.toStdString();
+        EXPECT_EQ(outcome.failure, kPrintFailedMessage);
+    }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no such folder/report.pdf")));
 }
 

@@ -132,19 +132,20 @@ void ReportWindowTest::printUnticksFreezeCurve() {
 }
 
 void ReportWindowTest::failedPrintKeepsEverything_data() {
-    QTest::addColumn<bool>("noPrinterAtAll");
-    QTest::newRow("output that cannot be written") << false;
-    QTest::newRow("no printer") << true;
+    QTest::addColumn<QString>("output");  // empty: the default printer
+    QTest::newRow("a file that cannot be made: cannot start") << "missing folder/r.pdf";
+    QTest::newRow("a device where writes fail: cannot finish") << "/dev/full";
+    QTest::newRow("no printer") << "";
 }
 
 void ReportWindowTest::failedPrintKeepsEverything() {
-    QFETCH(bool, noPrinterAtAll);
-    if (noPrinterAtAll && !QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this machine has a printer");
+    QFETCH(QString, output);
+    if (output.isEmpty() && !QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this machine has a printer");
     Started s;
     reportPrinter(s);
     QTemporaryDir dir;
     freeze(s, 2);
-    if (!noPrinterAtAll) pickPdf(s, dir.filePath("missing folder/r.pdf"));
+    if (!output.isEmpty()) pickPdf(s, QDir(dir.path()).absoluteFilePath(output));
     const QStringList history = historyCaptions(s);
     const auto drawnBefore = s.window->lakta->snapshot();
     const chart::ChartScale scale = s.window->evaluation.scale;
