@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja >/dev/null
+CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja ${HARVEL_CMAKE_ARGS:-} >/dev/null
 cmake --build build-fuzz
 for target in fuzz_settings fuzz_data fuzz_numbers; do
   mkdir -p "build-fuzz/corpus/$target"

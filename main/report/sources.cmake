@@ -1,8 +1,6 @@
-target_sources(harvel_logic PRIVATE
+harvel_module(report DEPENDS core chart evaluation SOURCES
   report/page.cpp
 )
-target_sources(harvel_ui PRIVATE
+harvel_module(report_qt QT FOLDER report DEPENDS report chart_qt LIBS Qt6::PrintSupport SOURCES
   report/print.cpp
-  report/report_window.h
-  report/report_window.cpp
 )

@@ -10,44 +10,43 @@
 
 #include "chart/chartbox.h"
 #include "report/print.h"
-#include "report/report_window.h"
+#include "support/controls.h"
 #include "support/pdfpage.h"
 #include "support/reportsample.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
+#include "window/reportcontroller.h"
 
 using namespace harvel;
 using harvel::test::Started;
 
 namespace {
 
-report::ReportPrinter* reportPrinter(Started& s) {
-    auto* printer = s.window->findChild<report::ReportPrinter*>("Printer");
-    return printer ? printer : report::wireReport(*s.window);
-}
+
+CheckBox* freezeBox(Started& s) { return test::control<CheckBox>(&*s.window, "SSCheck2"); }
 
 // The known test typed into the grid and calculated, `factor` scaling its lactates.
 void calculate(Started& s, double factor = 1.0) {
     s.find<OptionButton>("SSOption4")->click();
     const evaluation::CalcInputs in = test::sampleInputs(factor);
     for (int i = 0; i < 5; ++i) {
-        s.window->temp[i]->setText(QString::fromStdString(in.temp[i]));
-        s.window->lakt[i]->setText(QString::fromStdString(in.lakt[i]));
-        s.window->puls[i]->setText(QString::fromStdString(in.puls[i]));
+        test::speedBox(&*s.window, i)->setText(QString::fromStdString(in.temp[i]));
+        test::lactateBox(&*s.window, i)->setText(QString::fromStdString(in.lakt[i]));
+        test::heartRateBox(&*s.window, i)->setText(QString::fromStdString(in.puls[i]));
     }
     s.find<QPushButton>("Command9")->click();
 }
 
 void freeze(Started& s, int tests) {
-    s.window->SSCheck2->setValue(1);
+    freezeBox(s)->setValue(1);
     for (int t = 0; t < tests; ++t) calculate(s, 1.0 + 0.2 * t);
 }
 
 QStringList historyCaptions(Started& s) {
     QStringList out;
-    for (const auto* labels : {&s.window->history.labelx, &s.window->history.Vla2, &s.window->history.Hr4x})
-        for (Label* l : *labels) out << l->caption();
-    for (Label* l : s.window->history.V200P) out << l->caption();
+    for (const char* column : {"labelx", "Vla2", "Hr4x"})
+        for (int row = 0; row < 6; ++row) out << test::historyCell(&*s.window, column, row)->caption();
+    for (int row = 0; row < 5; ++row) out << test::historyCell(&*s.window, "V200P", row)->caption();
     return out;
 }
 
@@ -55,7 +54,7 @@ QStringList historyCaptions(Started& s) {
 void pickPdf(Started& s, const QString& path) {
     s.dialogs.printAccepted = true;
     s.dialogs.printChoice = [path](QPrinter& p) { test::setUpTestPrinter(p, path); };
-    s.window->menu.at("format")->trigger();
+    test::action(&*s.window, "format")->trigger();
 }
 
 }  // namespace
@@ -74,12 +73,12 @@ private slots:
 
 void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
     Started s;
-    report::ReportPrinter* printer = reportPrinter(s);
+    ReportController* printer = &s.window->report();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("chosen.pdf");
     calculate(s);
-    s.window->Text4->setText("Blue Horizon Star");
-    s.window->Text56->setText("FIRST LINE\nSECOND LINE");
+    test::box(&*s.window, "Text4")->setText("Blue Horizon Star");
+    test::control<MemoBox>(&*s.window, "Text56")->setText("FIRST LINE\nSECOND LINE");
     pickPdf(s, pdf);
     QCOMPARE(s.dialogs.printDialogs, 1);
     QCOMPARE(s.dialogs.dialogPrinter, &printer->printer());
@@ -93,7 +92,7 @@ void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
     QVERIFY(test::wordAt(words, "FIRST", test::textScalePoint(13, 31)));
     QVERIFY(test::wordAt(words, "SECOND", test::textScalePoint(13, 30.4)));
     QVERIFY(test::wordAt(words, "212", test::textScalePoint(7, 13.5)));
-    QVERIFY(test::wordAt(words, s.window->history.labelx[0]->caption().toStdString(), test::textScalePoint(7, 24.6)));
+    QVERIFY(test::wordAt(words, test::historyCell(&*s.window, "labelx", 0)->caption().toStdString(), test::textScalePoint(7, 24.6)));
     QCOMPARE(printer->printer().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
@@ -106,27 +105,26 @@ void ReportWindowTest::printUnticksFreezeCurve_data() {
 void ReportWindowTest::printUnticksFreezeCurve() {
     QFETCH(int, frozenTests);
     Started s;
-    reportPrinter(s);
     QTemporaryDir dir;
     if (frozenTests)
         freeze(s, frozenTests);
     else
         calculate(s);
-    QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(frozenTests ? frozenTests : 1));
+    QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(frozenTests ? frozenTests : 1));
     const QStringList history = historyCaptions(s);
-    const auto drawnBefore = s.window->lakta->snapshot();
+    const auto drawnBefore = s.window->chartPanel().chart().snapshot();
     pickPdf(s, dir.filePath("r.pdf"));
     s.find<QPushButton>("Command10")->click();
     QVERIFY(QFileInfo::exists(dir.filePath("r.pdf")));
-    QCOMPARE(s.window->SSCheck2->value(), 0);
+    QCOMPARE(freezeBox(s)->value(), 0);
     if (frozenTests) {
-        QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(0));
-        QCOMPARE(s.window->evaluation.historyRowCount, std::int16_t(0));
-        QVERIFY(s.window->lakta->snapshot() != drawnBefore);  // the drawing is cleared
+        QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(0));
+        QCOMPARE(s.window->evaluation().historyRowCount, std::int16_t(0));
+        QVERIFY(s.window->chartPanel().chart().snapshot() != drawnBefore);  // the drawing is cleared
     } else {
-        QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(1));
-        QCOMPARE(s.window->evaluation.historyRowCount, std::int16_t(1));
-        QCOMPARE(s.window->lakta->snapshot(), drawnBefore);
+        QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(1));
+        QCOMPARE(s.window->evaluation().historyRowCount, std::int16_t(1));
+        QCOMPARE(s.window->chartPanel().chart().snapshot(), drawnBefore);
     }
     QCOMPARE(historyCaptions(s), history);  // the labels keep what they show
 }
@@ -142,28 +140,27 @@ void ReportWindowTest::failedPrintKeepsEverything() {
     QFETCH(QString, output);
     if (output.isEmpty() && !QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this machine has a printer");
     Started s;
-    reportPrinter(s);
     QTemporaryDir dir;
     freeze(s, 2);
     if (!output.isEmpty()) pickPdf(s, QDir(dir.path()).absoluteFilePath(output));
     const QStringList history = historyCaptions(s);
-    const auto drawnBefore = s.window->lakta->snapshot();
-    const chart::ChartScale scale = s.window->evaluation.scale;
+    const auto drawnBefore = s.window->chartPanel().chart().snapshot();
+    const chart::ChartScale scale = s.window->evaluation().scale;
 
     s.find<QPushButton>("Command10")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{report::kPrintFailedMessage});
-    QCOMPARE(s.window->SSCheck2->value(), 1);
-    QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(2));
-    QCOMPARE(s.window->evaluation.historyRowCount, std::int16_t(2));
+    QCOMPARE(freezeBox(s)->value(), 1);
+    QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(2));
+    QCOMPARE(s.window->evaluation().historyRowCount, std::int16_t(2));
     QCOMPARE(historyCaptions(s), history);
-    QCOMPARE(s.window->lakta->snapshot(), drawnBefore);
-    QCOMPARE(s.window->evaluation.scale.chartHrTop, scale.chartHrTop);
-    QCOMPARE(s.window->evaluation.scale.laScale, scale.laScale);
+    QCOMPARE(s.window->chartPanel().chart().snapshot(), drawnBefore);
+    QCOMPARE(s.window->evaluation().scale.chartHrTop, scale.chartHrTop);
+    QCOMPARE(s.window->evaluation().scale.laScale, scale.laScale);
 }
 
 void ReportWindowTest::cancelledDialogChangesNothing() {
     Started s;
-    report::ReportPrinter* printer = reportPrinter(s);
+    ReportController* printer = &s.window->report();
     QTemporaryDir dir;
     freeze(s, 2);
     pickPdf(s, dir.filePath("first.pdf"));
@@ -175,25 +172,28 @@ void ReportWindowTest::cancelledDialogChangesNothing() {
 
     s.dialogs.printAccepted = false;
     s.dialogs.printChoice = [](QPrinter& chosen) { chosen.setOutputFileName("/elsewhere.pdf"); };
-    s.window->menu.at("format")->trigger();
+    test::action(&*s.window, "format")->trigger();
     QCOMPARE(s.dialogs.printDialogs, 2);
     QVERIFY(s.dialogs.shown.empty());
     QCOMPARE(p.outputFileName(), file);
     QCOMPARE(p.copyCount(), copies);
     QVERIFY(p.pageLayout().isEquivalentTo(layout));
-    QCOMPARE(s.window->SSCheck2->value(), 1);
-    QCOMPARE(s.window->evaluation.frozenCount, std::int16_t(2));
+    QCOMPARE(freezeBox(s)->value(), 1);
+    QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(2));
     QCOMPARE(historyCaptions(s), history);
     QVERIFY(!QFileInfo::exists(dir.filePath("first.pdf")));
 }
 
 void ReportWindowTest::exitCallsThePrinter() {
     Started s;
-    reportPrinter(s);
-    QVERIFY(s.window->endPrinterDocument);
-    s.window->exitProgram();
+    QTemporaryDir dir;
+    calculate(s);
+    pickPdf(s, dir.filePath("r.pdf"));
+    s.find<QPushButton>("Command10")->click();
+    s.find<QPushButton>("SSCommand6")->click();
     QCOMPARE(s.ends, 1);
     QCOMPARE(s.savedLines().size(), 28);
+    QVERIFY(!test::pdfWords(dir.filePath("r.pdf")).empty());  // the printed report stays whole
 }
 
 QTEST_MAIN(ReportWindowTest)
