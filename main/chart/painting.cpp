@@ -1,6 +1,7 @@
 #include "chart/painting.h"
 
 #include <QTransform>
+#include <algorithm>
 
 #include "chart/screen.h"
 
@@ -9,7 +10,9 @@ namespace harvel::chart {
 QPen qtPen(const Pen& pen, double unit) {
     if (pen.drawStyle == 5) return QPen(Qt::NoPen);
     QPen p(toQColor(pen.colour));
-    p.setWidthF(pen.width * unit);
+    // Qt takes pens up to 32767 device units wide; a wider one covers any
+    // page all the same.
+    p.setWidthF(std::min(pen.width * unit, 32767.0));
     p.setCapStyle(Qt::RoundCap);
     p.setJoinStyle(Qt::RoundJoin);
     if (pen.width == 1) {

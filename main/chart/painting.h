@@ -13,7 +13,8 @@ namespace harvel::chart {
 
 // The pen as the picture box draws: round ends and joins; the dash styles
 // only with a pen one unit wide (wider pens are always solid); style 5 draws
-// no outline. `unit` is the device length of one pen-width unit.
+// no outline. `unit` is the device length of one pen-width unit; the width
+// is at most 32767 device units.
 QPen qtPen(const Pen& pen, double unit = 1);
 
 // 0 solid, 1 transparent, 2..7 the hatch patterns; `unit` scales the hatch

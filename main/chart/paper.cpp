@@ -1,6 +1,7 @@
 #include "chart/paper.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,6 +14,13 @@ namespace harvel::chart {
 namespace {
 
 QPointF toQPoint(DevicePoint p) { return {p.x, p.y}; }
+
+// Device lengths beyond this (some 200 m at 1200 dpi) are no drawing of a
+// page; a primitive that needs one is left off, as a printer would refuse it.
+constexpr double kMaxDeviceLength = 1e7;
+
+bool inRange(double v) { return std::fabs(v) <= kMaxDeviceLength; }
+bool inRange(DevicePoint p) { return inRange(p.x) && inRange(p.y); }
 
 // The report's columns stand close together: paper takes the narrower cut
 // of the sans-serif where the platform has one.
@@ -30,12 +38,13 @@ PaperBackend::PaperBackend(QPainter& painter, QSizeF area, double dotsPerInch)
 }
 
 void PaperBackend::line(DevicePoint a, DevicePoint b, const Pen& pen) {
-    if (pen.drawStyle == 5 || (a.x == b.x && a.y == b.y)) return;
+    if (pen.drawStyle == 5 || (a.x == b.x && a.y == b.y) || !inRange(a) || !inRange(b)) return;
     painter_.setPen(qtPen(pen, unit_));
     painter_.drawLine(toQPoint(a), toQPoint(b));
 }
 
 void PaperBackend::point(DevicePoint p, const Pen& pen) {
+    if (!inRange(p)) return;
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(toQColor(pen.colour));
     const double r = std::max(pen.width, 1) * unit_ / 2.0;
@@ -43,6 +52,7 @@ void PaperBackend::point(DevicePoint p, const Pen& pen) {
 }
 
 void PaperBackend::circle(DevicePoint centre, double radiusX, double radiusY, const Pen& pen, const Fill& fill) {
+    if (!inRange(centre) || !inRange(radiusX) || !inRange(radiusY)) return;
     double rx = radiusX, ry = radiusY;
     if (pen.drawStyle == 6 && pen.width > 1) {
         // Inside solid: the outline stays within the circle's radius.

@@ -3,9 +3,10 @@
 //
 // Paper cannot be un-drawn: clear() leaves the page as it is. A line of zero
 // length leaves no mark (the report moves its print position with such
-// lines). Pen widths count dots of a 300-dpi printer, so a chart drawn with
-// the same widths looks the same on every printer and in every PDF; the
-// hatch spacing of the fills follows the same unit. Texts are placed by the
+// lines), and neither does a primitive that reaches further than any page
+// (a device length beyond 10^7). Pen widths count dots of a 300-dpi printer,
+// so a chart drawn with the same widths looks the same on every printer and
+// in every PDF; the hatch spacing of the fills follows the same unit. Texts are placed by the
 // top-left corner of their first character, in points of the device, in
 // the narrower cut of the sans-serif where there is one.
 #pragma once

@@ -282,18 +282,26 @@ TEST(PrintedReport, ChartTakesItsColoursFromThePrinterPanel) {
 }
 
 TEST(PrintedReport, HostileInputStillPrintsAPage) {
-    ReportContent c = test::sampleContent();
-    c.comments = std::string(10000, 'W') + "\rLONE CR\n" + std::string(200, '\n');
-    c.identity = {std::string(255, 'N'), std::string(255, 'B'), "", "", std::string(254, 'S') + " X", ""};
-    c.history = {};
-    c.style.markWidth = "abc";
-    c.style.lactateColour = "-5";
-    c.style.heartRateLineWidth = "0";
-    c.style.markSize = "1e300";
-    const Printed p(c);
-    EXPECT_TRUE(p.outcome.printed);
-    EXPECT_TRUE(p.textAt("Fixed", 9, 26.4));
-    EXPECT_TRUE(p.chartTextAt("b/min", 4, 13));
+    struct Variant {
+        const char *markSize, *width, *probeSpeed;
+    };
+    // Radii and probe speeds beyond any page, the widest pens the boxes take.
+    for (const Variant& v : {Variant{"1e300", "abc", "8.05"}, Variant{"1e30", "0", "1e30"},
+                             Variant{"1e9", "32767", "-1e30"}}) {
+        ReportContent c = test::sampleContent();
+        c.comments = std::string(10000, 'W') + "\rLONE CR\n" + std::string(200, '\n');
+        c.identity = {std::string(255, 'N'), std::string(255, 'B'), "", "", std::string(254, 'S') + " X", ""};
+        c.history = {};
+        c.style.lactateColour = "-5";
+        c.style.markSize = v.markSize;
+        c.style.markWidth = c.style.heartRateLineWidth = c.style.guideLineWidth = v.width;
+        c.probe.speed = v.probeSpeed;
+        const Printed p(c);
+        SCOPED_TRACE(v.markSize);
+        EXPECT_TRUE(p.outcome.printed);
+        EXPECT_TRUE(p.textAt("Fixed", 9, 26.4));
+        EXPECT_TRUE(p.chartTextAt("b/min", 4, 13));
+    }
 }
 
 TEST(PrintedReport, PrinterThatCannotStartOrFinishGivesTheOneMessage) {
