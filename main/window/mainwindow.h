@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "core/settings.h"
 #include "evaluation/evaluation.h"
 
 class QAction;
@@ -122,11 +123,15 @@ private:
     void showPointerReading(const QPointF& position);
     void pictureDropped();
     void trainerLeft();
-    void readSettingsFile(const QByteArray& bytes);
+    void applySettings(const SettingsValues& read);  // into the boxes and values
+    SettingsValues currentSettings() const;          // what Exit would store now
     void writeSettingsFile();
     StylePanel& styleOf(const QString& box) const;
 
     QString programFolder_;
+    // def4.txt as start-up read it and as the boxes showed it then: Exit
+    // keeps what it cannot write anew.
+    SettingsValues settingsAsRead_, settingsAtStart_;
     evaluation::Evaluation evaluation_;
     StepGrid* steps_{};
     IdentityPanel* identity_{};
