@@ -2,11 +2,13 @@
 // the first paint of the window (what a user waits for) and peak memory, for
 // the Harvel main window and for a bare QMainWindow of the same size built by
 // this benchmark. Each round starts both as child processes, alternately.
-// Also times Exit to the end of the process.
+// For comparison also a bare window that shows one label (any window with
+// text loads the fonts). Also times Exit to the end of the process.
 //   startup_bench [rounds]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -75,10 +77,11 @@ int harvelChild(int argc, char** argv, const char* folder, const char* stampFile
     return 0;
 }
 
-int bareChild(int argc, char** argv, const char* stampFile) {
+int bareChild(int argc, char** argv, const char* stampFile, bool withText) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle("Harvel");
+    if (withText) window.setCentralWidget(new QLabel("Harvel"));
     if (QScreen* screen = window.screen()) window.resize(screen->geometry().size());
     const long long painted = showAndWaitForPaint(window);
     writeStamps(stampFile, painted, nowNs());
@@ -131,7 +134,9 @@ int main(int argc, char** argv) {
     if (argc >= 5 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "harvel")
         return harvelChild(argc, argv, argv[3], argv[4]);
     if (argc >= 4 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "bare")
-        return bareChild(argc, argv, argv[3]);
+        return bareChild(argc, argv, argv[3], false);
+    if (argc >= 4 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "label")
+        return bareChild(argc, argv, argv[3], true);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
@@ -139,9 +144,12 @@ int main(int argc, char** argv) {
     const std::string stamps = folder + "/stamps";
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-    std::vector<double> start, bareStart, exitTime, peak, barePeak, ratios;
+    std::vector<double> start, bareStart, labelStart, exitTime, peak, barePeak, labelPeak, ratios;
     for (int r = 0; r < rounds; ++r) {
         const Round bare = runChild({"--child", "bare", stamps}, stamps);
+        const Round label = runChild({"--child", "label", stamps}, stamps);
+        labelStart.push_back(label.startMs);
+        labelPeak.push_back(label.peakMb);
         const Round harvel = runChild({"--child", "harvel", folder, stamps}, stamps);
         start.push_back(harvel.startMs);
         exitTime.push_back(harvel.exitMs);
@@ -157,6 +165,9 @@ int main(int argc, char** argv) {
                 median(start) / median(bareStart), median(ratios));
     std::printf("peak memory: Harvel %.1f MB, bare QMainWindow %.1f MB, ratio %.2f (goal 1.3 or less)\n",
                 median(peak), median(barePeak), median(peak) / median(barePeak));
+    std::printf("bare window with one label: start-up ratio %.2f, peak memory ratio %.2f (%.1f ms, %.1f MB)\n",
+                median(labelStart) / median(bareStart), median(labelPeak) / median(barePeak), median(labelStart),
+                median(labelPeak));
     std::printf("Exit to process end: median %.1f ms (min %.1f)\n", median(exitTime),
                 *std::min_element(exitTime.begin(), exitTime.end()));
     return 0;
