@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include "chart/axes.h"
+#include "chart/chartbox.h"
 #include "chart/screen.h"
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
@@ -290,6 +292,28 @@ TEST(ScreenPicturesTest, TheLayerIsMadeWhenFirstDrawnOnAndReadsFinishTheDrawing)
     EXPECT_EQ(changes, 4);
     EXPECT_EQ(screen.snapshot().pixel(11, 10), toQColor(rgb(0, 0, 255)).rgb());
     EXPECT_EQ(kept.pixel(11, 10), 0u);
+}
+
+TEST(ScreenPicturesTest, TheChartClosesItsPainterWhenEventsRunAndPaintsWhatASnapshotShows) {
+    ChartBox box;
+    QImage picture(90, 40, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 90));
+    box.setBackgroundPicture(picture);
+    Surface& s = box.surface();
+    s.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
+    s.setDrawWidth(2);
+    for (double x = 4; x < 15; x += 0.01) s.line(x, 6 + std::sin(x), x + 0.01, 6 + std::sin(x));
+    s.setFillStyle(0);
+    s.circle(8, 3, 0.2, rgb(255, 255, 0));
+    EXPECT_TRUE(box.screen().painterOpen());
+    QCoreApplication::processEvents();  // also while the chart is not shown
+    EXPECT_FALSE(box.screen().painterOpen());
+
+    s.print(" 120");
+    box.show();
+    const QImage painted = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(box.screen().painterOpen());
+    EXPECT_EQ(painted, box.snapshot());
 }
 
 }  // namespace
