@@ -15,8 +15,8 @@ constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 
 // Kept layouts and circle shapes; a chart uses a few dozen of each, so a
 // full table is simply emptied.
-constexpr std::size_t kMaxTexts = 1024;
-constexpr std::size_t kMaxCircles = 512;
+constexpr std::size_t kMaxTexts = 256;
+constexpr std::size_t kMaxCircles = 256;
 // Circles larger than this radius (pixels) are drawn, not stamped.
 constexpr double kMaxStampRadius = 48;
 
