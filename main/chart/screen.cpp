@@ -32,15 +32,6 @@ const QImage& measuringDevice() {
     return device;
 }
 
-QFont toQFont(const Font& font) {
-    QFont f;
-    f.setStyleHint(QFont::SansSerif);
-    f.setFamily(QStringLiteral("Sans Serif"));
-    f.setPointSizeF(font.size);
-    f.setBold(font.bold);
-    return f;
-}
-
 // The outline style the painter really uses: the dash styles only with a
 // one-pixel pen (wider pens are always solid); style 5 draws no outline.
 enum class Outline { none = -1, solid = 0, dash = 1, dot = 2, dashDot = 3, dashDotDot = 4 };
@@ -51,7 +42,22 @@ Outline outlineOf(const Pen& pen) {
     return Outline::solid;
 }
 
-// The pen as the picture box draws: round ends.
+QPointF toQPoint(DevicePoint p) { return {p.x, p.y}; }
+
+// An opaque colour as the layer stores it.
+QRgb layerPixel(Colour c) { return 0xFF000000u | (redOf(c) << 16) | (greenOf(c) << 8) | blueOf(c); }
+
+}  // namespace
+
+QFont toQFont(const Font& font) {
+    QFont f;
+    f.setStyleHint(QFont::SansSerif);
+    f.setFamily(QStringLiteral("Sans Serif"));
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    return f;
+}
+
 QPen toQPen(const Pen& pen) {
     const Outline outline = outlineOf(pen);
     if (outline == Outline::none) return QPen(Qt::NoPen);
@@ -82,13 +88,6 @@ QBrush toQBrush(const Fill& fill) {
     default: return QBrush(Qt::NoBrush);
     }
 }
-
-QPointF toQPoint(DevicePoint p) { return {p.x, p.y}; }
-
-// An opaque colour as the layer stores it.
-QRgb layerPixel(Colour c) { return 0xFF000000u | (redOf(c) << 16) | (greenOf(c) << 8) | blueOf(c); }
-
-}  // namespace
 
 ScreenBackend::ScreenBackend(QSize size) : size_(size.expandedTo({1, 1})) {}
 

@@ -13,50 +13,12 @@ namespace harvel::test {
 
 using chart::Colour;
 using chart::DevicePoint;
+using chart::toQBrush;
 using chart::toQColor;
+using chart::toQFont;
+using chart::toQPen;
 
 namespace {
-
-QFont toQFont(const chart::Font& font) {
-    QFont f;
-    f.setStyleHint(QFont::SansSerif);
-    f.setFamily(QStringLiteral("Sans Serif"));
-    f.setPointSizeF(font.size);
-    f.setBold(font.bold);
-    return f;
-}
-
-QPen toQPen(const chart::Pen& pen) {
-    if (pen.drawStyle == 5) return QPen(Qt::NoPen);
-    QPen p(toQColor(pen.colour));
-    p.setWidth(pen.width);
-    p.setCapStyle(Qt::RoundCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    if (pen.width == 1) {
-        switch (pen.drawStyle) {
-        case 1: p.setStyle(Qt::DashLine); break;
-        case 2: p.setStyle(Qt::DotLine); break;
-        case 3: p.setStyle(Qt::DashDotLine); break;
-        case 4: p.setStyle(Qt::DashDotDotLine); break;
-        default: break;
-        }
-    }
-    return p;
-}
-
-QBrush toQBrush(const chart::Fill& fill) {
-    const QColor c = toQColor(fill.colour);
-    switch (fill.style) {
-    case 0: return QBrush(c, Qt::SolidPattern);
-    case 2: return QBrush(c, Qt::HorPattern);
-    case 3: return QBrush(c, Qt::VerPattern);
-    case 4: return QBrush(c, Qt::BDiagPattern);
-    case 5: return QBrush(c, Qt::FDiagPattern);
-    case 6: return QBrush(c, Qt::CrossPattern);
-    case 7: return QBrush(c, Qt::DiagCrossPattern);
-    default: return QBrush(Qt::NoBrush);
-    }
-}
 
 QPointF toQPoint(DevicePoint p) { return {p.x, p.y}; }
 
