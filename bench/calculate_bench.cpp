@@ -19,6 +19,10 @@
 
 #include "chart/chartbox.h"
 #include "window/mainwindow.h"
+#include "support/controls.h"
+
+using namespace harvel;
+using namespace harvel::test;
 
 namespace {
 
@@ -27,9 +31,9 @@ void typeTest(harvel::MainWindow& w, int variant) {
     const char* la[] = {"1.2", "1.9", "3.6", "6.8", "9.1", "12.5"};
     const int hr[] = {150, 172, 190, 205, 212, 218};
     for (int i = 0; i < 6; ++i) {
-        w.temp[i]->setText(pace[i]);
-        w.lakt[i]->setText(QString::number(QString(la[i]).toDouble() + 0.1 * variant));
-        w.puls[i]->setText(QString::number(hr[i] - variant));
+        speedBox(&w, i)->setText(pace[i]);
+        lactateBox(&w, i)->setText(QString::number(QString(la[i]).toDouble() + 0.1 * variant));
+        heartRateBox(&w, i)->setText(QString::number(hr[i] - variant));
     }
 }
 
@@ -37,8 +41,8 @@ double timeCalculate(harvel::MainWindow& w) {
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    w.Command9->click();
-    w.lakta->repaint();
+    control<Button>(&w, "Command9")->click();
+    control<chart::ChartBox>(&w, "lakta")->repaint();
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QFile::copy(QString(HARVEL_SOURCE_DIR) + "/assets/def4.txt", dir.filePath("def4.txt"));
     harvel::MainWindow w(dir.path());
-    w.programEnd = [] {};
+    w.setProgramEnd([] {});
     if (!w.load()) return 1;
     BareChart bare;
     bare.setAttribute(Qt::WA_OpaquePaintEvent);
@@ -87,15 +91,15 @@ int main(int argc, char** argv) {
 
     std::vector<double> single, frozen, floor;
     for (int r = 0; r < rounds; ++r) {
-        w.SSCheck2->setValue(0);
+        control<CheckBox>(&w, "SSCheck2")->setValue(0);
         typeTest(w, 0);
         single.push_back(timeCalculate(w));
         floor.push_back(timeRepaint(bare));
 
-        w.SSCheck2->setValue(1);
+        control<CheckBox>(&w, "SSCheck2")->setValue(1);
         for (int c = 0; c < 5; ++c) {
             typeTest(w, c);
-            w.Command9->click();
+            control<Button>(&w, "Command9")->click();
         }
         typeTest(w, 5);
         frozen.push_back(timeCalculate(w));
