@@ -60,10 +60,19 @@ long long showAndWaitForPaint(QWidget& window) {
     return nowNs();
 }
 
+// Processor time of this process so far (user and system), ns.
+long long processorNs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ns = [](const timeval& t) { return t.tv_sec * 1000000000LL + t.tv_usec * 1000LL; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
 void writeStamps(const char* stampFile, long long painted, long long exitAt) {
+    const long long processor = processorNs();
     FILE* f = std::fopen(stampFile, "w");
     if (!f) std::exit(2);
-    std::fprintf(f, "%lld %lld\n", painted, exitAt);
+    std::fprintf(f, "%lld %lld %lld\n", painted, exitAt, processor);
     std::fclose(f);
 }
 
@@ -89,7 +98,7 @@ int bareChild(int argc, char** argv, const char* stampFile, bool withText) {
 }
 
 struct Round {
-    double startMs = 0, exitMs = 0, peakMb = 0;
+    double startMs = 0, exitMs = 0, peakMb = 0, processorMs = 0;
 };
 
 Round runChild(const std::vector<std::string>& arguments, const std::string& stamps) {
@@ -113,14 +122,14 @@ Round runChild(const std::vector<std::string>& arguments, const std::string& sta
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const long long t1 = nowNs();
-    long long painted = 0, exitAt = 0;
+    long long painted = 0, exitAt = 0, processor = 0;
     FILE* f = std::fopen(stamps.c_str(), "r");
-    if (!f || std::fscanf(f, "%lld %lld", &painted, &exitAt) != 2) {
+    if (!f || std::fscanf(f, "%lld %lld %lld", &painted, &exitAt, &processor) != 3) {
         std::fprintf(stderr, "child %s gave no stamps\n", arguments[1].c_str());
         std::exit(1);
     }
     std::fclose(f);
-    return {(painted - t0) / 1e6, (t1 - exitAt) / 1e6, usage.ru_maxrss / 1024.0};
+    return {(painted - t0) / 1e6, (t1 - exitAt) / 1e6, usage.ru_maxrss / 1024.0, processor / 1e6};
 }
 
 double median(std::vector<double> v) {
@@ -144,7 +153,7 @@ int main(int argc, char** argv) {
     const std::string stamps = folder + "/stamps";
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-    std::vector<double> start, bareStart, labelStart, exitTime, peak, barePeak, labelPeak, ratios;
+    std::vector<double> start, bareStart, labelStart, exitTime, peak, barePeak, labelPeak, ratios, cpu, bareCpu;
     for (int r = 0; r < rounds; ++r) {
         const Round bare = runChild({"--child", "bare", stamps}, stamps);
         const Round label = runChild({"--child", "label", stamps}, stamps);
@@ -155,6 +164,8 @@ int main(int argc, char** argv) {
         exitTime.push_back(harvel.exitMs);
         peak.push_back(harvel.peakMb);
         bareStart.push_back(bare.startMs);
+        cpu.push_back(harvel.processorMs);
+        bareCpu.push_back(bare.processorMs);
         barePeak.push_back(bare.peakMb);
         ratios.push_back(harvel.startMs / bare.startMs);
     }
@@ -163,6 +174,9 @@ int main(int argc, char** argv) {
                 median(bareStart));
     std::printf("start-up ratio: %.2f (median of paired rounds %.2f; goal 1.5 or less)\n",
                 median(start) / median(bareStart), median(ratios));
+    std::printf("processor time to first paint: Harvel %.1f ms, bare QMainWindow %.1f ms, ratio %.2f "
+                "(steadier than the times on a busy machine)\n",
+                median(cpu), median(bareCpu), median(cpu) / median(bareCpu));
     std::printf("peak memory: Harvel %.1f MB, bare QMainWindow %.1f MB, ratio %.2f (goal 1.3 or less)\n",
                 median(peak), median(barePeak), median(peak) / median(barePeak));
     std::printf("bare window with one label: start-up ratio %.2f, peak memory ratio %.2f (%.1f ms, %.1f MB)\n",
