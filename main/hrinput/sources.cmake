@@ -9,8 +9,11 @@ add_library(harvel_hrinput STATIC
 target_include_directories(harvel_hrinput PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(harvel_hrinput PUBLIC harvel_logic)
 target_sources(harvel_ui PRIVATE
+  hrinput/samplelist.h
   hrinput/samplelist.cpp
+  hrinput/polarwindow.h
   hrinput/polarwindow.cpp
+  hrinput/livelink.h
   hrinput/livelink.cpp
 )
 target_link_libraries(harvel_ui PUBLIC harvel_hrinput)
