@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
         }));
         harvel::hrinput::SampleStore samples;
         QString last = dir.path() + "/";
-        harvel::hrinput::PolarWindow window(samples, last);
+        harvel::hrinput::PolarWindow window(samples, last, [](QWidget*, const QString& text) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        });
         window.show();
         window.activate();
         auto* list = window.findChild<QListView*>("List1");

@@ -1,11 +1,16 @@
 #include "hrinput/livelink.h"
 
+#include <QLabel>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QPushButton>
 #include <QUdpSocket>
 
 namespace harvel::hrinput {
 namespace {
+
+// Designer twips to pixels, 15 a pixel.
+constexpr int px(int twips) { return (twips + 7) / 15; }
 
 QString localIpv4Address() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
@@ -16,28 +21,31 @@ QString localIpv4Address() {
 }  // namespace
 
 LiveLinkPanel::LiveLinkPanel(SampleStore& samples, QWidget* parent, quint16 port)
-    : Frame(parent), samples_(samples), port_(port) {
+    : QGroupBox(parent), samples_(samples), port_(port) {
     setObjectName("SSFrame3");
-    setCaption("Local Ip              Remote Ip                     ");
+    setTitle("Local Ip              Remote Ip                     ");
     setGeometry(px(180), px(240), px(3945), px(1245));
-    localAddress_ = new Label(this);
+    localAddress_ = new QLabel(this);
     localAddress_->setObjectName("Label20");
     localAddress_->setGeometry(px(90), px(300), px(1755), px(315));
     localAddress_->setFrameShape(QFrame::Box);
-    localAddress_->setBackColour(QColor(255, 255, 255));
-    connectButton_ = new Button(this);
+    localAddress_->setAutoFillBackground(true);
+    QPalette white = localAddress_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    localAddress_->setPalette(white);
+    connectButton_ = new QPushButton(this);
     connectButton_->setObjectName("Command2");
     connectButton_->setText("Connect");
     connectButton_->setGeometry(px(90), px(720), px(1215), px(375));
-    closeButton_ = new Button(this);
+    closeButton_ = new QPushButton(this);
     closeButton_->setObjectName("Command3");
     closeButton_->setText("Close");
     closeButton_->setGeometry(px(1440), px(720), px(1215), px(375));
     socket_ = new QUdpSocket(this);
     socket_->setObjectName("Winsock1");
 
-    connectButton_->onClick = [this] { connectLink(); };
-    closeButton_->onClick = [this] { closeLink(); };
+    connect(connectButton_, &QPushButton::clicked, this, &LiveLinkPanel::connectLink);
+    connect(closeButton_, &QPushButton::clicked, this, &LiveLinkPanel::closeLink);
     connect(socket_, &QUdpSocket::readyRead, this, &LiveLinkPanel::readDatagrams);
 }
 
@@ -51,9 +59,9 @@ void LiveLinkPanel::connectLink() {
     socket_->close();
     haveSender_ = false;
     if (socket_->bind(QHostAddress::AnyIPv4, port_))
-        localAddress_->setCaption(localIpv4Address());
+        localAddress_->setText(localIpv4Address());
     else
-        localAddress_->setCaption(QString("Port %1 in use").arg(port_));
+        localAddress_->setText(QString("Port %1 in use").arg(port_));
     emit linkOpened();
 }
 

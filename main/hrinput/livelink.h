@@ -7,13 +7,15 @@
 // the samples and writes the steps, told by the signals below.
 #pragma once
 
+#include <QGroupBox>
 #include <QHostAddress>
 #include <vector>
 
 #include "hrinput/live.h"
 #include "hrinput/steps.h"
-#include "window/controls.h"
 
+class QLabel;
+class QPushButton;
 class QUdpSocket;
 
 namespace harvel::hrinput {
@@ -30,7 +32,7 @@ struct LiveSteps {
     bool complete = true;
 };
 
-class LiveLinkPanel : public Frame {
+class LiveLinkPanel : public QGroupBox {
     Q_OBJECT
 public:
     // `port` 0 takes any free port (tests); the link listens on IPv4.
@@ -58,9 +60,9 @@ private:
     SampleStore& samples_;
     quint16 port_;
     QUdpSocket* socket_ = nullptr;  // Winsock1
-    Label* localAddress_ = nullptr; // Label20
-    Button* connectButton_ = nullptr;  // Command2
-    Button* closeButton_ = nullptr;    // Command3
+    QLabel* localAddress_ = nullptr;       // Label20
+    QPushButton* connectButton_ = nullptr;  // Command2
+    QPushButton* closeButton_ = nullptr;    // Command3
     bool haveSender_ = false;
     QHostAddress senderAddress_;
     quint16 senderPort_ = 0;

@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QPushButton>
 #include <QWindow>
 
 #include "hrinput/samplelist.h"
-#include "window/controls.h"
-#include "window/dialogs.h"
 
 namespace harvel::hrinput {
 namespace {
@@ -33,8 +36,12 @@ W* placed(W* w, const QString& name, int left, int top, int width, int height) {
 
 }  // namespace
 
-PolarWindow::PolarWindow(SampleStore& samples, QString& lastFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), samples_(samples), lastFolder_(lastFolder), folder_(QDir::currentPath()) {
+PolarWindow::PolarWindow(SampleStore& samples, QString& lastFolder, MessageSink showMessage, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      samples_(samples),
+      lastFolder_(lastFolder),
+      showMessage_(std::move(showMessage)),
+      folder_(QDir::currentPath()) {
     setObjectName("Polar");
     setWindowTitle("Polar");
     build();
@@ -48,36 +55,36 @@ void PolarWindow::build() {
     setFixedSize(780, 500);
     driveList_ = placed(new QComboBox(this), "Drive1", 10, 10, 200, 24);
     for (const QFileInfo& root : QDir::drives()) driveList_->addItem(root.absolutePath());
-    folderList_ = placed(new ListBox(this), "Dir1", 10, 40, 200, 210);
-    fileList_ = placed(new ListBox(this), "File1", 10, 260, 200, 230);
+    folderList_ = placed(new QListWidget(this), "Dir1", 10, 40, 200, 210);
+    fileList_ = placed(new QListWidget(this), "File1", 10, 260, 200, 230);
 
-    auto* heading = placed(new Label(this), "Label1", 220, 10, 340, 16);
+    auto* heading = placed(new QLabel(this), "Label1", 220, 10, 340, 16);
     heading->setText("Pulse     Pace      Altitude         Time");
-    auto* units = placed(new Label(this), "Label2", 220, 28, 340, 16);
+    auto* units = placed(new QLabel(this), "Label2", 220, 28, 340, 16);
     units->setText("b/min   km/h*10  meter  ");
     sampleList_ = placed(new QListView(this), "List1", 220, 48, 330, 410);
     sampleList_->setUniformItemSizes(true);
     sampleList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sampleModel_ = new SampleListModel(this);
     sampleList_->setModel(sampleModel_);
-    auto* intervalCaption = placed(new Label(this), "Label3", 220, 468, 100, 20);
+    auto* intervalCaption = placed(new QLabel(this), "Label3", 220, 468, 100, 20);
     intervalCaption->setText("Sample interval");
-    intervalLabel_ = placed(new Label(this), "Label4", 330, 468, 100, 20);
+    intervalLabel_ = placed(new QLabel(this), "Label4", 330, 468, 100, 20);
 
-    timeEvents_ = placed(new Frame(this), "Frame1", 560, 10, 210, 250);
-    timeEvents_->setCaption("Time Events");
+    timeEvents_ = placed(new QGroupBox(this), "Frame1", 560, 10, 210, 250);
+    timeEvents_->setTitle("Time Events");
     for (std::size_t i = 0; i < kMarkBoxes; ++i) {
         const int row = static_cast<int>(i / 2), column = static_cast<int>(i % 2);
-        markBoxes_[i] = placed(new TextBox(timeEvents_), QString("Text1(%1)").arg(i), 10 + column * 100,
+        markBoxes_[i] = placed(new QLineEdit(timeEvents_), QString("Text1(%1)").arg(i), 10 + column * 100,
                                25 + row * 36, 90, 26);
     }
-    extractButton_ = placed(new Button(this), "Command1", 560, 280, 210, 32);
+    extractButton_ = placed(new QPushButton(this), "Command1", 560, 280, 210, 32);
     extractButton_->setText("Extract Polardata");
-    closeButton_ = placed(new Button(this), "Command2", 560, 322, 210, 32);
+    closeButton_ = placed(new QPushButton(this), "Command2", 560, 322, 210, 32);
     closeButton_->setText("Close");
 
-    extractButton_->onClick = [this] { extract(); };
-    closeButton_->onClick = [this] { closeWithoutSteps(); };
+    connect(extractButton_, &QPushButton::clicked, this, &PolarWindow::extract);
+    connect(closeButton_, &QPushButton::clicked, this, &PolarWindow::closeWithoutSteps);
     connect(driveList_, &QComboBox::activated, this, [this] { setFolder(driveList_->currentText()); });
     connect(folderList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         setFolder(QDir(folder_).absoluteFilePath(item->text()));
@@ -123,7 +130,7 @@ void PolarWindow::refreshFileList() {
 }
 
 void PolarWindow::clearShown() {
-    for (TextBox* b : markBoxes_) b->setText("");
+    for (QLineEdit* b : markBoxes_) b->setText("");
     sampleModel_->clear();
     shown_.reset();
     shownPath_.clear();
@@ -143,16 +150,16 @@ void PolarWindow::readFile(const QString& fileName) {
         const QString names = candidates.empty() ? fileName
                                                  : QString::fromStdString(candidates[0]) + " or " +
                                                        QString::fromStdString(candidates[1]);
-        showMessage(this, "No file " + names + " in this folder !");
+        showMessage_(this, "No file " + names + " in this folder !");
         return;
     }
     QFile file(path);
     if (QFileInfo(path).size() > qint64(kMaxRecordingBytes)) {
-        showMessage(this, kTooLargeMessage);
+        showMessage_(this, kTooLargeMessage);
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(this, "The file " + QFileInfo(path).fileName() + " can't be read.");
+        showMessage_(this, "The file " + QFileInfo(path).fileName() + " can't be read.");
         return;
     }
     const QByteArray bytes = file.read(qint64(kMaxRecordingBytes) + 1);
@@ -162,7 +169,7 @@ void PolarWindow::readFile(const QString& fileName) {
     if (rec->status == HrmStatus::ok || rec->status == HrmStatus::noTimeEvents)
         for (std::size_t i = 0; i < kMarkBoxes; ++i) markBoxes_[i]->setText(QString::fromStdString(rec->marks[i]));
     if (rec->status != HrmStatus::ok) {
-        showMessage(this, QString::fromStdString(rec->message));
+        showMessage_(this, QString::fromStdString(rec->message));
         return;
     }
     for (const HrmSample& s : rec->samples)

@@ -9,33 +9,35 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "hrinput/live.h"
 #include "hrinput/steps.h"
 
 class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QListView;
+class QListWidget;
+class QPushButton;
 class QWindow;
-
-namespace harvel {
-class Button;
-class Frame;
-class Label;
-class ListBox;
-class TextBox;
-}  // namespace harvel
 
 namespace harvel::hrinput {
 
 class SampleListModel;
+
+// Shows a message to the user (an OK message box with the program's title);
+// the program passes its dialog seam.
+using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
 
 class PolarWindow : public QWidget {
     Q_OBJECT
 public:
     // `samples` receives the samples of every recording read; `lastFolder`
     // (ending in "/") is where the window opens and what a reading updates.
-    PolarWindow(SampleStore& samples, QString& lastFolder, QWidget* parent = nullptr);
+    PolarWindow(SampleStore& samples, QString& lastFolder, MessageSink showMessage, QWidget* parent = nullptr);
     ~PolarWindow() override;
 
     // Activation: empty sample list and mark boxes, folder list at
@@ -67,21 +69,22 @@ private:
 
     SampleStore& samples_;
     QString& lastFolder_;
+    MessageSink showMessage_;
     QString folder_;
     std::shared_ptr<const HrmRecording> shown_;
     QString shownPath_;
     bool cameFromProgramWindow_ = true;
 
     QComboBox* driveList_ = nullptr;     // Drive1
-    ListBox* folderList_ = nullptr;      // Dir1
-    ListBox* fileList_ = nullptr;        // File1
+    QListWidget* folderList_ = nullptr;  // Dir1
+    QListWidget* fileList_ = nullptr;    // File1
     QListView* sampleList_ = nullptr;    // List1
     SampleListModel* sampleModel_ = nullptr;
-    Label* intervalLabel_ = nullptr;     // Label4
-    Frame* timeEvents_ = nullptr;        // Frame1
-    std::array<TextBox*, kMarkBoxes> markBoxes_{};  // Text1(0..11)
-    Button* extractButton_ = nullptr;    // Command1
-    Button* closeButton_ = nullptr;      // Command2
+    QLabel* intervalLabel_ = nullptr;    // Label4
+    QGroupBox* timeEvents_ = nullptr;    // Frame1
+    std::array<QLineEdit*, kMarkBoxes> markBoxes_{};  // Text1(0..11)
+    QPushButton* extractButton_ = nullptr;  // Command1
+    QPushButton* closeButton_ = nullptr;    // Command2
 };
 
 }  // namespace harvel::hrinput

@@ -1,5 +1,7 @@
 // The live link's panel over a real UDP socket: a sender on 127.0.0.1 sends
 // samples and "utloggad"; the panel stores, announces and reduces them.
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
@@ -8,7 +10,6 @@
 
 #include "hrinput/livelink.h"
 
-using namespace harvel;
 using namespace harvel::hrinput;
 
 Q_DECLARE_METATYPE(harvel::hrinput::LiveSteps)
@@ -39,8 +40,8 @@ private slots:
         SampleStore samples;
         LiveLinkPanel panel(samples, nullptr, 0);
         QCOMPARE(panel.objectName(), QString("SSFrame3"));
-        QCOMPARE(find<Button>(&panel, "Command2")->text(), QString("Connect"));
-        QCOMPARE(find<Button>(&panel, "Command3")->text(), QString("Close"));
+        QCOMPARE(find<QPushButton>(&panel, "Command2")->text(), QString("Connect"));
+        QCOMPARE(find<QPushButton>(&panel, "Command3")->text(), QString("Close"));
         QVERIFY(panel.findChild<QUdpSocket*>("Winsock1"));
         QVERIFY(!panel.listening());
     }
@@ -56,12 +57,12 @@ private slots:
         QSignalSpy shown(&panel, &LiveLinkPanel::senderShown);
         QSignalSpy received(&panel, &LiveLinkPanel::sampleReceived);
         QSignalSpy ready(&panel, &LiveLinkPanel::stepsReady);
-        find<Button>(&panel, "Command2")->click();
+        find<QPushButton>(&panel, "Command2")->click();
         QCOMPARE(opened.size(), 1);
         QVERIFY(panel.listening());
         const quint16 port = panel.localPort();
         QVERIFY(port != 0);
-        QVERIFY(!find<Label>(&panel, "Label20")->text().isEmpty());
+        QVERIFY(!find<QLabel>(&panel, "Label20")->text().isEmpty());
 
         std::vector<std::pair<double, int>> sent;
         for (int i = 0; i <= 10; ++i) sent.push_back({4 + 0.5 * i, 140 + 6 * i});
@@ -114,7 +115,7 @@ private slots:
         panel.show();
         panel.connectLink();
         QVERIFY(panel.listening());
-        find<Button>(&panel, "Command3")->click();
+        find<QPushButton>(&panel, "Command3")->click();
         QVERIFY(!panel.listening());
         QVERIFY(panel.isHidden());
     }
@@ -137,7 +138,7 @@ private slots:
         LiveLinkPanel busy(samples);
         busy.connectLink();
         QVERIFY(!busy.listening());
-        QCOMPARE(busy.findChild<Label*>("Label20")->text(), QString("Port 20002 in use"));
+        QCOMPARE(busy.findChild<QLabel*>("Label20")->text(), QString("Port 20002 in use"));
     }
 };
 

@@ -10,12 +10,13 @@
 #include "hrinput/polarwindow.h"
 #include "hrinput/samplelist.h"
 #include "main/hrinput/hrmgen.h"
-#include "support/fakedialogs.h"
-#include "window/controls.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
-using namespace harvel;
 using namespace harvel::hrinput;
-using harvel::test::FakeDialogs;
 using harvel::test::HrmSpec;
 using harvel::test::StepSpec;
 using harvel::test::makeHrm;
@@ -50,7 +51,7 @@ class PolarWindowTest : public QObject {
     SampleStore samples_;
     QString lastFolder_;
     std::unique_ptr<PolarWindow> window_;
-    std::unique_ptr<FakeDialogs> dialogs_;
+    QStringList messages_;
 
     template <class T>
     T* find(const QString& name) {
@@ -60,7 +61,7 @@ class PolarWindowTest : public QObject {
     }
     QStringList marks() {
         QStringList out;
-        for (int i = 0; i < 12; ++i) out << find<TextBox>(QString("Text1(%1)").arg(i))->text();
+        for (int i = 0; i < 12; ++i) out << find<QLineEdit>(QString("Text1(%1)").arg(i))->text();
         return out;
     }
     QStringList sampleLines() {
@@ -70,7 +71,7 @@ class PolarWindowTest : public QObject {
         return out;
     }
     void click(const QString& fileName) {
-        auto* files = find<ListBox>("File1");
+        auto* files = find<QListWidget>("File1");
         const auto found = files->findItems(fileName, Qt::MatchExactly);
         QVERIFY2(found.size() == 1, qPrintable(fileName));
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
@@ -83,13 +84,13 @@ private slots:
         QDir().mkpath(folder_);
         samples_.clear();
         lastFolder_ = folder_ + "/";
-        dialogs_ = std::make_unique<FakeDialogs>();
-        window_ = std::make_unique<PolarWindow>(samples_, lastFolder_);
+        messages_.clear();
+        window_ = std::make_unique<PolarWindow>(samples_, lastFolder_,
+                                                [this](QWidget*, const QString& text) { messages_ << text; });
         window_->activate();
     }
     void cleanup() {
         window_.reset();
-        dialogs_.reset();
     }
 
     void listsShowFoldersAndRecordingsOfAnyCase() {
@@ -98,15 +99,15 @@ private slots:
         writeFile(folder_ + "/notes.txt", "x");
         QDir().mkpath(folder_ + "/sub");
         window_->setFolder(folder_);
-        QCOMPARE(items(find<ListBox>("File1")), QStringList({"OLD1.HRM", "ride1.hrm"}));
-        QCOMPARE(items(find<ListBox>("Dir1")), QStringList({"..", "sub"}));
+        QCOMPARE(items(find<QListWidget>("File1")), QStringList({"OLD1.HRM", "ride1.hrm"}));
+        QCOMPARE(items(find<QListWidget>("Dir1")), QStringList({"..", "sub"}));
         QVERIFY(find<QComboBox>("Drive1")->findText("/") >= 0);
-        QCOMPARE(find<Label>("Label1")->text(), QString("Pulse     Pace      Altitude         Time"));
-        QCOMPARE(find<Label>("Label2")->text(), QString("b/min   km/h*10  meter  "));
-        QCOMPARE(find<Label>("Label3")->text(), QString("Sample interval"));
-        QCOMPARE(find<Frame>("Frame1")->caption(), QString("Time Events"));
-        QCOMPARE(find<Button>("Command1")->text(), QString("Extract Polardata"));
-        QCOMPARE(find<Button>("Command2")->text(), QString("Close"));
+        QCOMPARE(find<QLabel>("Label1")->text(), QString("Pulse     Pace      Altitude         Time"));
+        QCOMPARE(find<QLabel>("Label2")->text(), QString("b/min   km/h*10  meter  "));
+        QCOMPARE(find<QLabel>("Label3")->text(), QString("Sample interval"));
+        QCOMPARE(find<QGroupBox>("Frame1")->title(), QString("Time Events"));
+        QCOMPARE(find<QPushButton>("Command1")->text(), QString("Extract Polardata"));
+        QCOMPARE(find<QPushButton>("Command2")->text(), QString("Close"));
         QCOMPARE(window_->windowTitle(), QString("Polar"));
     }
 
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(lastFolder_, folder_ + "/");
         QCOMPARE(marks().mid(0, 7), QStringList({"00:01:00", "00:03:00", "00:05:00", "00:07:00", "00:09:00",
                                                  "00:11:00", ""}));
-        QCOMPARE(find<Label>("Label4")->text(), QString("5"));
+        QCOMPARE(find<QLabel>("Label4")->text(), QString("5"));
         const QStringList lines = sampleLines();
         QCOMPARE(lines.size(), 139);
         QCOMPARE(lines[0], QString("120\t100\t30\t00:00:00"));
@@ -133,7 +134,7 @@ private slots:
 
         QSignalSpy spy(window_.get(), &PolarWindow::importFinished);
         window_->show();
-        find<Button>("Command1")->click();
+        find<QPushButton>("Command1")->click();
         QCOMPARE(spy.size(), 1);
         QVERIFY(window_->isHidden());
         const auto h = spy[0][0].value<ImportHandOver>();
@@ -144,14 +145,14 @@ private slots:
         QCOMPARE(h.rows[1].lactate, std::string("4.2"));
         QCOMPARE(h.rows[2].heartRate, std::string("160"));
         QCOMPARE(h.importDate, std::string("2026-12-15"));
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_.isEmpty());
     }
 
     void aSeriesWithoutFirstFileIsNamedToTheUser() {
         writeFile(folder_ + "/ride3.hrm", makeHrm(stepRecording(kThree, 5)));
         window_->setFolder(folder_);
         click("ride3.hrm");
-        QCOMPARE(dialogs_->texts(), QStringList({"No file ride1.hrm or ride2.hrm in this folder !"}));
+        QCOMPARE(messages_, QStringList({"No file ride1.hrm or ride2.hrm in this folder !"}));
         QCOMPARE(window_->shown(), nullptr);
         QVERIFY(sampleLines().isEmpty());
     }
@@ -185,10 +186,10 @@ private slots:
         writeFile(folder_ + "/bad1.hrm", bytes.toStdString());
         window_->setFolder(folder_);
         click("bad1.hrm");
-        QCOMPARE(dialogs_->texts(), QStringList({message}));
+        QCOMPARE(messages_, QStringList({message}));
         QVERIFY(sampleLines().isEmpty());
         QSignalSpy spy(window_.get(), &PolarWindow::importFinished);
-        find<Button>("Command1")->click();
+        find<QPushButton>("Command1")->click();
         QCOMPARE(spy.size(), 1);
         const auto h = spy[0][0].value<ImportHandOver>();
         QVERIFY(!h.recordingRead);
@@ -203,7 +204,7 @@ private slots:
         }
         window_->setFolder(folder_);
         click("huge1.hrm");
-        QCOMPARE(dialogs_->texts(), QStringList({"The file is larger than 64 MiB and is not read."}));
+        QCOMPARE(messages_, QStringList({"The file is larger than 64 MiB and is not read."}));
         QCOMPARE(window_->shown(), nullptr);
     }
 
@@ -213,7 +214,7 @@ private slots:
         click("ride1.hrm");
         window_->show();
         QSignalSpy spy(window_.get(), &PolarWindow::importFinished);
-        find<Button>("Command2")->click();
+        find<QPushButton>("Command2")->click();
         QCOMPARE(spy.size(), 1);
         QVERIFY(spy[0][0].value<ImportHandOver>().closed);
         QVERIFY(window_->isHidden());
