@@ -13,6 +13,10 @@
 
 #include "chart/chartbox.h"
 #include "window/mainwindow.h"
+#include "support/controls.h"
+
+using namespace harvel;
+using namespace harvel::test;
 
 namespace {
 
@@ -21,17 +25,17 @@ void typeTest(harvel::MainWindow& w, int variant) {
     const char* la[] = {"1.2", "1.9", "3.6", "6.8", "9.1", "12.5"};
     const int hr[] = {150, 172, 190, 205, 212, 218};
     for (int i = 0; i < 6; ++i) {
-        w.temp[i]->setText(pace[i]);
-        w.lakt[i]->setText(QString::number(QString(la[i]).toDouble() + 0.1 * variant));
-        w.puls[i]->setText(QString::number(hr[i] - variant));
+        speedBox(&w, i)->setText(pace[i]);
+        lactateBox(&w, i)->setText(QString::number(QString(la[i]).toDouble() + 0.1 * variant));
+        heartRateBox(&w, i)->setText(QString::number(hr[i] - variant));
     }
 }
 
 double timeCalculate(harvel::MainWindow& w) {
     QElapsedTimer t;
     t.start();
-    w.Command9->click();
-    w.lakta->repaint();
+    control<Button>(&w, "Command9")->click();
+    control<chart::ChartBox>(&w, "lakta")->repaint();
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QFile::copy(QString(HARVEL_SOURCE_DIR) + "/assets/def4.txt", dir.filePath("def4.txt"));
     harvel::MainWindow w(dir.path());
-    w.programEnd = [] {};
+    w.setProgramEnd([] {});
     if (!w.load()) return 1;
     w.show();
     QCoreApplication::processEvents();
@@ -60,11 +64,11 @@ int main(int argc, char** argv) {
         single.push_back(timeCalculate(w));
     }
     for (int r = 0; r < rounds; ++r) {
-        w.SSCheck2->setValue(0);
-        w.SSCheck2->setValue(1);
+        control<CheckBox>(&w, "SSCheck2")->setValue(0);
+        control<CheckBox>(&w, "SSCheck2")->setValue(1);
         for (int c = 0; c < 5; ++c) {
             typeTest(w, c);
-            w.Command9->click();
+            control<Button>(&w, "Command9")->click();
         }
         typeTest(w, 5);
         frozen.push_back(timeCalculate(w));

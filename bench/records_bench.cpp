@@ -18,7 +18,11 @@
 #include "records/database.h"
 #include "window/dialogs.h"
 #include "window/mainwindow.h"
+#include "support/controls.h"
+#include "window/recordscontroller.h"
 
+using namespace harvel;
+using namespace harvel::test;
 using harvel::records::Field;
 using harvel::records::TestDatabase;
 using harvel::records::TestRecord;
@@ -117,39 +121,39 @@ int main(int argc, char** argv) {
     NoDialogs dialogs;
     harvel::setDialogs(&dialogs);
     harvel::MainWindow w(dir.path());
-    w.programEnd = [] {};
+    w.setProgramEnd([] {});
     if (!w.load()) return 1;
-    w.searchOption[0]->setValue(true);
-    measure("value-list refill of names (SSCommand8)", 10, [&] { w.SSCommand8->click(); });
+    searchOption(&w, 0)->setValue(true);
+    measure("value-list refill of names (SSCommand8)", 10, [&] { control<Button>(&w, "SSCommand8")->click(); });
     auto search = [&w](const QString& value) {
-        w.Combo1->setEditText(value);
-        w.searchClicked();
+        control<ComboBox>(&w, "Combo1")->setEditText(value);
+        w.records().searchClicked();
     };
     measure("search one horse into List1", 10, [&] { search("Horse 0042"); });
-    w.menu["dbas1"]->trigger();
-    w.fillista->hide();
-    w.searchOption[3]->setValue(true);
+    action(&w, "dbas1")->trigger();
+    control<Frame>(&w, "fillista")->hide();
+    searchOption(&w, 3)->setValue(true);
     measure("search one sex into List1 (half of all tests)", 3, [&] { search("Sto"); });
-    std::printf("  %d entries\n", w.List1->count());
-    w.searchOption[0]->setValue(true);
+    std::printf("  %d entries\n", control<TestList>(&w, "List1")->count());
+    searchOption(&w, 0)->setValue(true);
     search("Horse 0042");
     measure("load a test from List1 (includes the fixed 0.6 s wait)", 5, [&] {
-        w.List1->setCurrentRow(3);
-        w.testListClicked();
+        control<TestList>(&w, "List1")->setCurrentRow(3);
+        w.records().testListClicked();
     });
-    w.Text4->setText("Horse 0042");
-    w.Text5->setText("Varmblod");
-    w.Text6->setText("5");
-    w.Text7->setText("Sto");
+    control<TextBox>(&w, "Text4")->setText("Horse 0042");
+    control<TextBox>(&w, "Text5")->setText("Varmblod");
+    control<TextBox>(&w, "Text6")->setText("5");
+    control<TextBox>(&w, "Text7")->setText("Sto");
     measure("Save work with the window's refill afterwards", 5, [&] {
-        w.unitOption.at("SSOption5")->setValue(true);
+        option(&w, "SSOption5")->setValue(true);
         for (int i = 0; i < 4; ++i) {
-            w.lakt[i]->setText("2");
-            w.puls[i]->setText("160");
-            w.temp[i]->setText("2.1");
+            lactateBox(&w, i)->setText("2");
+            heartRateBox(&w, i)->setText("160");
+            speedBox(&w, i)->setText("2.1");
         }
-        for (auto* b : {w.Text4, w.Text5, w.Text6, w.Text7}) b->setText("Horse 0042");
-        w.Command6->click();
+        for (auto* b : {control<TextBox>(&w, "Text4"), control<TextBox>(&w, "Text5"), control<TextBox>(&w, "Text6"), control<TextBox>(&w, "Text7")}) b->setText("Horse 0042");
+        control<Button>(&w, "Command6")->click();
     });
     harvel::setDialogs(nullptr);
     return 0;

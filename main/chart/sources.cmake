@@ -1,10 +1,10 @@
-target_sources(harvel_logic PRIVATE
+harvel_module(chart DEPENDS core SOURCES
   chart/surface.cpp
   chart/recording.cpp
   chart/axes.cpp
   chart/style.cpp
 )
-target_sources(harvel_ui PRIVATE
+harvel_module(chart_qt QT FOLDER chart DEPENDS chart SOURCES
   chart/screen.cpp
   chart/chartbox.h
   chart/chartbox.cpp

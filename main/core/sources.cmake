@@ -1,4 +1,4 @@
-target_sources(harvel_logic PRIVATE
+harvel_module(core SOURCES
   core/numbers.cpp
   core/disciplines.cpp
   core/settings.cpp

@@ -1,4 +1,4 @@
-target_sources(harvel_logic PRIVATE
+harvel_module(evaluation DEPENDS core chart SOURCES
   evaluation/fit.cpp
   evaluation/thresholds.cpp
   evaluation/evaluation.cpp

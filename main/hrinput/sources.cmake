@@ -1,14 +1,11 @@
 # The heart-rate input: the .hrm reader, the cut into steps and the live
-# link's rules (pure, in harvel_hrinput), and the import window and the live
-# link's panel (in harvel_ui).
-add_library(harvel_hrinput STATIC
+# link's rules (pure), and the import window and the live link's panel.
+harvel_module(hrinput DEPENDS core SOURCES
   hrinput/hrm.cpp
   hrinput/steps.cpp
   hrinput/live.cpp
 )
-target_include_directories(harvel_hrinput PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(harvel_hrinput PUBLIC harvel_logic)
-target_sources(harvel_ui PRIVATE
+harvel_module(hrinput_qt QT FOLDER hrinput DEPENDS hrinput LIBS Qt6::Network SOURCES
   hrinput/samplelist.h
   hrinput/samplelist.cpp
   hrinput/polarwindow.h
@@ -16,4 +13,3 @@ target_sources(harvel_ui PRIVATE
   hrinput/livelink.h
   hrinput/livelink.cpp
 )
-target_link_libraries(harvel_ui PUBLIC harvel_hrinput)

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
@@ -14,11 +15,26 @@
 #include <cstdlib>
 
 #include "chart/chartbox.h"
-#include "window/dialogs.h"
 #include "core/disciplines.h"
-#include "window/modulestate.h"
-#include "core/numbers.h"
+#include "core/failure.h"
 #include "core/settings.h"
+#include "evaluation/comparison.h"
+#include "evaluation/pointer.h"
+#include "window/chartpanel.h"
+#include "window/createpanel.h"
+#include "window/dialogs.h"
+#include "window/filelist.h"
+#include "window/history.h"
+#include "window/identity.h"
+#include "window/layout.h"
+#include "window/modulestate.h"
+#include "window/probepanel.h"
+#include "window/recordscontroller.h"
+#include "window/search.h"
+#include "window/stepgrid.h"
+#include "window/stylepanels.h"
+#include "window/text.h"
+#include "window/thresholdprobe.h"
 
 namespace harvel {
 
@@ -29,22 +45,15 @@ ModuleState& moduleState() {
 
 namespace {
 
-std::string str(const QString& s) { return s.toStdString(); }
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
-
-// The change rule of the step grid: every "," becomes ".".
-void commaRule(TextBox* b) {
-    b->onChange = [b] {
-        QString t = b->text();
-        if (t.contains(',')) b->setText(t.replace(',', '.'));
-    };
-}
-
-QChar commaKey(QChar c) { return c == ',' ? QChar('.') : c; }
-
 // The settings file is read only this far: 28 lines of at most the longest
 // line a box keeps.
 constexpr qint64 kMaxSettingsBytes = 28 * (kMaxLineLength + 2);
+
+// The bare name of a listed file: a name never leads out of the list's folder.
+QString bareFileName(const QString& listed) {
+    const QString name = QFileInfo(listed).fileName();
+    return (name == "." || name == "..") ? QString() : name;
+}
 
 }  // namespace
 
@@ -53,7 +62,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     setObjectName("laktat");
     setWindowTitle("Harvel Morrow");
     setWindowIcon(QIcon(programFolder_ + "/Harvel_Logo.bmp"));
-    programEnd = [] {
+    programEnd_ = [] {
         std::fflush(nullptr);
         std::_Exit(0);
     };
@@ -62,133 +71,138 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     client->setObjectName("laktatClient");
     client->setMinimumSize(px(15135), px(10800));
     setCentralWidget(client);
-    QFont base(QStringLiteral("Sans Serif"));
-    base.setStyleHint(QFont::SansSerif);
-    base.setPointSizeF(8.25);
-    client->setFont(base);
+    client->setFont(layout::fontOf(8.25));
 
     buildMenu();
-    // The step grid comes first: its eighteen boxes are the window's first tab stops.
-    buildStepGrid(client);
-    buildIdentity(client);
-    buildProbePanel(client);
-    buildHistory(client);
-    buildChart(client);
-    buildPanels(client);
-    Text62 = new TextBox(client);
-    Text62->setObjectName("Text62");
-    Text62->setText("Text62");
-    Text62->setGeometry(px(420), px(9570), px(765), px(585));
-    Text62->setStyleSheet("QLineEdit { border: none; background: palette(button); color: palette(button); }");
-    Text62->lower();
+    // The panels in the designer's order: the step grid's eighteen boxes are
+    // the window's first tab stops, and later panels lie over earlier ones.
+    steps_ = new StepGrid(client);
+    identity_ = new IdentityPanel(client, evaluation_);
+    probe_ = new ProbePanel(client);
+    history_ = new HistoryPanel(client);
+    search_ = new SearchPanel(history_->tableFrame());
+    chart_ = new ChartPanel(client);
+    fileList_ = new FileListPanel(client);
+    create_ = new CreatePanel(client);
+    // The live heart-rate link's panel (the link itself is not built).
+    Frame* link = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
+    layout::cell(link, "Label20", 90, 300, 1755, 315, layout::kWhite);
+    layout::button(link, "Command2", "Connect", 90, 720, 1215, 375)->setStyleSheet("background-color: rgb(192,192,192)");
+    layout::button(link, "Command3", "Close", 1440, 720, 1215, 375);
+    linkPanel_ = link;
+    screenStyle_ = new ScreenStylePanel(client, chart_->chart());
+    printerStyle_ = new PrinterStylePanel(client);
+    auto* hiddenBox = new TextBox(client);
+    hiddenBox->setObjectName("Text62");
+    hiddenBox->setText("Text62");
+    hiddenBox->setGeometry(px(420), px(9570), px(765), px(585));
+    hiddenBox->setStyleSheet("QLineEdit { border: none; background: palette(button); color: palette(button); }");
+    hiddenBox->lower();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::tick);
-    Winsock1 = new QObject(this);
-    Winsock1->setObjectName("Winsock1");
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setObjectName("Timer1");
+    connect(tickTimer_, &QTimer::timeout, this, &MainWindow::tick);
+    (new QObject(this))->setObjectName("Winsock1");
 
-    wireInputRules();
-    wireStylePanels();
-    wireBackground();
-    wireProbe();
-    wireRecords();  // File1, Combo1, List1, Save, Create, Erase
+    connect(steps_, &StepGrid::unitClicked, this, &MainWindow::unitClicked);
+    connect(identity_, &IdentityPanel::trainerLeft, this, &MainWindow::trainerLeft);
+    // The chart's background picture: "Background" lists the pictures, one is
+    // dragged from the list onto the chart.
+    connect(action("bakg"), &QAction::triggered, fileList_, &FileListPanel::openForPictures);
+    connect(action("Ja1"), &QAction::triggered, this, [this] { chart_->setStretchPictures(false); });
+    connect(action("No1"), &QAction::triggered, this, [this] { chart_->setStretchPictures(true); });
+    connect(fileList_, &FileListPanel::pictureDragStarted, this,
+            [this](int y) { chart_->startPictureDrag(y, fileList_->chosenFile(), font()); });
+    connect(chart_, &ChartPanel::pictureDragDropped, this, &MainWindow::pictureDropped);
+    connect(chart_, &ChartPanel::pointerMoved, this, &MainWindow::showPointerReading);
+    thresholds_ = new ThresholdProbe(*this, this);
+    records_ = new RecordsController(*this, programFolder_, this);
 
-    connect(menu["Pja"], &QAction::triggered, this, &MainWindow::onlyHrYes);
-    connect(menu["Pnej"], &QAction::triggered, this, &MainWindow::onlyHrNo);
-    connect(menu["Help"], &QAction::triggered, this, &MainWindow::helpClicked);
-    connect(menu[QString::fromUtf8("Skärm")], &QAction::triggered, this, [this] { Frame1->show(); Frame1->raise(); });
-    connect(menu["Skrivare"], &QAction::triggered, this, [this] {
-        Frame2->show();
-        Frame2->raise();
-        Command13->setEnabled(true);
+    connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
+    connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
+    connect(action("Help"), &QAction::triggered, this, &MainWindow::helpClicked);
+    connect(action(QString::fromUtf8("Skärm")), &QAction::triggered, screenStyle_, &StylePanel::open);
+    connect(action("Skrivare"), &QAction::triggered, this, [this] {
+        printerStyle_->open();
+        printerStyle_->enableClose();
     });
-    connect(menu["dbas1"], &QAction::triggered, this, [this] {
-        fileListPictures = false;
-        fillista->show();
-        fillista->raise();
-        filePattern = "*.mdb";
-        setDirPath(dirPath);
-        fillista->setCaption("Select database (DblClick)");
-        searchActive = true;
+    connect(action("dbas1"), &QAction::triggered, this, [this] {
+        fileList_->openForDatabases();
+        records_->allowSearch();
     });
-    Command12->onClick = [this] { Frame1->hide(); };
-    Command13->onClick = [this] { Frame2->hide(); };
-    Command7->onClick = [this] { fillista->hide(); };
-    Command9->onClick = [this] { calculateClicked(); };
-    SSCOmmand15->onClick = [this] { clearScreen(); };
-    SSCommand6->onClick = [this] { exitProgram(); };
-    SSCheck2->onClick = [this] { freezeClicked(); };
-    SSCommand8->onClick = [this] {
-        Combo1->show();
-        SSFrame2->show();
-        if (refillSearchList) refillSearchList();
-        Combo1->show();
-        Combo1->setFocus();
-    };
-
-    // The file-list panel: folders, files and the database chosen in them.
-    Dir1->onDblClick = [this] {
-        if (auto* item = Dir1->currentItem()) setDirPath(QDir(dirPath).absoluteFilePath(item->text()));
-    };
-    connect(Dir1, &QListWidget::itemDoubleClicked, this, [this] { Dir1->onDblClick(); });
-    connect(Drive1, &QComboBox::activated, this, [this] { setDirPath(Drive1->currentText()); });
-    connect(File1, &QListWidget::itemClicked, this, [this] { if (File1->onClick) File1->onClick(); });
-    connect(File1, &QListWidget::itemDoubleClicked, this, [this] { if (File1->onDblClick) File1->onDblClick(); });
-    for (const QFileInfo& root : QDir::drives()) Drive1->addItem(root.absolutePath());
+    connect(probe_, &ProbePanel::calculateClicked, this, &MainWindow::calculateClicked);
+    connect(probe_, &ProbePanel::clearScreenClicked, this, &MainWindow::clearScreen);
+    connect(probe_, &ProbePanel::exitClicked, this, &MainWindow::exitProgram);
+    connect(search_, &SearchPanel::freezeClicked, this, [this] { evaluation_.freezeChanged(chart_->surface()); });
+    connect(search_, &SearchPanel::refillClicked, this, [this] {
+        search_->showValueList();
+        search_->show();
+        records_->refillValueList();
+        search_->showValueList();
+        search_->focusValueList();
+    });
 }
 
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::heartRateOnly() const { return lakt[0]->isHidden(); }
-
-OptionButton* MainWindow::chosenUnit() const {
-    for (const auto& [name, option] : unitOption)
-        if (option->value()) return option;
-    return nullptr;
+void MainWindow::buildMenu() {
+    auto add = [this](QMenu* into, const QString& name, const QString& caption) {
+        QAction* a = into ? into->addAction(caption) : menuBar()->addAction(caption);
+        a->setObjectName(name);
+        actions_[name] = a;
+        return a;
+    };
+    auto sub = [this](QMenu* into, const QString& name, const QString& caption) {
+        QMenu* m = into ? into->addMenu(caption) : menuBar()->addMenu(caption);
+        m->setObjectName(name + QStringLiteral("Menu"));
+        m->menuAction()->setObjectName(name);
+        actions_[name] = m->menuAction();
+        return m;
+    };
+    add(nullptr, "format", "&Printer");
+    QMenu* preferences = sub(nullptr, "inst", "Preferences");
+    add(preferences, QString::fromUtf8("Skärm"), "Screen");
+    add(preferences, "Skrivare", "Printer");
+    QMenu* onlyHr = sub(preferences, "EndPuls", "Only Hr");
+    add(onlyHr, "Pja", "Yes")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    add(onlyHr, "Pnej", "No")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QMenu* frameSize = sub(preferences, "Framesize", "Adjust frame to background");
+    add(frameSize, "Ja1", "Yes");
+    add(frameSize, "No1", "No");
+    QMenu* database = sub(nullptr, "dbas", "Database");
+    add(database, "dbas1", "List");
+    add(database, "creat", "Create");
+    add(nullptr, "intn", "Internet")->setEnabled(false);
+    add(nullptr, "Export", "Import");
+    add(nullptr, "bakg", "Background");
+    add(nullptr, "Updat", "Check for updates");
+    add(nullptr, "Help", " Help");
 }
 
-void MainWindow::wireInputRules() {
-    for (int i = 0; i < 6; ++i) {
-        for (TextBox* b : {lakt[i], temp[i]}) {
-            b->onKeyPress = commaKey;
-            commaRule(b);
-        }
-        puls[i]->onKeyPress = commaKey;
-        commaRule(xBox[i]);
-    }
-    for (Label* l : {Label18, Label25, Label58, Label65})
-        l->onChange = [l] {
-            QString c = l->caption();
-            if (c.contains(',')) l->setCaption(c.replace(',', '.'));
-        };
-    Text56->onKeyPress = [](QChar c) { return (c >= 'a' && c <= 'z') ? QChar(c.unicode() - 32) : c; };
-    Text60->onLostFocus = [this] {
-        // Runs once the focus has arrived wherever the user sent it.
-        QTimer::singleShot(0, this, [this] {
-            if (importedTest)
-                Command6->setFocus();
-            else if (!lakt[0]->isHidden())
-                lakt[0]->setFocus();
-            else
-                puls[0]->setFocus();
-        });
-    };
+QString MainWindow::styleText(const QString& box) const { return styleOf(box).text(box); }
+
+StylePanel& MainWindow::styleOf(const QString& box) const {
+    if (screenStyle_->holds(box)) return *screenStyle_;
+    return *printerStyle_;
 }
 
 // ---------------------------------------------------------------- start-up
 
 bool MainWindow::load() {
     const QSize screenSize = screen() ? screen()->geometry().size() : QSize(1024, 768);
-    if (isSmallScreen(screenSize.height())) sizeChart(lakta->width(), kLowChartHeight);
+    if (isSmallScreen(screenSize.height())) chart_->resizeChart(chart_->chart().width(), kLowChartHeight);
     move(0, 0);
     resize(screenSize);
-    for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(SSFrame3),
-                       static_cast<QWidget*>(fillista), static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Frame5),
-                       static_cast<QWidget*>(Drive1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(Label80)})
-        w->hide();
-    stretchPicture = true;
-    droppedPicture = "dummy.jpg";
+    screenStyle_->close();
+    printerStyle_->close();
+    linkPanel_->hide();
+    fileList_->close();
+    search_->hideValueList();
+    create_->close();
+    fileList_->showFolderLists(false);
+    chart_->hidePointerCaption();
+    chart_->setStretchPictures(true);
+    chart_->setDroppedPicture("dummy.jpg");
     QDir::setCurrent(programFolder_);
     moduleState().appFolder = programFolder_;
 
@@ -197,65 +211,35 @@ bool MainWindow::load() {
         showMessage(this, "def4.txt missing !");
         return false;
     }
-    focusIdPending = true;
-    puls[6]->hide();
-    liveMode = false;
-    recalcPending = false;
-    CommonDialog1 = {1, 1, 1};
+    focusNamePending_ = true;
+    steps_->hideSeventhHeartRate();
+    shown_.live = false;
+    printerPresets_ = {1, 1, 1};
 
     // From here on a failing step is skipped.
-    Timer1->setInterval(300);
-    Timer1->start();
-    chartWidth = lakta->width();
-    chartHeight = lakta->height();
-    chartCleared = false;
-    Label15->hide();
-    Label50->hide();
-    Drive1->show();
-    Dir1->show();
+    tickTimer_->setInterval(300);
+    tickTimer_->start();
+    chart_->rememberStartSize();
+    chart_->setCleared(false);
+    steps_->hideSpeedUnitHeaders();
+    fileList_->showFolderLists(true);
     readSettingsFile(file.read(kMaxSettingsBytes));
     file.close();
-    applyDatabasePath();
-    ensureDefaultDatabase();
-    searchFieldName = "Namn";
-    skipStep([this] {
-        QPalette p = Label54->palette();
-        const chart::Colour c = chart::paletteColourOf(str(styleBox["Text45"]->text()));
-        p.setColor(QPalette::WindowText, QColor(chart::redOf(c), chart::greenOf(c), chart::blueOf(c)));
-        Label54->setPalette(p);
-    });
-    unitOption["SSOption5"]->setValue(true);
+    records_->startUp();
+    skipStep([this] { screenStyle_->colourHeartRateCaption(); });
+    steps_->chooseUnit("SSOption5");
     return true;
 }
 
 void MainWindow::readSettingsFile(const QByteArray& bytes) {
     const SettingsValues v = readSettings(std::string_view(bytes.constData(), bytes.size()));
     const auto& lines = styleLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) styleBox[lines[i].box]->setText(qstr(v.style[i]));
+    for (std::size_t i = 0; i < lines.size(); ++i) styleOf(lines[i].box).setText(lines[i].box, qstr(v.style[i]));
     for (const char* name : {"Text27", "Text28", "Text23"})
-        styleBox[name]->setText(styleBox[name]->text().replace(',', '.'));
-    savedDbPath = qstr(v.dbPath);
+        styleOf(name).setText(name, styleText(name).replace(',', '.'));
+    records_->setSavedDatabasePath(qstr(v.dbPath));
     moduleState().lastHrmFolder = qstr(v.lastHrmFolder);
-    savedFrameColor = frameColourValue(v.frameColour);
-    styleBox["Text59"]->setText(qstr(v.frameColour));
-}
-
-void MainWindow::applyDatabasePath() {
-    const PathSplit split = splitPath(str(savedDbPath));
-    dbFolder = qstr(split.folder);
-    dbFileName = qstr(split.fileName);
-    workName = dbFileName;
-    std::string beforePoint;
-    if (pathBeforeFirstPoint(str(savedDbPath), beforePoint)) Text55->setText(qstr(beforePoint));
-    dirPath = programFolder_;
-    if (!dbFolder.isEmpty() && QFileInfo(dbFolder).isDir()) dirPath = QDir(dbFolder).absolutePath();
-    setDirPath(dirPath);  // the folder list shows it, the file list follows
-    if (dbFileName == "Start.mdb") {
-        dbFolder = programFolder_ + "/";
-        dbPath = QDir::current().filePath("Start.mdb");
-    } else {
-        dbPath = savedDbPath;
-    }
+    screenStyle_->setText("Text59", qstr(v.frameColour));
 }
 
 // ---------------------------------------------------------------- Exit
@@ -263,10 +247,10 @@ void MainWindow::applyDatabasePath() {
 void MainWindow::writeSettingsFile() {
     SettingsValues v;
     const auto& lines = styleLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) v.style[i] = str(styleBox[lines[i].box]->text());
-    v.dbPath = str(dbPath);
+    for (std::size_t i = 0; i < lines.size(); ++i) v.style[i] = str(styleText(lines[i].box));
+    v.dbPath = str(records_->databasePath());
     v.lastHrmFolder = str(moduleState().lastHrmFolder);
-    v.frameColour = str(styleBox["Text59"]->text());
+    v.frameColour = str(styleText("Text59"));
     const std::string bytes = writeSettings(v);
     // Written beside the old file and renamed over it: a failed write keeps
     // the previous settings.
@@ -278,13 +262,13 @@ void MainWindow::writeSettingsFile() {
 
 void MainWindow::exitProgram() {
     if (ended_) return;
-    Timer1->stop();
-    if (endPrinterDocument) endPrinterDocument();
+    tickTimer_->stop();
+    if (endPrinterDocument_) endPrinterDocument_();
     writeSettingsFile();
     hide();
     ended_ = true;
     if (delayLoop_) delayLoop_->quit();
-    programEnd();
+    programEnd_();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -311,173 +295,137 @@ void MainWindow::delay() {
 // ---------------------------------------------------------------- disciplines
 
 void MainWindow::tick() {
-    if (focusIdPending) {
-        Text4->setFocus();
-        focusIdPending = false;
+    if (focusNamePending_) {
+        identity_->focus(IdentityField::Name);
+        focusNamePending_ = false;
     }
-    Label23->setCaption(curDiscipline);
-    convertSpeeds();
-}
-
-void MainWindow::convertSpeeds() {
-    std::array<std::string, 6> typed;
-    for (int i = 0; i < 6; ++i) typed[i] = str(temp[i]->text());
-    const TickWrites w = convertSteps(str(curDiscipline), typed);
-    for (std::size_t i = 0; i < w.xTexts.size(); ++i) {
-        if (i < w.metersPerMin.size()) stepMetersPerMin[i] = qstr(w.metersPerMin[i]);
-        xBox[i]->setText(qstr(w.xTexts[i]));
-    }
+    identity_->setDisciplineCaption(steps_->discipline());
+    steps_->convertSpeeds();
 }
 
 void MainWindow::unitClicked(const QString& option) {
     const DisciplineInfo* d = disciplineByOption(str(option));
     if (!d) return;
-    Slider1->setEnabled(!d->recovery);
-    Slider2->setEnabled(!d->recovery);
+    chart_->setSlidersEnabled(!d->recovery);
     // Recovery has no pace: its unit captions are greyed until a speed unit is chosen.
-    for (Label* l : {Label60, Label66, Label19, Label61}) l->setEnabled(!d->recovery);
-    evaluation.setUnitMapping(d->recovery);  // xOffset and xDivisor
-    Frame4->setCaption(d->recovery ? kRecoveryHeader : kSpeedHeader);
+    probe_->setUnitCaptionsEnabled(!d->recovery);
+    evaluation_.setUnitMapping(d->recovery);  // xOffset and xDivisor
+    history_->setHeader(d->recovery ? kRecoveryHeader : kSpeedHeader);
     setupDiscipline(d->word);
 }
 
 void MainWindow::setupDiscipline(const QString& word) {
     const DisciplineInfo* d = disciplineByWord(str(word));
     if (!d) return;
-    Timer1->stop();
-    curDiscipline = d->word;
-    Label3->setCaption(d->label3);
-    Label21->setCaption(d->label21);
-    if (!lakt[0]->isHidden())
-        lakt[0]->setFocus();
-    else
-        puls[0]->setFocus();
-    File1->clearSelection();
-    File1->setCurrentItem(nullptr);
-    Timer1->start(300);
+    tickTimer_->stop();
+    steps_->setDiscipline(d->word);
+    steps_->setSpeedHeader(d->label3);
+    probe_->setPaceUnit(d->label21);
+    steps_->focusFirstStep();
+    fileList_->clearChoice();
+    tickTimer_->start(300);
+}
+
+void MainWindow::trainerLeft() {
+    // Runs once the focus has arrived wherever the user sent it.
+    QTimer::singleShot(0, this, [this] {
+        if (shown_.imported)
+            search_->focusSave();
+        else
+            steps_->focusFirstStep();
+    });
 }
 
 // ---------------------------------------------------------------- commands
 
 void MainWindow::calculateClicked() {
-    if (!chosenUnit()) {
+    if (!steps_->chosenUnit()) {
         showMessage(this, "Select Speed !");
         return;
     }
     exitOnFailure([this] {
-        if (lakt[0]->text() == "0") onlyHrYes();
-        if (Text4->text().isEmpty())
-            Text4->setFocus();
+        if (steps_->lactateText(0) == "0") enterHeartRateOnly();
+        if (identity_->text(IdentityField::Name).isEmpty())
+            identity_->focus(IdentityField::Name);
         else
-            Command6->setFocus();
+            search_->focusSave();
         // The speeds just typed are converted now, not only at the next tick.
-        convertSpeeds();
-        beräkna();
+        steps_->convertSpeeds();
+        calculate();
         // A recording's note goes into the comments once, after the first
         // calculation of the imported test; typed comments stay otherwise.
         ModuleState& m = moduleState();
         if (m.hrmNotePending) {
-            Text56->setText(m.hrmNote);
+            search_->setComments(m.hrmNote);
             m.hrmNotePending = false;
         }
     });
 }
 
-void MainWindow::onlyHrYes() {
-    for (TextBox* b : lakt) {
-        b->setText("0.1");
-        b->hide();
-    }
-    Label1->hide();
+void MainWindow::enterHeartRateOnly() { steps_->enterHeartRateOnly(); }
+
+void MainWindow::leaveHeartRateOnly() {
+    steps_->showLactates(true);
+    steps_->clearSteps();
+    identity_->clearName();
+    steps_->setDiscipline("");
+    identity_->setCreatedCaption("");
 }
 
-void MainWindow::onlyHrNo() {
-    for (TextBox* b : lakt) b->show();
-    Label1->show();
-    clearStepsAndName();
-    curDiscipline.clear();
-    Label24->setCaption("");
-}
-
-void MainWindow::clearStepsAndName() {
-    for (int i = 0; i < 6; ++i) {
-        lakt[i]->setText("");
-        puls[i]->setText("");
-        temp[i]->setText("");
-    }
-    for (QString& m : stepMetersPerMin) m.clear();
-    for (TextBox* b : xBox) b->setText("");
-    for (TextBox* b : {Text4, Text5, Text6, Text7}) b->setText("");
-}
-
-void MainWindow::raderaAllt() {
-    clearStepsAndName();
-    for (TextBox* b : Text49) b->setText("");
-    for (TextBox* b : {Text1, Text2, Text3}) b->setText("");
-    for (Label* l : {Label18, Label25, Label58, Label65}) l->setCaption("");
-    for (TextBox* b : {Text21, Text57, Text8, Text60}) b->setText("");
-    for (Label* l : Label64) l->setCaption("");
-    Text58->setText("");
-    label68->setCaption("");
-    Label69->setCaption("");
-    SSCheck1->setValue(0);
+void MainWindow::clearAll() {
+    steps_->clearSteps();
+    identity_->clearName();
+    steps_->clearSpareColumn();
+    probe_->clear();
+    identity_->clearTheRest();
+    search_->setBackgroundValue(0);
     // No unit stays chosen once the discipline is forgotten.
-    for (const auto& [name, option] : unitOption) option->setValue(false);
-    Label73->setCaption("");
-    Text56->setText(" ");
-    curDiscipline.clear();
-    Label24->setCaption("");
-    loadedTestDate.clear();
-    for (int k = 0; k < 6; ++k)
-        for (Label* l : {history.labelx[k], history.datex[k], history.VLA4[k], history.Vla2[k], history.Hr2x[k],
-                         history.Hr4x[k], history.Hr5[k], history.Hr10[k], history.Hr20[k]})
-            l->setCaption("");
-    for (int k = 0; k < 5; ++k)
-        for (Label* l : {history.V200P[k], history.Vla4P[k], history.Vla2P[k], history.Hr2P[k], history.Hf4P[k],
-                         history.H5p[k], history.H10p[k], history.H20p[k]})
-            l->setCaption("");
-    evaluation.history.clear();
-    evaluation.clearTestResults();
-    evaluation.laFitValid = evaluation.hrFitValid = false;  // no curve is shown any more
+    steps_->clearUnit();
+    chart_->clearDragCaption();
+    search_->setComments(" ");
+    steps_->setDiscipline("");
+    identity_->setCreatedCaption("");
+    shown_.loadedDate.clear();
+    history_->clear();
+    evaluation_.history.clear();
+    evaluation_.clearTestResults();
+    evaluation_.laFitValid = evaluation_.hrFitValid = false;  // no curve is shown any more
     moduleState().SampleCount = 0;
-    lakta->surface().clear();
+    chart_->surface().clear();
 }
 
 void MainWindow::clearScreen() {
-    lakta->clearBackgroundPicture();
-    Slider1->setValue(0);
-    Slider2->setValue(0);
-    chartCleared = true;
-    File1->clearSelection();
-    File1->setCurrentItem(nullptr);
-    List1->clear();
-    testPicture.clear();
-    Combo1->clear();
-    importedTest = false;
-    lakta->surface().clear();
-    pictureSet = false;
-    raderaAllt();
-    SSCommand8->click();
-    sizeChart(chartWidth, chartHeight);
-    SSCheck2->setValue(0);
+    chart_->chart().clearBackgroundPicture();
+    chart_->setHeartRateSlider(0);
+    chart_->setLactateSlider(0);
+    chart_->setCleared(true);
+    fileList_->clearChoice();
+    search_->testList().clear();
+    chart_->setTestPicture(QString());
+    search_->clearValues();
+    shown_.imported = false;
+    chart_->surface().clear();
+    chart_->setPictureDropped(false);
+    clearAll();
+    search_->refill();
+    chart_->restoreStartSize();
+    search_->setFreezeValue(0);
 }
-
-void MainWindow::freezeClicked() { evaluation.freezeChanged(lakta->surface()); }
 
 // ---------------------------------------------------------------- calculation
 
 evaluation::CalcInputs MainWindow::calcInputs() const {
     evaluation::CalcInputs in;
-    for (int i = 0; i < 6; ++i) {
-        in.lakt[i] = str(lakt[i]->text());
-        in.puls[i] = str(puls[i]->text());
-        in.temp[i] = str(temp[i]->text());
-        in.xText[i] = str(xBox[i]->text());
+    for (int i = 0; i < StepGrid::kSteps; ++i) {
+        in.lakt[i] = str(steps_->lactateText(i));
+        in.puls[i] = str(steps_->heartRateText(i));
+        in.temp[i] = str(steps_->speedText(i));
+        in.xText[i] = str(steps_->convertedSpeedText(i));
     }
-    in.laktVisible = !lakt[0]->isHidden();
-    in.recovery = unitOption.at("Option8")->value();
-    in.freezeValue = SSCheck2->value();
-    auto style = [this](const char* name) { return str(styleBox.at(name)->text()); };
+    in.laktVisible = !steps_->heartRateOnly();
+    in.recovery = steps_->recoveryChosen();
+    in.freezeValue = search_->freezeValue();
+    auto style = [this](const char* name) { return str(styleText(name)); };
     in.style.Text22 = style("Text22");
     in.style.Text23 = style("Text23");
     in.style.Text24 = style("Text24");
@@ -491,77 +439,54 @@ evaluation::CalcInputs MainWindow::calcInputs() const {
     in.style.Text32 = style("Text32");
     in.style.Text36 = style("Text36");
     in.style.Text37 = style("Text37");
-    in.importedTest = importedTest;
-    in.liveMode = liveMode;
-    in.liveAxis = liveAxis;
-    in.curDiscipline = str(curDiscipline);
-    in.loadedTestDate = str(loadedTestDate);
+    in.importedTest = shown_.imported;
+    in.liveMode = shown_.live;
+    in.liveAxis = shown_.liveAxis;
+    in.curDiscipline = str(steps_->discipline());
+    in.loadedTestDate = str(shown_.loadedDate);
     return in;
 }
 
-void MainWindow::beräkna() {
+void MainWindow::calculate() {
     const evaluation::CalcInputs in = calcInputs();
-    const evaluation::CalcOutputs out = evaluation.beräkna(in, lakta->surface());
+    const evaluation::CalcOutputs out = evaluation_.beräkna(in, chart_->surface());
     // What the run wrote into the grid goes back into the boxes, each write
     // running the box's change rule.
-    for (int i = 0; i < 6; ++i)
-        if (out.lakt[i] != in.lakt[i]) lakt[i]->setText(qstr(out.lakt[i]));
-    if (out.puls1 != in.puls[0]) puls[0]->setText(qstr(out.puls1));
-    liveAxis = out.liveAxis;
-    if (out.slider2Max) Slider2->setMaximum(*out.slider2Max);
-    showHistory();
-    if (afterCalculation) afterCalculation();
+    for (int i = 0; i < StepGrid::kSteps; ++i)
+        if (out.lakt[i] != in.lakt[i]) steps_->setLactateText(i, qstr(out.lakt[i]));
+    if (out.puls1 != in.puls[0]) steps_->setHeartRateText(0, qstr(out.puls1));
+    shown_.liveAxis = out.liveAxis;
+    if (out.slider2Max) chart_->setLactateSliderMaximum(*out.slider2Max);
+    history_->show(evaluation_.history);
+    emit calculated();
 }
 
-void MainWindow::showHistory() {
-    const evaluation::HistoryTable& h = evaluation.history;
-    auto show = [](const auto& labels, const auto& texts) {
-        for (std::size_t k = 0; k < labels.size(); ++k) labels[k]->setCaption(qstr(texts[k]));
-    };
-    show(history.datex, h.datex);
-    show(history.labelx, h.labelx);
-    show(history.Vla2, h.Vla2);
-    show(history.VLA4, h.VLA4);
-    show(history.Hr2x, h.Hr2x);
-    show(history.Hr4x, h.Hr4x);
-    show(history.Hr5, h.Hr5);
-    show(history.Hr10, h.Hr10);
-    show(history.Hr20, h.Hr20);
-    show(history.V200P, h.V200P);
-    show(history.Vla2P, h.Vla2P);
-    show(history.Vla4P, h.Vla4P);
-    show(history.Hr2P, h.Hr2P);
-    show(history.Hf4P, h.Hf4P);
-    show(history.H5p, h.H5p);
-    show(history.H10p, h.H10p);
-    show(history.H20p, h.H20p);
+void MainWindow::compareTests() {
+    evaluation::compareTests(evaluation_, steps_->recoveryChosen(), chart_->surface());
+    history_->show(evaluation_.history);
 }
 
-void MainWindow::sizeChart(int width, int height) {
-    // The drawing area follows at once, also while the window is not shown yet.
-    lakta->resize(width, height);
-    lakta->screen().resize(QSize(width, height));
+// ---------------------------------------------------------------- the chart's picture and pointer
+
+void MainWindow::pictureDropped() {
+    // A picture goes only under an empty step grid.
+    if (!steps_->lactateText(0).isEmpty() || !steps_->heartRateText(0).isEmpty()) return;
+    const QString name = bareFileName(fileList_->chosenFile());
+    const QString path = name.isEmpty() ? QString() : QDir(fileList_->folder()).filePath(name);
+    chart_->dropPicture(path, name);
+    fileList_->close();
 }
 
-// ---------------------------------------------------------------- file list
-
-void MainWindow::setDirPath(const QString& path) {
-    QFileInfo info(path);
-    if (!info.isDir()) return;
-    dirPath = info.absoluteFilePath();
-    Dir1->clear();
-    QDir dir(dirPath);
-    if (!dir.isRoot()) Dir1->addItem("..");
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        Dir1->addItem(sub);
-    refreshFileList();
-}
-
-void MainWindow::refreshFileList() {
-    File1->clear();
-    QDir dir(dirPath);
-    for (const QString& name : dir.entryList({filePattern}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-        File1->addItem(name);
+void MainWindow::showPointerReading(const QPointF& position) {
+    if (search_->freezeValue() != 1) return;
+    const evaluation::ChartPoint p = evaluation::pointerPosition(chart_->surface(), position.x(), position.y());
+    const std::optional<evaluation::PointerHit> hit = evaluation::frozenCurveAt(evaluation_.frozenPoints, p.x, p.y);
+    if (!hit) return;
+    chart_->showPointerCaption(position.toPoint(), qstr(evaluation::pointerCaption(hit->curve)));
+    // Pointer moves during the wait run this handler again inside it; each
+    // run hides the label when its own wait ends.
+    delay();
+    chart_->hidePointerCaption();
 }
 
 }  // namespace harvel

@@ -1,9 +1,19 @@
-target_sources(harvel_ui PRIVATE
+harvel_module(window QT DEPENDS core chart_qt evaluation records hrinput_qt
+  LIBS Qt6::PrintSupport Qt6::Network SOURCES
   window/controls.cpp
   window/dialogs.cpp
   window/layout.cpp
+  window/stepgrid.cpp
+  window/identity.cpp
+  window/probepanel.cpp
+  window/history.cpp
+  window/testlist.cpp
+  window/search.cpp
+  window/chartpanel.cpp
+  window/filelist.cpp
+  window/createpanel.cpp
+  window/stylepanels.cpp
+  window/thresholdprobe.cpp
+  window/recordscontroller.cpp
   window/mainwindow.cpp
-  window/style.cpp
-  window/background.cpp
-  window/probe.cpp
 )

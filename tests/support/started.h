@@ -6,6 +6,16 @@
 #include <memory>
 
 #include "support/fakedialogs.h"
+#include "support/controls.h"
+#include "window/chartpanel.h"
+#include "window/createpanel.h"
+#include "window/filelist.h"
+#include "window/history.h"
+#include "window/identity.h"
+#include "window/probepanel.h"
+#include "window/recordscontroller.h"
+#include "window/search.h"
+#include "window/stepgrid.h"
 #include "support/programfolder.h"
 #include "window/mainwindow.h"
 
@@ -21,7 +31,7 @@ struct Started {
     explicit Started(const QByteArray* settings = nullptr, bool withSettings = true) : folder(withSettings) {
         if (settings) folder.write("def4.txt", *settings);
         window = std::make_unique<MainWindow>(folder.path());
-        window->programEnd = [this] { ++ends; };
+        window->setProgramEnd([this] { ++ends; });
         loaded = window->load();
     }
     template <class T = QWidget>

@@ -13,6 +13,7 @@
 #include "window/mainwindow.h"
 
 using namespace harvel;
+using namespace harvel::test;
 using harvel::test::Started;
 
 namespace {
@@ -60,17 +61,17 @@ struct Shown : Started {
     Shown() {
         window->resize(1200, 900);
         window->show();
-        window->runDrag = [this](QMimeData* m) {
+        window->chartPanel().setDragRunner([this](QMimeData* m) {
             ++drags;
             payload.reset(m);
-        };
+        });
     }
     bool exposed() { return QTest::qWaitForWindowExposed(window.get()); }
-    chart::ChartBox* chart() const { return window->lakta; }
+    chart::ChartBox* chart() const { return control<chart::ChartBox>(&*window, "lakta"); }
 
     // Presses the mouse on a file of the list (the drag starts there in picture mode).
     void pressOn(const QString& name) {
-        ListBox* list = window->File1;
+        ListBox* list = control<ListBox>(&*window, "File1");
         const auto items = list->findItems(name, Qt::MatchExactly);
         QVERIFY2(!items.isEmpty(), qPrintable(name));
         const QPoint at = list->visualItemRect(items[0]).center();
@@ -92,17 +93,17 @@ struct Shown : Started {
         QVERIFY(drop());
     }
     void openPictures(const PictureFolder& pics) {
-        window->setDirPath(pics.dir.path());
-        window->menu["bakg"]->trigger();
+        window->fileList().setFolder(pics.dir.path());
+        action(&*window, "bakg")->trigger();
     }
     void typeTest() {
         const char* la[] = {"1.2", "1.9", "3.6", "6.8"};
         const char* hr[] = {"150", "172", "190", "205"};
         const char* pace[] = {"2.30", "2.10", "1.55", "1.45"};
         for (int i = 0; i < 4; ++i) {
-            window->lakt[i]->setText(la[i]);
-            window->puls[i]->setText(hr[i]);
-            window->temp[i]->setText(pace[i]);
+            lactateBox(&*window, i)->setText(la[i]);
+            heartRateBox(&*window, i)->setText(hr[i]);
+            speedBox(&*window, i)->setText(pace[i]);
         }
     }
     // The pixel of the chart under chart point (x, y).
@@ -142,23 +143,23 @@ void ChartPictureTest::backgroundOpensPictureMode() {
     Shown s;
     QVERIFY(s.exposed());
     s.openPictures(pics);
-    QVERIFY(s.window->fileListPictures);
-    QVERIFY(s.window->fillista->isVisible());
-    QCOMPARE(s.window->fillista->caption(), QString("Drag drop"));
+    QVERIFY(s.window->fileList().listsPictures());
+    QVERIFY(control<Frame>(&*s.window, "fillista")->isVisible());
+    QCOMPARE(control<Frame>(&*s.window, "fillista")->caption(), QString("Drag drop"));
     QStringList listed;
-    for (int i = 0; i < s.window->File1->count(); ++i) listed << s.window->File1->item(i)->text();
+    for (int i = 0; i < control<ListBox>(&*s.window, "File1")->count(); ++i) listed << control<ListBox>(&*s.window, "File1")->item(i)->text();
     QCOMPARE(listed, QStringList({"broken.bmp", "horse.bmp", "temp.bmp", "text.bmp"}));
-    QCOMPARE(s.window->dirPath, QFileInfo(pics.dir.path()).absoluteFilePath());  // the folder stays
+    QCOMPARE(s.window->fileList().folder(), QFileInfo(pics.dir.path()).absoluteFilePath());  // the folder stays
 
     s.pressOn("horse.bmp");
     QCOMPARE(s.drags, 1);
     QVERIFY(s.payload->hasFormat(chart::ChartBox::kControlFormat));
     QCOMPARE(s.payload->data(chart::ChartBox::kControlFormat), QByteArray("Label73"));
-    QCOMPARE(s.window->File1->currentItem()->text(), QString("horse.bmp"));
+    QCOMPARE(control<ListBox>(&*s.window, "File1")->currentItem()->text(), QString("horse.bmp"));
     // The dragged label is placed in twips: left 400, width 200, 200 below the press.
-    const QRect item = s.window->File1->visualItemRect(s.window->File1->currentItem());
+    const QRect item = control<ListBox>(&*s.window, "File1")->visualItemRect(control<ListBox>(&*s.window, "File1")->currentItem());
     const int h = QFontMetrics(s.window->font()).height();
-    QCOMPARE(s.window->Label73->geometry(), QRect(px(400), item.center().y() + px(200) - h / 2, px(200), h));
+    QCOMPARE(control<Label>(&*s.window, "Label73")->geometry(), QRect(px(400), item.center().y() + px(200) - h / 2, px(200), h));
 }
 
 void ChartPictureTest::stretchedDropLiesUnderTheDrawing() {
@@ -167,15 +168,15 @@ void ChartPictureTest::stretchedDropLiesUnderTheDrawing() {
     const QStringList before = pics.names();
     Shown s;
     QVERIFY(s.exposed());
-    QVERIFY(s.window->stretchPicture);
-    const QSize startUp(s.window->chartWidth, s.window->chartHeight);
+    QVERIFY(s.window->chartPanel().stretchesPictures());
+    const QSize startUp(s.window->chartPanel().startSize().width(), s.window->chartPanel().startSize().height());
     s.openPictures(pics);
     s.dragAndDrop("horse.bmp");
 
-    QCOMPARE(s.window->testPicture, QString("horse.bmp"));
-    QCOMPARE(s.window->droppedPicture, QString("horse.bmp"));
-    QVERIFY(s.window->pictureSet);
-    QVERIFY(!s.window->fillista->isVisible());
+    QCOMPARE(s.window->chartPanel().testPicture(), QString("horse.bmp"));
+    QCOMPARE(s.window->chartPanel().droppedPicture(), QString("horse.bmp"));
+    QVERIFY(s.window->chartPanel().pictureDropped());
+    QVERIFY(!control<Frame>(&*s.window, "fillista")->isVisible());
     QCOMPARE(s.chart()->size(), startUp);
     QImage shot = s.chart()->snapshot();
     QCOMPARE(shot.size(), startUp);
@@ -197,8 +198,8 @@ void ChartPictureTest::stretchedDropLiesUnderTheDrawing() {
     // Clear screen takes the picture away and forgets its name.
     s.window->clearScreen();
     QVERIFY(s.chart()->backgroundPicture().isNull());
-    QVERIFY(!s.window->pictureSet);
-    QCOMPARE(s.window->testPicture, QString());
+    QVERIFY(!s.window->chartPanel().pictureDropped());
+    QCOMPARE(s.window->chartPanel().testPicture(), QString());
     QCOMPARE(pixelsOf(s.chart()->snapshot(), kPicture), 0);
 }
 
@@ -206,21 +207,21 @@ void ChartPictureTest::dropAtThePicturesOwnSize() {
     PictureFolder pics;
     Shown s;
     QVERIFY(s.exposed());
-    s.window->menu["Ja1"]->trigger();  // "Yes": the frame follows the picture
-    QVERIFY(!s.window->stretchPicture);
+    action(&*s.window, "Ja1")->trigger();  // "Yes": the frame follows the picture
+    QVERIFY(!s.window->chartPanel().stretchesPictures());
     s.openPictures(pics);
     s.dragAndDrop("horse.bmp");
     QCOMPARE(s.chart()->size(), QSize(100, 50));
     QCOMPARE(s.chart()->backgroundPicture().size(), QSize(100, 50));
     QCOMPARE(s.chart()->snapshot().pixelColor(99, 49), kPicture);
-    QCOMPARE(s.window->testPicture, QString("horse.bmp"));
+    QCOMPARE(s.window->chartPanel().testPicture(), QString("horse.bmp"));
 
     // "No" stretches again; Clear screen restores the start-up size.
-    s.window->menu["No1"]->trigger();
-    QVERIFY(s.window->stretchPicture);
+    action(&*s.window, "No1")->trigger();
+    QVERIFY(s.window->chartPanel().stretchesPictures());
     QCOMPARE(s.chart()->size(), QSize(100, 50));  // a picture already shown stays
     s.window->clearScreen();
-    QCOMPARE(s.chart()->size(), QSize(s.window->chartWidth, s.window->chartHeight));
+    QCOMPARE(s.chart()->size(), QSize(s.window->chartPanel().startSize().width(), s.window->chartPanel().startSize().height()));
 }
 
 void ChartPictureTest::secondDropReplacesTheFirst() {
@@ -229,10 +230,10 @@ void ChartPictureTest::secondDropReplacesTheFirst() {
     QVERIFY(s.exposed());
     s.openPictures(pics);
     s.dragAndDrop("horse.bmp");
-    s.window->menu["bakg"]->trigger();
+    action(&*s.window, "bakg")->trigger();
     s.dragAndDrop("temp.bmp");
-    QCOMPARE(s.window->testPicture, QString("temp.bmp"));
-    QCOMPARE(s.window->droppedPicture, QString("temp.bmp"));
+    QCOMPARE(s.window->chartPanel().testPicture(), QString("temp.bmp"));
+    QCOMPARE(s.window->chartPanel().droppedPicture(), QString("temp.bmp"));
     const QImage shot = s.chart()->snapshot();
     QCOMPARE(shot.pixelColor(300, 150), QColor(1, 2, 3));  // stretched to the chart
     QCOMPARE(pixelsOf(shot, kPicture), 0);
@@ -249,10 +250,10 @@ void ChartPictureTest::dropIgnoredWhileTheGridHoldsData() {
         s.drop();
         QVERIFY(s.chart()->backgroundPicture().isNull());
         QCOMPARE(pixelsOf(s.chart()->snapshot(), kPicture), 0);
-        QVERIFY(!s.window->pictureSet);
-        QCOMPARE(s.window->testPicture, QString());
-        QCOMPARE(s.window->droppedPicture, QString("dummy.jpg"));
-        QVERIFY(s.window->fillista->isVisible());
+        QVERIFY(!s.window->chartPanel().pictureDropped());
+        QCOMPARE(s.window->chartPanel().testPicture(), QString());
+        QCOMPARE(s.window->chartPanel().droppedPicture(), QString("dummy.jpg"));
+        QVERIFY(control<Frame>(&*s.window, "fillista")->isVisible());
     }
 }
 
@@ -262,8 +263,8 @@ void ChartPictureTest::noDragInDatabaseMode() {
     Shown s;
     QVERIFY(s.exposed());
     s.openPictures(pics);
-    s.window->menu["dbas1"]->trigger();
-    QVERIFY(!s.window->fileListPictures);
+    action(&*s.window, "dbas1")->trigger();
+    QVERIFY(!s.window->fileList().listsPictures());
     s.pressOn("tests.mdb");
     QCOMPARE(s.drags, 0);
     // A drop of something else than a control is refused by the chart.
@@ -271,7 +272,7 @@ void ChartPictureTest::noDragInDatabaseMode() {
     files.setUrls({QUrl::fromLocalFile(pics.path("horse.bmp"))});
     QVERIFY(!Shown::dropOn(s.chart(), &files));
     QVERIFY(s.chart()->backgroundPicture().isNull());
-    QVERIFY(!s.window->pictureSet);
+    QVERIFY(!s.window->chartPanel().pictureDropped());
 }
 
 void ChartPictureTest::badPictureFiles_data() {
@@ -304,22 +305,22 @@ void ChartPictureTest::badPictureFiles() {
     }
     Shown s;
     QVERIFY(s.exposed());
-    s.window->stretchPicture = false;
+    s.window->chartPanel().setStretchPictures(false);
     s.openPictures(pics);
     s.dragAndDrop("horse.bmp");  // a picture that the bad one replaces
     QCOMPARE(s.chart()->backgroundPicture().size(), QSize(100, 50));
-    s.window->stretchPicture = stretch;
-    s.window->menu["bakg"]->trigger();
+    s.window->chartPanel().setStretchPictures(stretch);
+    action(&*s.window, "bakg")->trigger();
     s.pressOn(name);
     QFile::remove(pics.path("gone.bmp"));
     QVERIFY(s.drop());
 
     QVERIFY(s.chart()->backgroundPicture().isNull());
     QCOMPARE(pixelsOf(s.chart()->snapshot(), kPicture), 0);
-    QCOMPARE(s.window->testPicture, name);
-    QCOMPARE(s.window->droppedPicture, name);
-    QVERIFY(s.window->pictureSet);
-    QVERIFY(!s.window->fillista->isVisible());
+    QCOMPARE(s.window->chartPanel().testPicture(), name);
+    QCOMPARE(s.window->chartPanel().droppedPicture(), name);
+    QVERIFY(s.window->chartPanel().pictureDropped());
+    QVERIFY(!control<Frame>(&*s.window, "fillista")->isVisible());
     QVERIFY(s.chart()->width() <= chart::ChartBox::kMaxPictureSide);
     // The chart keeps working.
     s.typeTest();
@@ -330,12 +331,12 @@ void ChartPictureTest::badPictureFiles() {
 void ChartPictureTest::pointerShowsTheFrozenCurve() {
     Shown s;
     QVERIFY(s.exposed());
-    Label* label = s.window->Label80;
+    Label* label = control<Label>(&*s.window, "Label80");
     QVERIFY(s.chart()->hasMouseTracking());
-    s.window->SSCheck2->setValue(1);
+    control<CheckBox>(&*s.window, "SSCheck2")->setValue(1);
     s.typeTest();
     s.window->calculateClicked();
-    const evaluation::FrozenPoints& t = s.window->evaluation.frozenPoints;
+    const evaluation::FrozenPoints& t = s.window->evaluation().frozenPoints;
     QVERIFY(t.at(1, 1, 0, 1) != 0);
 
     struct Seen {
@@ -367,10 +368,10 @@ void ChartPictureTest::pointerShowsTheFrozenCurve() {
 void ChartPictureTest::pointerReadOutRunsAgainDuringItsWait() {
     Shown s;
     QVERIFY(s.exposed());
-    Label* label = s.window->Label80;
-    s.window->SSCheck2->setValue(1);
+    Label* label = control<Label>(&*s.window, "Label80");
+    control<CheckBox>(&*s.window, "SSCheck2")->setValue(1);
     s.chart()->surface().setScale(3, 13, 16, -3);
-    evaluation::FrozenPoints& t = s.window->evaluation.frozenPoints;
+    evaluation::FrozenPoints& t = s.window->evaluation().frozenPoints;
     t.at(1, 1, 0, 2) = 60;  // curve 1 lactate at (6, 3)
     t.at(2, 1, 0, 2) = 30;
     t.at(1, 2, 4, 1) = 100;  // curve 5 heart rate at (10, 8)
@@ -398,14 +399,14 @@ void ChartPictureTest::pointerIgnoredWhileNotFrozen() {
     QVERIFY(s.exposed());
     s.typeTest();
     s.window->calculateClicked();  // curve 1 in row 0, "Freeze curve" unticked
-    const evaluation::FrozenPoints& t = s.window->evaluation.frozenPoints;
+    const evaluation::FrozenPoints& t = s.window->evaluation().frozenPoints;
     QVERIFY(t.at(1, 1, 0, 1) != 0);
     bool changed = false;
-    s.window->Label80->onChange = [&] { changed = true; };
+    control<Label>(&*s.window, "Label80")->onChange = [&] { changed = true; };
     QTest::mouseMove(s.chart(), s.devicePoint(t.at(1, 1, 0, 1) / 10.0, t.at(2, 1, 0, 1) / 10.0));
     QVERIFY(!changed);
     // Ticking clears the table: the cleared entries hit nowhere on the chart.
-    s.window->SSCheck2->setValue(1);
+    control<CheckBox>(&*s.window, "SSCheck2")->setValue(1);
     for (QPoint p : {QPoint(0, 0), QPoint(1, 1), s.devicePoint(3, 0), s.devicePoint(4, 0)}) QTest::mouseMove(s.chart(), p);
     QVERIFY(!changed);
 }

@@ -11,6 +11,7 @@
 #include "window/mainwindow.h"
 
 using namespace harvel;
+using namespace harvel::test;
 using harvel::test::ProgramFolder;
 using harvel::test::Started;
 
@@ -235,7 +236,7 @@ bool captionOf(QObject* o, Kind kind, QString& caption) {
     case Kind::check: if (auto* w = qobject_cast<CheckBox*>(o)) { caption = w->text(); return true; } break;
     case Kind::frame: if (auto* w = qobject_cast<Frame*>(o)) { caption = w->caption(); return true; } break;
     case Kind::combo: if (auto* w = qobject_cast<ComboBox*>(o)) { caption = w->text(); return true; } break;
-    case Kind::list: return qobject_cast<ListBox*>(o) != nullptr;
+    case Kind::list: return qobject_cast<ListBox*>(o) || qobject_cast<TestList*>(o);
     case Kind::slider: return qobject_cast<Slider*>(o) != nullptr;
     case Kind::chart: return qobject_cast<chart::ChartBox*>(o) != nullptr;
     case Kind::plain: return qobject_cast<QWidget*>(o) != nullptr;
@@ -386,15 +387,15 @@ void ControlsTest::stepGridRowsAndTabOrder() {
     Started s;
     for (int i = 0; i < 6; ++i) {
         const int top = px(4230 + 300 * i);
-        QCOMPARE(s.window->lakt[i]->geometry().topLeft(), QPoint(px(60), top));
-        QCOMPARE(s.window->puls[i]->geometry().topLeft(), QPoint(px(720), top));
-        QCOMPARE(s.window->temp[i]->geometry().topLeft(), QPoint(px(1380), top));
-        QCOMPARE(s.window->xBox[i]->geometry().topLeft(), QPoint(px(2070), top));
-        QCOMPARE(s.window->Text49[i]->geometry().topLeft(), QPoint(px(2700), top));
-        for (QLineEdit* b : {static_cast<QLineEdit*>(s.window->lakt[i]), static_cast<QLineEdit*>(s.window->puls[i]),
-                             static_cast<QLineEdit*>(s.window->temp[i]), static_cast<QLineEdit*>(s.window->xBox[i])})
+        QCOMPARE(lactateBox(&*s.window, i)->geometry().topLeft(), QPoint(px(60), top));
+        QCOMPARE(heartRateBox(&*s.window, i)->geometry().topLeft(), QPoint(px(720), top));
+        QCOMPARE(speedBox(&*s.window, i)->geometry().topLeft(), QPoint(px(1380), top));
+        QCOMPARE(convertedBox(&*s.window, i)->geometry().topLeft(), QPoint(px(2070), top));
+        QCOMPARE(spareBox(&*s.window, i)->geometry().topLeft(), QPoint(px(2700), top));
+        for (QLineEdit* b : {static_cast<QLineEdit*>(lactateBox(&*s.window, i)), static_cast<QLineEdit*>(heartRateBox(&*s.window, i)),
+                             static_cast<QLineEdit*>(speedBox(&*s.window, i)), static_cast<QLineEdit*>(convertedBox(&*s.window, i))})
             QVERIFY(b->alignment() & Qt::AlignHCenter);
-        QVERIFY(!(s.window->Text49[i]->alignment() & Qt::AlignHCenter));
+        QVERIFY(!(spareBox(&*s.window, i)->alignment() & Qt::AlignHCenter));
     }
     QCOMPARE(s.find("puls7")->geometry().topLeft(), QPoint(px(720), px(6060)));
     // The first eighteen tab stops of the window run across each step, then down.
@@ -425,8 +426,14 @@ void ControlsTest::optionGroups() {
     for (const Unit u : {Unit{"SSOption5", 4230}, {"SSOption4", 4590}, {"SSOption6", 4950}, {"SSOption7", 5280},
                          {"Option8", 5640}})
         QCOMPARE(s.find(u.name)->geometry(), QRect(px(2820), px(u.top), px(1275), px(315)));
-    auto* list = s.find<ListBox>("List1");
-    QVERIFY(list->isSortingEnabled());
+    // The test list keeps its entries sorted by their text.
+    auto* list = s.find<TestList>("List1");
+    QVERIFY(list);
+    records::TestRecord b, a;
+    b.slot[1] = "b";
+    a.slot[1] = "a";
+    list->tests().setTests({b, a});
+    QCOMPARE(entries(s.window.get()), QStringList({"a\t", "b\t"}));
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
@@ -466,7 +473,7 @@ void ControlsTest::slidersAndColours() {
     auto* s2 = w.findChild<Slider*>("Slider2");
     QCOMPARE(QList<int>({s1->minimum(), s1->maximum(), s1->value()}), QList<int>({120, 240, 120}));
     QCOMPARE(QList<int>({s2->minimum(), s2->maximum(), s2->value()}), QList<int>({0, 80, 0}));
-    QCOMPARE(w.findChild<QWidget*>("Label80")->parentWidget(), static_cast<QWidget*>(w.lakta));
+    QCOMPARE(w.findChild<QWidget*>("Label80")->parentWidget(), static_cast<QWidget*>(control<chart::ChartBox>(&w, "lakta")));
     QCOMPARE(w.findChild<Label*>("Label80")->palette().color(QPalette::Window), QColor(255, 255, 128));
     for (const char* panel : {"Frame1", "Frame2"})
         QCOMPARE(w.findChild<Frame*>(panel)->palette().color(QPalette::Window), QColor(192, 192, 255));

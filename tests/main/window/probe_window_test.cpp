@@ -8,6 +8,7 @@
 #include "window/mainwindow.h"
 
 using namespace harvel;
+using namespace harvel::test;
 using harvel::test::Started;
 
 namespace {
@@ -18,9 +19,9 @@ void typeTest(Started& s, const QStringList& heartRates = {"180", "200", "220", 
     s.find<OptionButton>("SSOption6")->click();
     const QStringList speeds{"300", "360", "420", "480"}, lactates{"1.6487", "2.7183", "4.4817", "7.3891"};
     for (int i = 0; i < 4; ++i) {
-        s.window->temp[i]->setText(speeds[i]);
-        s.window->lakt[i]->setText(lactates[i]);
-        s.window->puls[i]->setText(heartRates[i]);
+        speedBox(&*s.window, i)->setText(speeds[i]);
+        lactateBox(&*s.window, i)->setText(lactates[i]);
+        heartRateBox(&*s.window, i)->setText(heartRates[i]);
     }
 }
 
@@ -59,8 +60,8 @@ private slots:
 void ProbeWindowTest::heartRateSliderReadsTheLine() {
     Started s;
     calculate(s);
-    QCOMPARE(s.window->evaluation.fitHrSlope, 20.0);
-    QCOMPARE(s.window->evaluation.fitHrIntercept, 80.0);
+    QCOMPARE(s.window->evaluation().fitHrSlope, 20.0);
+    QCOMPARE(s.window->evaluation().fitHrIntercept, 80.0);
     s.find<Label>("Label21")->setCaption("met/min");
     pageUp(s.find<QSlider>("Slider1"), 3);  // 120 to 150
     QCOMPARE(s.find<QSlider>("Slider1")->value(), 150);
@@ -90,10 +91,10 @@ void ProbeWindowTest::lactateSliderSettlesAndReleaseMarksTheThreshold() {
     QCOMPARE(text(s, "Text1"), QString("4"));
 
     int runs = 0;
-    s.window->afterCalculation = [&] { ++runs; };
+    QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
     QTest::mouseRelease(slider, Qt::LeftButton);
     QCOMPARE(runs, 1);  // the threshold recalculates first
-    const evaluation::Evaluation& ev = s.window->evaluation;
+    const evaluation::Evaluation& ev = s.window->evaluation();
     const double lactate = std::nearbyint(std::exp(ev.laSlope * 6.75 + ev.laIntercept) * 100) / 100;
     QCOMPARE(text(s, "Text1"), QString::number(lactate));
     QCOMPARE(ev.probeLactate, static_cast<float>(std::exp(ev.laSlope * 6.75 + ev.laIntercept)));
@@ -152,7 +153,7 @@ void ProbeWindowTest::slidersOnlyActOnACalculatedTest() {
         QTest::mouseRelease(slider2, Qt::LeftButton);
         QCOMPARE(slider1->value(), 120);
         QCOMPARE(slider2->value(), 0);
-        QCOMPARE(int(s.window->evaluation.frozenCount), 0);  // no threshold ran
+        QCOMPARE(int(s.window->evaluation().frozenCount), 0);  // no threshold ran
     }
     // After Clear screen: nothing is read off the cleared test.
     {
@@ -181,11 +182,11 @@ void ProbeWindowTest::slidersOnlyActOnACalculatedTest() {
     {
         Started s;
         typeTest(s);
-        s.window->lakt[0]->setText("0");
+        lactateBox(&*s.window, 0)->setText("0");
         s.find<QPushButton>("Command9")->click();
-        QCOMPARE(s.window->lakt[0]->text(), QString("0.1"));
+        QCOMPARE(lactateBox(&*s.window, 0)->text(), QString("0.1"));
         int runs = 0;
-        s.window->afterCalculation = [&] { ++runs; };
+        QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
         auto* slider2 = s.find<QSlider>("Slider2");
         pageUp(slider2, 2);
         QCOMPARE(text(s, "Text1"), QString());  // the lactate box is hidden
@@ -234,7 +235,7 @@ void ProbeWindowTest::lactateBoxWithoutAUnitEndsOnlyItsHandler() {
     Started s;
     calculate(s);
     s.window->clearScreen();  // unchooses the unit
-    QVERIFY(!s.window->chosenUnit());
+    QVERIFY(!s.window->stepGrid().chosenUnit());
     s.box("Text1")->setText("0,1");
     QCOMPARE(s.dialogs.texts(), QStringList{"Select speed !"});
     QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
@@ -257,10 +258,10 @@ void ProbeWindowTest::clickAndDoubleClick() {
 
     s.box("Text3")->setText("6.75");
     int runs = 0;
-    s.window->afterCalculation = [&] { ++runs; };
+    QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
     QTest::mouseDClick(s.box("Text2"), Qt::LeftButton);
     QCOMPARE(runs, 1);
-    const evaluation::Evaluation& ev = s.window->evaluation;
+    const evaluation::Evaluation& ev = s.window->evaluation();
     const double lactate = std::nearbyint(std::exp(ev.laSlope * 6.75 + ev.laIntercept) * 100) / 100;
     QCOMPARE(text(s, "Text1"), QString::number(lactate));
     // A lactate beyond 327.67 mmol/l ends the double click before the threshold.
@@ -296,7 +297,7 @@ void ProbeWindowTest::zonesFollowTheMaximumHeartRate() {
     QStringList shown;
     for (int i = 0; i < 5; ++i) shown << s.find<Label>(QStringLiteral("Label64(%1)").arg(i))->caption();
     QCOMPARE(shown, zones);
-    QCOMPARE(int(s.window->maxHr), value);
+    QCOMPARE(int(s.window->identity().maxHeartRate()), value);
 }
 
 void ProbeWindowTest::recoveryRangesFollowThePercentage() {
@@ -322,7 +323,7 @@ void ProbeWindowTest::recoveryRangesFollowThePercentage() {
     QCOMPARE(caption(s, "label68"), QString());
     // Clearing the window empties both.
     s.box("Text58")->setText("65");
-    s.window->raderaAllt();
+    s.window->clearAll();
     for (const char* name : {"label68", "Label69", "Label64(0)", "Label64(4)"}) QCOMPARE(caption(s, name), QString());
 }
 
@@ -333,34 +334,33 @@ void ProbeWindowTest::testsLoadedOneAfterAnotherAreCompared() {
     // compared: V200 6, 6.5 and 5.5 m/s, the same lactate curve.
     const QStringList heartRates[] = {{"180", "200", "220", "240"}, {"170", "190", "210", "230"},
                                       {"190", "210", "230", "250"}};
-    HistoryLabels& h = s.window->history;
     for (const QStringList& hr : heartRates) {
         typeTest(s, hr);
-        s.window->convertSpeeds();
-        s.window->beräkna();
+        s.window->stepGrid().convertSpeeds();
+        s.window->calculate();
         s.window->compareTests();
     }
-    QCOMPARE(int(s.window->evaluation.frozenCount), 3);
-    QCOMPARE(h.Hr2x[0]->caption(), QString("188"));
-    QCOMPARE(h.Hr2x[1]->caption(), QString("178"));
-    QCOMPARE(h.V200P[0]->caption(), QString("8.3"));
-    QCOMPARE(h.V200P[1]->caption(), QString("-8.4"));
-    QCOMPARE(h.Vla2P[0]->caption(), QString("0"));
-    QCOMPARE(h.Vla4P[1]->caption(), QString("0"));
-    QCOMPARE(h.Hr2P[0]->caption(), QString("-5.4"));
-    QCOMPARE(h.Hr2P[1]->caption(), QString("5.3"));
-    QCOMPARE(h.V200P[2]->caption(), QString());
-    QCOMPARE(h.H5p[0]->caption(), QString());
+    QCOMPARE(int(s.window->evaluation().frozenCount), 3);
+    QCOMPARE(historyCell(s.window.get(), "Hr2x", 0)->caption(), QString("188"));
+    QCOMPARE(historyCell(s.window.get(), "Hr2x", 1)->caption(), QString("178"));
+    QCOMPARE(historyCell(s.window.get(), "V200P", 0)->caption(), QString("8.3"));
+    QCOMPARE(historyCell(s.window.get(), "V200P", 1)->caption(), QString("-8.4"));
+    QCOMPARE(historyCell(s.window.get(), "Vla2P", 0)->caption(), QString("0"));
+    QCOMPARE(historyCell(s.window.get(), "Vla4P", 1)->caption(), QString("0"));
+    QCOMPARE(historyCell(s.window.get(), "Hr2P", 0)->caption(), QString("-5.4"));
+    QCOMPARE(historyCell(s.window.get(), "Hr2P", 1)->caption(), QString("5.3"));
+    QCOMPARE(historyCell(s.window.get(), "V200P", 2)->caption(), QString());
+    QCOMPARE(historyCell(s.window.get(), "H5p", 0)->caption(), QString());
 
     // A heart-rate-only test next: its lactate per cents stay empty.
     typeTest(s, heartRates[0]);
-    s.window->onlyHrYes();
-    s.window->convertSpeeds();
-    s.window->beräkna();
+    s.window->enterHeartRateOnly();
+    s.window->stepGrid().convertSpeeds();
+    s.window->calculate();
     s.window->compareTests();
-    QCOMPARE(h.V200P[2]->caption(), QString("0"));
-    QCOMPARE(h.Vla2P[2]->caption(), QString());
-    QCOMPARE(h.Hr2P[2]->caption(), QString());
+    QCOMPARE(historyCell(s.window.get(), "V200P", 2)->caption(), QString("0"));
+    QCOMPARE(historyCell(s.window.get(), "Vla2P", 2)->caption(), QString());
+    QCOMPARE(historyCell(s.window.get(), "Hr2P", 2)->caption(), QString());
 }
 
 QTEST_MAIN(ProbeWindowTest)

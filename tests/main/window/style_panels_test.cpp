@@ -10,6 +10,7 @@
 #include "window/mainwindow.h"
 
 using namespace harvel;
+using namespace harvel::test;
 using harvel::test::ProgramFolder;
 using harvel::test::Started;
 
@@ -19,7 +20,7 @@ QColor paletteQColor(int index) { return chart::toQColor(chart::paletteColour(in
 
 QColor fillOf(QWidget* w) { return w->palette().color(QPalette::Window); }
 QColor textOf(QWidget* w) { return w->palette().color(QPalette::WindowText); }
-QColor chartBackground(const Started& s) { return chart::toQColor(s.window->lakta->backgroundColour()); }
+QColor chartBackground(const Started& s) { return chart::toQColor(control<chart::ChartBox>(&*s.window, "lakta")->backgroundColour()); }
 
 // The shipped settings with one line replaced (line numbers from 1).
 QByteArray settingsWith(int line, const QByteArray& value) {
@@ -42,9 +43,9 @@ void typeTest(const Started& s) {
     const char* hr[] = {"150", "172", "190", "205"};
     const char* pace[] = {"2.30", "2.10", "1.55", "1.45"};
     for (int i = 0; i < 4; ++i) {
-        s.window->lakt[i]->setText(la[i]);
-        s.window->puls[i]->setText(hr[i]);
-        s.window->temp[i]->setText(pace[i]);
+        lactateBox(&*s.window, i)->setText(la[i]);
+        heartRateBox(&*s.window, i)->setText(hr[i]);
+        speedBox(&*s.window, i)->setText(pace[i]);
     }
 }
 
@@ -72,7 +73,10 @@ void StylePanelsTest::formDefaults() {
         QCOMPARE(box->text(), QString(b.formDefault));
         if (b.preview != chart::PreviewKind::none) QVERIFY2(w.findChild<QWidget*>(b.previewTarget), b.previewTarget);
     }
-    QCOMPARE(int(w.styleBox.size()), 28);
+    // Every text box of the two panels is a style value.
+    QCOMPARE(control<Frame>(&w, "Frame1")->findChildren<TextBox*>().size() +
+                 control<Frame>(&w, "Frame2")->findChildren<TextBox*>().size(),
+             qsizetype(28));
 }
 
 void StylePanelsTest::menusOpenAndCloseThePanels() {
@@ -83,14 +87,14 @@ void StylePanelsTest::menusOpenAndCloseThePanels() {
     QWidget* printer = s.find("Frame2");
     auto* close2 = s.find<QPushButton>("Command13");
     QVERIFY(!screen->isVisible() && !printer->isVisible());
-    QCOMPARE(s.window->menu[QString::fromUtf8("Skärm")]->text(), QString("Screen"));
-    QCOMPARE(s.window->menu["Skrivare"]->text(), QString("Printer"));
+    QCOMPARE(action(&*s.window, QString::fromUtf8("Skärm"))->text(), QString("Screen"));
+    QCOMPARE(action(&*s.window, "Skrivare")->text(), QString("Printer"));
 
-    s.window->menu[QString::fromUtf8("Skärm")]->trigger();
+    action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
     QVERIFY(screen->isVisible());
     QVERIFY(!printer->isVisible());
     QVERIFY(!close2->isEnabled());
-    s.window->menu["Skrivare"]->trigger();
+    action(&*s.window, "Skrivare")->trigger();
     QVERIFY(printer->isVisible());
     QVERIFY(close2->isEnabled());
 
@@ -193,7 +197,7 @@ void StylePanelsTest::typingIntoTheBackgroundBox() {
     Started s;
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
-    s.window->menu[QString::fromUtf8("Skärm")]->trigger();
+    action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
     TextBox* b = s.box("Text42");
     b->setFocus();
     b->selectAll();
@@ -202,7 +206,7 @@ void StylePanelsTest::typingIntoTheBackgroundBox() {
     QTest::keyClicks(b, "1");
     QCOMPARE(chartBackground(s), paletteQColor(1));
     QCOMPARE(fillOf(s.find("Frame8")), paletteQColor(1));
-    QCOMPARE(s.window->lakta->snapshot().pixelColor(5, 5), paletteQColor(1));
+    QCOMPARE(control<chart::ChartBox>(&*s.window, "lakta")->snapshot().pixelColor(5, 5), paletteQColor(1));
     QTest::keyClicks(b, "7");  // "17": out of range
     QCOMPARE(chartBackground(s), paletteQColor(1));
     QCOMPARE(fillOf(s.find("Frame8")), paletteQColor(1));
@@ -214,36 +218,36 @@ void StylePanelsTest::valuesTakeEffectInTheNextDrawing() {
     typeTest(s);
     s.box("Text44")->setText("13");
     s.window->calculateClicked();
-    QImage chart = s.window->lakta->snapshot();
+    QImage chart = control<chart::ChartBox>(&*s.window, "lakta")->snapshot();
     const int lactatePixels = pixelsOf(chart, magenta);
     QVERIFY(lactatePixels > 0);
     QVERIFY(pixelsOf(chart, red) > 0);
 
     // A wider curve pen gives more lactate pixels in the next drawing.
     s.box("Text22")->setText("6");
-    QCOMPARE(pixelsOf(s.window->lakta->snapshot(), magenta), lactatePixels);  // nothing redrawn yet
+    QCOMPARE(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), magenta), lactatePixels);  // nothing redrawn yet
     s.window->calculateClicked();
-    QVERIFY(pixelsOf(s.window->lakta->snapshot(), magenta) > lactatePixels);
+    QVERIFY(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), magenta) > lactatePixels);
 
     // A colour the lactate statements cannot take: they alone are skipped.
     s.box("Text44")->setText("16");
     s.window->calculateClicked();
-    chart = s.window->lakta->snapshot();
+    chart = control<chart::ChartBox>(&*s.window, "lakta")->snapshot();
     QCOMPARE(pixelsOf(chart, magenta), 0);
     QCOMPARE(pixelsOf(chart, paletteQColor(9)), 0);
     QVERIFY(pixelsOf(chart, red) > 0);
-    QVERIFY(!s.window->history.labelx[0]->caption().isEmpty());
+    QVERIFY(!historyCell(&*s.window, "labelx", 0)->caption().isEmpty());
 
     // An empty width of the frame ends the run at the chart preparation; the
     // chart works again with the next good value.
     s.box("Text25")->setText("");
     s.window->calculateClicked();
-    QCOMPARE(pixelsOf(s.window->lakta->snapshot(), red), 0);
+    QCOMPARE(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), red), 0);
     s.box("Text25")->setText("1");
     s.box("Text44")->setText("9");
     s.window->calculateClicked();
-    QVERIFY(pixelsOf(s.window->lakta->snapshot(), red) > 0);
-    QVERIFY(pixelsOf(s.window->lakta->snapshot(), paletteQColor(9)) > 0);
+    QVERIFY(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), red) > 0);
+    QVERIFY(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), paletteQColor(9)) > 0);
 }
 
 QTEST_MAIN(StylePanelsTest)

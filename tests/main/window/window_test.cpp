@@ -11,6 +11,7 @@
 #include "window/modulestate.h"
 
 using namespace harvel;
+using namespace harvel::test;
 using harvel::test::ProgramFolder;
 using harvel::test::Started;
 
@@ -92,12 +93,12 @@ void WindowTest::menuBar() {
     QStringList top;
     for (QAction* a : s.window->menuBar()->actions()) top << a->objectName();
     QCOMPARE(top, QStringList({"format", "inst", "dbas", "intn", "Export", "bakg", "Updat", "Help"}));
-    QVERIFY(!s.window->menu["intn"]->isEnabled());
+    QVERIFY(!action(&*s.window, "intn")->isEnabled());
     QStringList prefs;
-    for (QAction* a : s.window->menu["inst"]->menu()->actions()) prefs << a->objectName();
+    for (QAction* a : action(&*s.window, "inst")->menu()->actions()) prefs << a->objectName();
     QCOMPARE(prefs, QStringList({QString::fromUtf8("Skärm"), "Skrivare", "EndPuls", "Framesize"}));
-    QCOMPARE(s.window->menu["Pja"]->shortcut(), QKeySequence("Ctrl+A"));
-    QCOMPARE(s.window->menu["Help"]->text(), QString(" Help"));
+    QCOMPARE(action(&*s.window, "Pja")->shortcut(), QKeySequence("Ctrl+A"));
+    QCOMPARE(action(&*s.window, "Help")->text(), QString(" Help"));
 }
 
 void WindowTest::startUpShowsNoPanel() {
@@ -110,19 +111,19 @@ void WindowTest::startUpShowsNoPanel() {
     for (const char* n : {"lakt1", "puls1", "temp1", "Frame7", "Frame4", "lakta", "Slider1", "SSOption5"})
         QVERIFY2(s.find(n)->isVisible(), n);
     QVERIFY(s.find<QRadioButton>("SSOption5")->isChecked());
-    QCOMPARE(s.window->curDiscipline, QString("Trav"));
+    QCOMPARE(s.window->stepGrid().discipline(), QString("Trav"));
     QCOMPARE(s.find<QLabel>("Label3")->text(), QString("Speed (min/km)"));
     // The offscreen screen is 800 high: the chart keeps its designed height.
     QCOMPARE(s.find("lakta")->height(), 333);
-    QCOMPARE(s.window->chartHeight, 333);
+    QCOMPARE(s.window->chartPanel().startSize().height(), 333);
     // The first tick puts the focus into the name box.
-    QTRY_VERIFY(!s.window->focusIdPending);
+    QTRY_VERIFY(!s.window->nameFocusPending());
     // Preferences open and close their panels.
-    s.window->menu[QString::fromUtf8("Skärm")]->trigger();
+    action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
     QVERIFY(s.find("Frame1")->isVisible());
     s.find<QPushButton>("Command12")->click();
     QVERIFY(!s.find("Frame1")->isVisible());
-    s.window->menu["Skrivare"]->trigger();
+    action(&*s.window, "Skrivare")->trigger();
     QVERIFY(s.find<QPushButton>("Command13")->isEnabled());
 }
 
@@ -156,7 +157,7 @@ void WindowTest::badSettingsFiles() {
     QCOMPARE(s.box("Text40")->text().left(2), text40);
     QCOMPARE(s.box("Text46")->text(), text46);
     QCOMPARE(s.box("Text59")->text(), text59);
-    QVERIFY(s.window->workName.isEmpty());
+    QVERIFY(s.window->records().workName().isEmpty());
     // Exit still writes a whole file.
     s.window->exitProgram();
     QCOMPARE(s.savedLines().size(), 28);
@@ -170,7 +171,7 @@ void WindowTest::exitWritesTheSettings() {
     s.box("Text31")->setText("-3x");
     s.window->exitProgram();
     QCOMPARE(s.ends, 1);
-    QVERIFY(!s.window->Timer1->isActive());
+    QVERIFY(!control<QTimer>(&*s.window, "Timer1")->isActive());
     const QStringList lines = s.savedLines();
     QCOMPARE(lines.size(), 28);
     QCOMPARE(lines[0], QString(" 0 "));
@@ -189,7 +190,7 @@ void WindowTest::settingsSurviveARestart() {
         Started s;
         s.box("Text27")->setText("0,05");
         s.box("Text59")->setText("3");
-        s.window->dbPath = "/data/Häst, \"x\"; drop/Test.mdb";
+        s.window->records().setDatabasePath("/data/Häst, \"x\"; drop/Test.mdb");
         s.window->exitProgram();
         saved = s.folder.read("def4.txt");
     }
@@ -197,9 +198,9 @@ void WindowTest::settingsSurviveARestart() {
     QCOMPARE(again.box("Text27")->text(), QString("0.05"));
     QCOMPARE(again.box("Text40")->text(), QString("0"));
     QCOMPARE(again.box("Text59")->text(), QString("3"));
-    QCOMPARE(again.window->dbPath, QString::fromUtf8("/data/Häst, \"x\"; drop/Test.mdb"));
-    QCOMPARE(again.window->workName, QString("Test.mdb"));
-    QCOMPARE(again.window->dbFolder, QString::fromUtf8("/data/Häst, \"x\"; drop/"));
+    QCOMPARE(again.window->records().databasePath(), QString::fromUtf8("/data/Häst, \"x\"; drop/Test.mdb"));
+    QCOMPARE(again.window->records().workName(), QString("Test.mdb"));
+    QCOMPARE(again.window->records().databaseFolder(), QString::fromUtf8("/data/Häst, \"x\"; drop/"));
 }
 
 void WindowTest::databasePathAtStartUp_data() {
@@ -223,10 +224,10 @@ void WindowTest::databasePathAtStartUp() {
     lines[25] = stored.toUtf8() + "\r";
     settings = lines.join('\n');
     Started s(&settings);
-    QCOMPARE(s.window->dbFolder, folder);
-    QCOMPARE(s.window->dbFileName, file);
-    QCOMPARE(s.window->workName, file);
-    QCOMPARE(s.window->dbPath, stored);
+    QCOMPARE(s.window->records().databaseFolder(), folder);
+    QCOMPARE(s.window->records().databaseFileName(), file);
+    QCOMPARE(s.window->records().workName(), file);
+    QCOMPARE(s.window->records().databasePath(), stored);
     QCOMPARE(s.box("Text55")->text(), text55);
 }
 
@@ -251,13 +252,13 @@ void WindowTest::tickConvertsTypedSpeeds() {
     QTest::keyClicks(s.box("temp1"), typed);
     QCOMPARE(s.box("temp1")->text(), QString(typed).replace(',', '.'));
     QTRY_COMPARE_WITH_TIMEOUT(s.box("Text15")->text(), x, 2000);
-    QCOMPARE(s.find<Label>("Label23")->caption(), s.window->curDiscipline);
+    QCOMPARE(s.find<Label>("Label23")->caption(), s.window->stepGrid().discipline());
 }
 
 void WindowTest::emptyStepKeepsLaterBoxes() {
     Started s;
-    s.window->xBox[2]->setText("old3");
-    s.window->xBox[3]->setText("old4");
+    convertedBox(&*s.window, 2)->setText("old3");
+    convertedBox(&*s.window, 3)->setText("old4");
     s.box("temp1")->setText("2.30");
     s.box("temp2")->setText("2.03");
     s.box("temp4")->setText("2.00");
@@ -266,9 +267,9 @@ void WindowTest::emptyStepKeepsLaterBoxes() {
     QCOMPARE(s.box("Text16")->text(), QString("8.11"));
     QCOMPARE(s.box("Text17")->text(), QString("old3"));
     QCOMPARE(s.box("Text18")->text(), QString("old4"));
-    QCOMPARE(s.window->stepMetersPerMin[1], QString("487"));
+    QCOMPARE(s.window->stepGrid().metersPerMinute(1), QString("487"));
     // An empty discipline converts nothing.
-    s.window->curDiscipline.clear();
+    s.window->stepGrid().setDiscipline(QString());
     s.box("temp1")->setText("1.00");
     s.window->tick();
     QCOMPARE(s.box("Text15")->text(), QString("6.66"));
@@ -278,19 +279,19 @@ void WindowTest::emptyStepKeepsLaterBoxes() {
 void WindowTest::recoveryOptionRelabels() {
     Started s;
     s.find<OptionButton>("Option8")->click();
-    QCOMPARE(s.window->curDiscipline, QString("Recovery"));
+    QCOMPARE(s.window->stepGrid().discipline(), QString("Recovery"));
     QCOMPARE(s.find<QLabel>("Label3")->text(), QString("      Time     (min)"));
     QCOMPARE(s.find<QLabel>("Label21")->text(), QString("Time (min)"));
     QCOMPARE(s.find<QGroupBox>("Frame4")->title().size(), 162);
     QVERIFY(!s.find("Slider1")->isEnabled());
     QVERIFY(!s.find("Label60")->isEnabled());
-    QCOMPARE(s.window->evaluation.scale.xOffset, 4.0f);
-    QCOMPARE(int(s.window->evaluation.scale.xDivisor), 3);
+    QCOMPARE(s.window->evaluation().scale.xOffset, 4.0f);
+    QCOMPARE(int(s.window->evaluation().scale.xDivisor), 3);
     QVERIFY(!s.find<QRadioButton>("SSOption5")->isChecked());
     s.find<OptionButton>("SSOption7")->click();
     QCOMPARE(s.find<QLabel>("Label3")->text(), QString("  Speed (sek/200m)"));
     QVERIFY(s.find("Slider2")->isEnabled());
-    QCOMPARE(int(s.window->evaluation.scale.xDivisor), 1);
+    QCOMPARE(int(s.window->evaluation().scale.xDivisor), 1);
 }
 
 void WindowTest::inputRules() {
@@ -320,7 +321,7 @@ void WindowTest::trainerFocusRule() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
-    QTRY_VERIFY(!s.window->focusIdPending);
+    QTRY_VERIFY(!s.window->nameFocusPending());
     auto leaveTrainer = [&] {
         s.box("Text60")->setFocus();
         QTRY_VERIFY(s.box("Text60")->hasFocus());
@@ -337,10 +338,10 @@ void WindowTest::trainerFocusRule() {
         QTest::qWait(20);
         QVERIFY(s.box("Text60")->hasFocus());
     }
-    s.window->onlyHrYes();
+    s.window->enterHeartRateOnly();
     leaveTrainer();
     QTRY_VERIFY(s.box("puls1")->hasFocus());
-    s.window->importedTest = true;
+    s.window->shownTest().imported = true;
     leaveTrainer();
     QTRY_VERIFY(s.find("Command6")->hasFocus());
 }
@@ -348,85 +349,84 @@ void WindowTest::trainerFocusRule() {
 void WindowTest::calculateNeedsAUnit() {
     Started s;
     int runs = 0;
-    s.window->afterCalculation = [&] { ++runs; };
+    QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
     s.window->clearScreen();
-    for (int i = 0; i < 3; ++i) s.window->temp[i]->setText("2.30");
+    for (int i = 0; i < 3; ++i) speedBox(&*s.window, i)->setText("2.30");
     s.find<QPushButton>("Command9")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"Select Speed !"});
     QCOMPARE(runs, 0);
-    QCOMPARE(s.window->temp[0]->text(), QString("2.30"));
+    QCOMPARE(speedBox(&*s.window, 0)->text(), QString("2.30"));
     // With a unit the typed speeds are converted before the run reads them.
     s.find<OptionButton>("SSOption6")->click();
-    s.window->temp[0]->setText("450");
-    s.window->afterCalculation = [&] {
-        ++runs;
-        QCOMPARE(s.box("Text15")->text(), QString("7.5"));
-    };
-    s.window->Text56->setText("typed comment");
+    speedBox(&*s.window, 0)->setText("450");
+    QString convertedAtRun;
+    QObject::connect(s.window.get(), &MainWindow::calculated, [&] { convertedAtRun = s.box("Text15")->text(); });
+    control<MemoBox>(&*s.window, "Text56")->setText("typed comment");
     s.find<QPushButton>("Command9")->click();
     QCOMPARE(runs, 1);
-    QCOMPARE(s.window->Text56->text(), QString("typed comment"));
+    QCOMPARE(convertedAtRun, QString("7.5"));
+    QCOMPARE(control<MemoBox>(&*s.window, "Text56")->text(), QString("typed comment"));
 }
 
 void WindowTest::heartRateOnlyMode() {
     Started s;
-    s.window->lakt[0]->setText("0");
+    lactateBox(&*s.window, 0)->setText("0");
     s.find<QPushButton>("Command9")->click();
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(s.window->lakt[i]->isHidden());
-        QCOMPARE(s.window->lakt[i]->text(), QString("0.1"));
+        QVERIFY(lactateBox(&*s.window, i)->isHidden());
+        QCOMPARE(lactateBox(&*s.window, i)->text(), QString("0.1"));
     }
     QVERIFY(s.find("Label1")->isHidden());
     // " 0" and "0.0" are lactate values.
-    s.window->onlyHrNo();
+    s.window->leaveHeartRateOnly();
     for (const char* v : {" 0", "0.0"}) {
-        s.window->lakt[0]->setText(v);
+        lactateBox(&*s.window, 0)->setText(v);
         s.find<QPushButton>("Command9")->click();
-        QVERIFY(!s.window->lakt[0]->isHidden());
+        QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
     }
     // "No" empties the grid and the name, keeps stable, trainer and max Hr.
     for (auto [name, text] : {std::pair{"Text4", "Blixt"}, {"Text7", "Mare"}, {"Text8", "Solvalla"},
                               {"Text60", "Coach"}, {"Text21", "220"}, {"puls1", "120"}})
         s.box(name)->setText(text);
-    s.window->onlyHrYes();
-    s.window->onlyHrNo();
-    QVERIFY(!s.window->lakt[0]->isHidden());
-    QCOMPARE(s.window->lakt[0]->text(), QString());
+    s.window->enterHeartRateOnly();
+    s.window->leaveHeartRateOnly();
+    QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
+    QCOMPARE(lactateBox(&*s.window, 0)->text(), QString());
     QCOMPARE(s.box("puls1")->text(), QString());
     QCOMPARE(s.box("Text4")->text(), QString());
     QCOMPARE(s.box("Text7")->text(), QString());
     QCOMPARE(s.box("Text8")->text(), QString("Solvalla"));
     QCOMPARE(s.box("Text60")->text(), QString("Coach"));
     QCOMPARE(s.box("Text21")->text(), QString("220"));
-    QCOMPARE(s.window->curDiscipline, QString());
+    QCOMPARE(s.window->stepGrid().discipline(), QString());
 }
 
 void WindowTest::clearingTheWindow() {
     Started s;
     s.find<OptionButton>("SSOption7")->click();
-    s.window->lakt[0]->setText("1.5");
-    s.window->history.labelx[0]->setCaption("2:30");
-    s.window->history.H20p[4]->setCaption("1.5");
-    s.window->loadedTestDate = "2026-01-01 10:00:00";
-    s.window->Text56->setText("note");
+    lactateBox(&*s.window, 0)->setText("1.5");
+    historyCell(&*s.window, "labelx", 0)->setCaption("2:30");
+    historyCell(&*s.window, "H20p", 4)->setCaption("1.5");
+    s.window->shownTest().loadedDate = "2026-01-01 10:00:00";
+    control<MemoBox>(&*s.window, "Text56")->setText("note");
     s.window->clearScreen();
-    QCOMPARE(s.window->lakt[0]->text(), QString());
-    QCOMPARE(s.window->history.labelx[0]->caption(), QString());
-    QCOMPARE(s.window->history.H20p[4]->caption(), QString());
-    QCOMPARE(s.window->Text56->text(), QString(" "));
-    QVERIFY(s.window->loadedTestDate.isEmpty());
-    QVERIFY(!s.window->chosenUnit());
-    QVERIFY(s.window->chartCleared);
+    QCOMPARE(lactateBox(&*s.window, 0)->text(), QString());
+    QCOMPARE(historyCell(&*s.window, "labelx", 0)->caption(), QString());
+    QCOMPARE(historyCell(&*s.window, "H20p", 4)->caption(), QString());
+    QCOMPARE(control<MemoBox>(&*s.window, "Text56")->text(), QString(" "));
+    QVERIFY(s.window->shownTest().loadedDate.isEmpty());
+    QVERIFY(!s.window->stepGrid().chosenUnit());
+    QVERIFY(s.window->chartPanel().cleared());
     QVERIFY(s.find("Combo1")->isVisibleTo(s.window.get()));
     QCOMPARE(s.find<QSlider>("Slider1")->value(), 120);
-    s.window->evaluation.historyRowCount = 3;
+    s.window->evaluation().historyRowCount = 3;
     s.window->clearScreen();  // "Freeze curve" unticked: its Click does not run
-    QCOMPARE(int(s.window->evaluation.historyRowCount), 3);
+    QCOMPARE(int(s.window->evaluation().historyRowCount), 3);
     s.find<CheckBox>("SSCheck2")->setValue(1);
-    QCOMPARE(int(s.window->evaluation.historyRowCount), 0);
-    s.window->evaluation.historyRowCount = 2;
+    QCOMPARE(int(s.window->evaluation().historyRowCount), 0);
+    s.window->evaluation().historyRowCount = 2;
     s.window->clearScreen();
-    QCOMPARE(int(s.window->evaluation.historyRowCount), 0);
+    QCOMPARE(int(s.window->evaluation().historyRowCount), 0);
     QCOMPARE(s.find<CheckBox>("SSCheck2")->value(), 0);
 }
 
@@ -459,9 +459,9 @@ void WindowTest::calculateFillsTheHistoryRow() {
     Started s;
     s.find<OptionButton>(option)->click();
     for (int i = 0; i < typed.size(); ++i) {
-        QTest::keyClicks(s.window->temp[i], typed[i]);
-        QTest::keyClicks(s.window->lakt[i], lactate[i]);
-        QTest::keyClicks(s.window->puls[i], heartRate[i]);
+        QTest::keyClicks(speedBox(&*s.window, i), typed[i]);
+        QTest::keyClicks(lactateBox(&*s.window, i), lactate[i]);
+        QTest::keyClicks(heartRateBox(&*s.window, i), heartRate[i]);
     }
     // Calculate at once, before a tick has converted the speeds.
     s.find<QPushButton>("Command9")->click();
@@ -471,9 +471,9 @@ void WindowTest::calculateFillsTheHistoryRow() {
     QCOMPARE(shown, row);
     QCOMPARE(s.find<Label>("datex(0)")->caption(), QString());
     // The typed steps stay in the grid.
-    QCOMPARE(s.window->temp[1]->text(), typed[1].replace(',', '.'));
+    QCOMPARE(speedBox(&*s.window, 1)->text(), typed[1].replace(',', '.'));
     // The chart shows the heart-rate line (palette 12, light red) on the teal background.
-    const QImage shot = s.window->lakta->snapshot();
+    const QImage shot = control<chart::ChartBox>(&*s.window, "lakta")->snapshot();
     int red = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) red += shot.pixelColor(x, y) == QColor(255, 0, 0);
@@ -484,14 +484,14 @@ void WindowTest::calculateLeavesNoStaleResult() {
     Started s;
     const QStringList typed{"2.30", "2.10", "1.55", "1.45"}, la{"1.2", "1.9", "3.6", "6.8"}, hr{"150", "172", "190", "205"};
     for (int i = 0; i < 4; ++i) {
-        s.window->temp[i]->setText(typed[i]);
-        s.window->lakt[i]->setText(la[i]);
-        s.window->puls[i]->setText(hr[i]);
+        speedBox(&*s.window, i)->setText(typed[i]);
+        lactateBox(&*s.window, i)->setText(la[i]);
+        heartRateBox(&*s.window, i)->setText(hr[i]);
     }
     s.find<QPushButton>("Command9")->click();
     QCOMPARE(s.find<Label>("Vla2(0)")->caption(), QString("2:11"));
     // A lactate that is not positive: no lactate results, no old ones either.
-    s.window->lakt[1]->setText("0");
+    lactateBox(&*s.window, 1)->setText("0");
     s.find<QPushButton>("Command9")->click();
     QCOMPARE(s.find<Label>("Vla2(0)")->caption(), QString());
     QCOMPARE(s.find<Label>("VLA4(0)")->caption(), QString());
@@ -500,11 +500,11 @@ void WindowTest::calculateLeavesNoStaleResult() {
     for (const QStringList& bad : {QStringList{"abc", "x", "", ""}, QStringList{"1e300", "1e300", "1e300", "1e300"},
                                    QStringList{"2.30", "2.30", "2.30", "2.30"}}) {
         for (int i = 0; i < 4; ++i) {
-            s.window->temp[i]->setText(bad[i]);
-            s.window->puls[i]->setText(bad[i]);
+            speedBox(&*s.window, i)->setText(bad[i]);
+            heartRateBox(&*s.window, i)->setText(bad[i]);
         }
         s.find<QPushButton>("Command9")->click();
-        QCOMPARE(s.window->temp[0]->text(), bad[0]);
+        QCOMPARE(speedBox(&*s.window, 0)->text(), bad[0]);
     }
     QCOMPARE(s.find<Label>("labelx(0)")->caption(), QString());
 }
@@ -528,7 +528,7 @@ void WindowTest::delayPumpsEvents() {
 
 void WindowTest::helpWithoutViewerDoesNothing() {
     Started s;
-    s.window->menu["Help"]->trigger();
+    action(&*s.window, "Help")->trigger();
     QVERIFY(s.dialogs.shown.empty());
 }
 
@@ -537,21 +537,21 @@ void WindowTest::menuShortcutsReachTheMenuFromABox() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
-    QTRY_VERIFY(!s.window->focusIdPending);
+    QTRY_VERIFY(!s.window->nameFocusPending());
     // Ctrl+A ("Only Hr" > "Yes") is no select-all in a box of the window.
-    s.window->lakt[0]->setText("2.5");
-    s.window->lakt[0]->setFocus();
-    QTRY_VERIFY(s.window->lakt[0]->hasFocus());
-    QTest::keyClick(s.window->lakt[0], Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(s.window->lakt[0]->isHidden());
-    QCOMPARE(s.window->lakt[0]->text(), QString("0.1"));
+    lactateBox(&*s.window, 0)->setText("2.5");
+    lactateBox(&*s.window, 0)->setFocus();
+    QTRY_VERIFY(lactateBox(&*s.window, 0)->hasFocus());
+    QTest::keyClick(lactateBox(&*s.window, 0), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(lactateBox(&*s.window, 0)->isHidden());
+    QCOMPARE(lactateBox(&*s.window, 0)->text(), QString("0.1"));
     // Ctrl+S ("No") from the comments box.
-    s.window->Text56->setFocus();
-    QTRY_VERIFY(s.window->Text56->hasFocus());
-    QTest::keyClick(s.window->Text56, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(s.window->Text56, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!s.window->lakt[0]->isHidden());
-    QCOMPARE(s.window->lakt[0]->text(), QString());
+    control<MemoBox>(&*s.window, "Text56")->setFocus();
+    QTRY_VERIFY(control<MemoBox>(&*s.window, "Text56")->hasFocus());
+    QTest::keyClick(control<MemoBox>(&*s.window, "Text56"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control<MemoBox>(&*s.window, "Text56"), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
+    QCOMPARE(lactateBox(&*s.window, 0)->text(), QString());
 }
 
 void WindowTest::folderListShowsTheStoredFolder() {
@@ -562,29 +562,29 @@ void WindowTest::folderListShowsTheStoredFolder() {
     lines[25] = other.path("Horses.mdb").toUtf8() + "\r";
     settings = lines.join('\n');
     Started s(&settings);
-    QCOMPARE(s.window->dirPath, QDir(other.path()).absolutePath());
+    QCOMPARE(s.window->fileList().folder(), QDir(other.path()).absolutePath());
     QStringList folders;
-    for (int i = 0; i < s.window->Dir1->count(); ++i) folders << s.window->Dir1->item(i)->text();
+    for (int i = 0; i < control<ListBox>(&*s.window, "Dir1")->count(); ++i) folders << control<ListBox>(&*s.window, "Dir1")->item(i)->text();
     QVERIFY2(folders.contains("Stable tests"), qPrintable(folders.join(",")));
     QStringList files;
-    for (int i = 0; i < s.window->File1->count(); ++i) files << s.window->File1->item(i)->text();
+    for (int i = 0; i < control<ListBox>(&*s.window, "File1")->count(); ++i) files << control<ListBox>(&*s.window, "File1")->item(i)->text();
     QVERIFY(files.contains("def4.txt"));
     // A stored folder that does not exist leaves the lists at the program folder.
     lines[25] = "/no/such/folder/Horses.mdb\r";
     settings = lines.join('\n');
     Started missing(&settings);
-    QCOMPARE(missing.window->dirPath, QDir(missing.folder.path()).absolutePath());
-    QVERIFY(missing.window->File1->count() > 0);
+    QCOMPARE(missing.window->fileList().folder(), QDir(missing.folder.path()).absolutePath());
+    QVERIFY(control<ListBox>(&*missing.window, "File1")->count() > 0);
 }
 
 void WindowTest::exitWritesTheWholeFile() {
     Started s;
     bool timerOffAtPrinterCall = false;
     QByteArray fileAtPrinterCall;
-    s.window->endPrinterDocument = [&] {
-        timerOffAtPrinterCall = !s.window->Timer1->isActive();
+    s.window->setPrinterDocumentEnd([&] {
+        timerOffAtPrinterCall = !control<QTimer>(&*s.window, "Timer1")->isActive();
         fileAtPrinterCall = s.folder.read("def4.txt");
-    };
+    });
     harvel::moduleState().lastHrmFolder = "/home/hrm/";
     s.box("Text40")->setText("3,5");
     s.box("Text26")->setText(" 4");
@@ -610,14 +610,14 @@ void WindowTest::setupFocusesTheFirstVisibleStep() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
-    QTRY_VERIFY(!s.window->focusIdPending);
+    QTRY_VERIFY(!s.window->nameFocusPending());
     s.find<OptionButton>("SSOption4")->setValue(true);
-    QTRY_VERIFY(s.window->lakt[0]->hasFocus());
-    s.window->onlyHrYes();
+    QTRY_VERIFY(lactateBox(&*s.window, 0)->hasFocus());
+    s.window->enterHeartRateOnly();
     s.find<OptionButton>("SSOption5")->setValue(true);
-    QTRY_VERIFY(s.window->puls[0]->hasFocus());
-    QVERIFY(s.window->Timer1->isActive());
-    QCOMPARE(s.window->Timer1->interval(), 300);
+    QTRY_VERIFY(heartRateBox(&*s.window, 0)->hasFocus());
+    QVERIFY(control<QTimer>(&*s.window, "Timer1")->isActive());
+    QCOMPARE(control<QTimer>(&*s.window, "Timer1")->interval(), 300);
 }
 
 void WindowTest::calculateMovesTheFocus() {
@@ -625,11 +625,11 @@ void WindowTest::calculateMovesTheFocus() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
-    QTRY_VERIFY(!s.window->focusIdPending);
-    s.window->temp[0]->setFocus();
+    QTRY_VERIFY(!s.window->nameFocusPending());
+    speedBox(&*s.window, 0)->setFocus();
     s.find<Button>("Command9")->click();
-    QTRY_VERIFY(s.window->Text4->hasFocus());
-    s.window->Text4->setText("Blixt");
+    QTRY_VERIFY(control<TextBox>(&*s.window, "Text4")->hasFocus());
+    control<TextBox>(&*s.window, "Text4")->setText("Blixt");
     s.find<Button>("Command9")->click();
     QTRY_VERIFY(s.find("Command6")->hasFocus());
 }
@@ -646,24 +646,24 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
                           "Label73", "Label24", "datex(5)", "Hr20(5)", "V200P(0)", "H20p(4)"})
         s.find<Label>(n)->setCaption("x");
     s.find<CheckBox>("SSCheck1")->setValue(1);
-    w.stepMetersPerMin[2] = "400";
-    w.evaluation.testResults[6][7] = 5;
+    w.stepGrid().metersPerMinute(2) = "400";
+    w.evaluation().testResults[6][7] = 5;
     harvel::moduleState().SampleCount = 40;
-    w.onlyHrYes();
-    w.raderaAllt();
+    w.enterHeartRateOnly();
+    w.clearAll();
     for (const char* n : boxes) QVERIFY2(s.box(n)->text().isEmpty(), n);
     for (const char* n : {"Label18", "Label25", "Label58", "Label65", "Label64(0)", "Label64(4)", "label68", "Label69",
                           "Label73", "Label24", "datex(5)", "Hr20(5)", "V200P(0)", "H20p(4)"})
         QVERIFY2(s.find<Label>(n)->caption().isEmpty(), n);
     QCOMPARE(s.find<CheckBox>("SSCheck1")->value(), 0);
-    QVERIFY(!w.chosenUnit());
-    QCOMPARE(w.Text56->text(), QString(" "));
-    QVERIFY(w.curDiscipline.isEmpty());
-    QVERIFY(w.stepMetersPerMin[2].isEmpty());
-    QCOMPARE(w.evaluation.testResults[6][7], 0.0);
+    QVERIFY(!w.stepGrid().chosenUnit());
+    QCOMPARE(control<MemoBox>(&w, "Text56")->text(), QString(" "));
+    QVERIFY(w.stepGrid().discipline().isEmpty());
+    QVERIFY(w.stepGrid().metersPerMinute(2).isEmpty());
+    QCOMPARE(w.evaluation().testResults[6][7], 0.0);
     QCOMPARE(int(harvel::moduleState().SampleCount), 0);
     // No visibility changes: heart-rate-only mode stays, its boxes now empty.
-    QVERIFY(w.lakt[0]->isHidden());
+    QVERIFY(lactateBox(&w, 0)->isHidden());
     QVERIFY(s.find("Label1")->isHidden());
 }
 
@@ -672,25 +672,27 @@ void WindowTest::clearScreenStepByStep() {
     MainWindow& w = *s.window;
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::yellow);
-    w.lakta->setBackgroundPicture(picture);
-    w.sizeChart(200, 100);
-    w.File1->addItem("x.mdb");
-    w.File1->setCurrentRow(w.File1->count() - 1);
-    w.List1->addItem("Blixt");
-    w.Combo1->addItem("Blixt");
-    w.testPicture = "horse.bmp";
-    w.importedTest = true;
-    w.pictureSet = true;
-    w.Slider2->setValue(40);
+    control<chart::ChartBox>(&w, "lakta")->setBackgroundPicture(picture);
+    w.chartPanel().resizeChart(200, 100);
+    control<ListBox>(&w, "File1")->addItem("x.mdb");
+    control<ListBox>(&w, "File1")->setCurrentRow(control<ListBox>(&w, "File1")->count() - 1);
+    records::TestRecord found;
+    found.slot[1] = "Blixt";
+    control<TestList>(&w, "List1")->tests().setTests({found});
+    control<ComboBox>(&w, "Combo1")->addItem("Blixt");
+    w.chartPanel().setTestPicture("horse.bmp");
+    w.shownTest().imported = true;
+    w.chartPanel().setPictureDropped(true);
+    control<Slider>(&w, "Slider2")->setValue(40);
     w.clearScreen();
-    QVERIFY(w.lakta->backgroundPicture().isNull());
-    QCOMPARE(w.Slider2->value(), 0);
-    QVERIFY(!w.File1->currentItem());
-    QCOMPARE(w.List1->count(), 0);
-    QVERIFY(w.testPicture.isEmpty());
-    QVERIFY(!w.importedTest);
-    QVERIFY(!w.pictureSet);
-    QCOMPARE(w.lakta->size(), QSize(w.chartWidth, w.chartHeight));
+    QVERIFY(control<chart::ChartBox>(&w, "lakta")->backgroundPicture().isNull());
+    QCOMPARE(control<Slider>(&w, "Slider2")->value(), 0);
+    QVERIFY(!control<ListBox>(&w, "File1")->currentItem());
+    QCOMPARE(control<TestList>(&w, "List1")->count(), 0);
+    QVERIFY(w.chartPanel().testPicture().isEmpty());
+    QVERIFY(!w.shownTest().imported);
+    QVERIFY(!w.chartPanel().pictureDropped());
+    QCOMPARE(control<chart::ChartBox>(&w, "lakta")->size(), QSize(w.chartPanel().startSize().width(), w.chartPanel().startSize().height()));
     QVERIFY(s.find("SSFrame2")->isVisibleTo(&w));
 }
 

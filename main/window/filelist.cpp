@@ -1,0 +1,123 @@
+#include "window/filelist.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+#include "window/layout.h"
+
+namespace harvel {
+
+using namespace layout;
+
+namespace {
+
+// Mouse presses on a list, before the list itself sees them.
+class PressFilter : public QObject {
+public:
+    PressFilter(std::function<bool(const QPoint&)> pressed, QObject* parent)
+        : QObject(parent), pressed_(std::move(pressed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+        return pressed_(static_cast<QMouseEvent*>(event)->position().toPoint());
+    }
+
+private:
+    std::function<bool(const QPoint&)> pressed_;
+};
+
+}  // namespace
+
+FileListPanel::FileListPanel(QWidget* c) : QObject(c) {
+    frame_ = frame(c, "fillista", "", 60, 60, 4545, 3675);
+    frame_->setCaptionColour(kRed);
+    drives_ = place(new QComboBox(frame_), "Drive1", 150, 630, 1815, 315);
+    folders_ = place(new ListBox(frame_), "Dir1", 90, 1260, 1875, 2115);
+    files_ = place(new ListBox(frame_), "File1", 2340, 1230, 2025, 2235);
+    closeButton_ = button(frame_, "Command7", "Close", 2340, 270, 975, 345);
+    eraseButton_ = button(frame_, "Command8", "Erase", 3390, 270, 975, 345);
+
+    closeButton_->onClick = [this] { close(); };
+    eraseButton_->onClick = [this] { emit eraseClicked(); };
+    folders_->onDblClick = [this] {
+        if (auto* item = folders_->currentItem()) setFolder(QDir(folder_).absoluteFilePath(item->text()));
+    };
+    connect(folders_, &QListWidget::itemDoubleClicked, this, [this] { folders_->onDblClick(); });
+    connect(drives_, &QComboBox::activated, this, [this] { setFolder(drives_->currentText()); });
+    files_->onClick = [this] { emit fileClicked(); };
+    files_->onDblClick = [this] { emit fileDoubleClicked(); };
+    connect(files_, &QListWidget::itemClicked, this, [this] { files_->onClick(); });
+    connect(files_, &QListWidget::itemDoubleClicked, this, [this] { files_->onDblClick(); });
+    files_->viewport()->installEventFilter(new PressFilter([this](const QPoint& p) { return pressed(p); }, files_));
+    for (const QFileInfo& root : QDir::drives()) drives_->addItem(root.absolutePath());
+}
+
+void FileListPanel::openForDatabases() {
+    pictures_ = false;
+    frame_->show();
+    frame_->raise();
+    pattern_ = "*.mdb";
+    setFolder(folder_);
+    frame_->setCaption("Select database (DblClick)");
+}
+
+void FileListPanel::openForPictures() {
+    pictures_ = true;
+    frame_->show();
+    frame_->raise();
+    pattern_ = "*.bmp";
+    refreshFiles();
+    frame_->setCaption("Drag drop");
+}
+
+void FileListPanel::close() { frame_->hide(); }
+
+void FileListPanel::showFolderLists(bool shown) {
+    drives_->setVisible(shown);
+    folders_->setVisible(shown);
+}
+
+void FileListPanel::setFolder(const QString& path) {
+    QFileInfo info(path);
+    if (!info.isDir()) return;
+    folder_ = info.absoluteFilePath();
+    folders_->clear();
+    QDir dir(folder_);
+    if (!dir.isRoot()) folders_->addItem("..");
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        folders_->addItem(sub);
+    refreshFiles();
+}
+
+void FileListPanel::refreshFiles() {
+    files_->clear();
+    QDir dir(folder_);
+    for (const QString& name : dir.entryList({pattern_}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        files_->addItem(name);
+}
+
+int FileListPanel::fileCount() const { return files_->count(); }
+
+QString FileListPanel::chosenFile() const {
+    QListWidgetItem* item = files_->currentItem();
+    return item ? item->text() : QString();
+}
+
+void FileListPanel::clearChoice() {
+    files_->clearSelection();
+    files_->setCurrentItem(nullptr);
+}
+
+void FileListPanel::setCaption(const QString& caption) { frame_->setCaption(caption); }
+
+bool FileListPanel::pressed(const QPoint& position) {
+    if (!pictures_) return false;
+    // The press chooses the file under the pointer, as in the list itself.
+    if (QListWidgetItem* item = files_->itemAt(position)) files_->setCurrentItem(item);
+    emit pictureDragStarted(position.y());
+    return true;
+}
+
+}  // namespace harvel

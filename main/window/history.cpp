@@ -1,0 +1,98 @@
+#include "window/history.h"
+
+#include <map>
+
+#include "core/disciplines.h"
+#include "evaluation/evaluation.h"
+#include "window/layout.h"
+#include "window/text.h"
+
+namespace harvel {
+
+using namespace layout;
+
+HistoryPanel::HistoryPanel(QWidget* c) : QObject(c) {
+    frame_ = layout::frame(c, "Frame4", kRecoveryHeader, 5340, 30, 9645, 4695);
+    frame_->setCaptionColour(kRed);
+    struct Column { const char* name; int left; bool percent; };
+    const Column columns[] = {
+        {"datex", 60, false},  {"labelx", 1230, false}, {"V200P", 1770, true}, {"Vla2", 2280, false},
+        {"Vla2P", 2820, true}, {"VLA4", 3330, false},   {"Vla4P", 3870, true}, {"Hr2x", 4380, false},
+        {"Hr2P", 4920, true},  {"Hr4x", 5430, false},   {"Hf4P", 5970, true},  {"Hr5", 6480, false},
+        {"H5p", 7020, true},   {"Hr10", 7530, false},   {"H10p", 8070, true},  {"Hr20", 8580, false},
+        {"H20p", 9120, true},
+    };
+    const std::map<QString, Label**> cellsOf = {
+        {"datex", dates_.data()},
+        {"labelx", labels_.data()},
+        {"Vla2", speedAt2_.data()},
+        {"VLA4", speedAt4_.data()},
+        {"Hr2x", heartRateAt2_.data()},
+        {"Hr4x", heartRateAt4_.data()},
+        {"Hr5", heartRateAt5_.data()},
+        {"Hr10", heartRateAt10_.data()},
+        {"Hr20", heartRateAt20_.data()},
+        {"V200P", speedAt200Percent_.data()},
+        {"Vla2P", speedAt2Percent_.data()},
+        {"Vla4P", speedAt4Percent_.data()},
+        {"Hr2P", heartRateAt2Percent_.data()},
+        {"Hf4P", heartRateAt4Percent_.data()},
+        {"H5p", heartRateAt5Percent_.data()},
+        {"H10p", heartRateAt10Percent_.data()},
+        {"H20p", heartRateAt20Percent_.data()},
+    };
+    for (const auto& col : columns) {
+        const int count = col.percent ? 5 : 6;
+        const QString name = col.name;
+        for (int k = 0; k < count; ++k) {
+            const int top = (col.percent ? 540 : 240) + 300 * k;
+            const int width = name == "datex" ? 1155 : (col.percent ? 495 : 525);
+            const bool left = name == "datex" || ((name == "Hf4P" || name == "H5p") && k >= 1);
+            cellsOf.at(name)[k] = cell(frame_, QStringLiteral("%1(%2)").arg(name).arg(k), col.left, top, width, 255,
+                                       col.percent ? kCellPercent : kWhite,
+                                       left ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        }
+    }
+}
+
+void HistoryPanel::setHeader(const QString& caption) { frame_->setCaption(caption); }
+
+void HistoryPanel::show(const evaluation::HistoryTable& h) {
+    auto fill = [](const auto& cells, const auto& texts) {
+        for (std::size_t k = 0; k < cells.size(); ++k) cells[k]->setCaption(qstr(texts[k]));
+    };
+    fill(dates_, h.datex);
+    fill(labels_, h.labelx);
+    fill(speedAt2_, h.Vla2);
+    fill(speedAt4_, h.VLA4);
+    fill(heartRateAt2_, h.Hr2x);
+    fill(heartRateAt4_, h.Hr4x);
+    fill(heartRateAt5_, h.Hr5);
+    fill(heartRateAt10_, h.Hr10);
+    fill(heartRateAt20_, h.Hr20);
+    fill(speedAt200Percent_, h.V200P);
+    fill(speedAt2Percent_, h.Vla2P);
+    fill(speedAt4Percent_, h.Vla4P);
+    fill(heartRateAt2Percent_, h.Hr2P);
+    fill(heartRateAt4Percent_, h.Hf4P);
+    fill(heartRateAt5Percent_, h.H5p);
+    fill(heartRateAt10Percent_, h.H10p);
+    fill(heartRateAt20Percent_, h.H20p);
+}
+
+void HistoryPanel::clear() {
+    for (int k = 0; k < 6; ++k)
+        for (Label* l : {labels_[k], dates_[k], speedAt4_[k], speedAt2_[k], heartRateAt2_[k], heartRateAt4_[k],
+                         heartRateAt5_[k], heartRateAt10_[k], heartRateAt20_[k]})
+            l->setCaption("");
+    for (int k = 0; k < 5; ++k)
+        for (Label* l : {speedAt200Percent_[k], speedAt4Percent_[k], speedAt2Percent_[k], heartRateAt2Percent_[k],
+                         heartRateAt4Percent_[k], heartRateAt5Percent_[k], heartRateAt10Percent_[k],
+                         heartRateAt20Percent_[k]})
+            l->setCaption("");
+}
+
+QString HistoryPanel::firstDate() const { return dates_[0]->caption(); }
+void HistoryPanel::setFirstDate(const QString& date) { dates_[0]->setCaption(date); }
+
+}  // namespace harvel

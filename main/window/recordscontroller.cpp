@@ -1,0 +1,496 @@
+#include "window/recordscontroller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+
+#include "chart/chartbox.h"
+#include "core/failure.h"
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "window/chartpanel.h"
+#include "window/createpanel.h"
+#include "window/dialogs.h"
+#include "window/filelist.h"
+#include "window/history.h"
+#include "window/identity.h"
+#include "window/mainwindow.h"
+#include "window/probepanel.h"
+#include "window/search.h"
+#include "window/stepgrid.h"
+#include "window/text.h"
+
+namespace harvel {
+
+using records::Field;
+using records::Outcome;
+using records::TestDatabase;
+using records::TestRecord;
+
+namespace {
+
+// The field each search option searches by: Name, Breed, Age, Sex, Stable,
+// Trainer, Date.
+constexpr std::array<Field, SearchPanel::kOptions> kOptionFields = {
+    Field::Namn, Field::Ras, Field::Alder, Field::Kon, Field::Stall, Field::Coach, Field::ExDatum};
+
+// The unit of a stored discipline word: its unit caption, its option and
+// the speed column's caption after loading ("" keeps the setup's caption).
+struct LoadedUnit {
+    const char *word, *paceUnit, *option, *speedHeader;
+};
+constexpr LoadedUnit kLoadedUnits[] = {
+    {"Trav", "min/km", "SSOption5", "Speed (min/km)"},   {"Rid", "met/min", "SSOption6", "Speed (mt/min)"},
+    {"Galopp", "sek/200m", "SSOption7", "Speed (sek/200m)"}, {"Endur", "km/hour", "SSOption4", "Speed (km/hour)"},
+    {"Recovery", "Time (min)", "Option8", ""},
+};
+
+const LoadedUnit* loadedUnit(const QString& word) {
+    for (const LoadedUnit& u : kLoadedUnits)
+        if (word == QString::fromUtf8(u.word)) return &u;
+    return nullptr;
+}
+
+QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+}  // namespace
+
+records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum) {
+    records::StoredRow row;
+    auto set = [&row](Field f, const QString& v) { records::at(row, f) = str(v); };
+    auto orBlank = [](const QString& v) { return v.isEmpty() ? QString(" ") : v; };
+    set(Field::Namn, form.name);
+    records::at(row, Field::Datum) = datum;
+    set(Field::Ras, form.breed);
+    set(Field::Alder, form.age);
+    set(Field::Kon, form.sex);
+    if (!form.discipline.isEmpty()) set(Field::Disiplin, form.discipline);
+    records::at(row, Field::Bitmap) = records::bitmapToStore(str(form.testPicture), str(form.droppedPicture));
+    set(Field::Maxpuls, orBlank(form.maxHeartRate));
+    set(Field::Stall, orBlank(form.stable));
+    set(Field::Coach, orBlank(form.trainer));
+    records::at(row, Field::ExDatum) = exDatum;
+    if (form.steps.size() >= 3 && form.steps.size() <= 6) records::at(row, Field::Data) = records::encodeData(form.steps);
+    set(Field::Kommentarer, orBlank(form.comments));
+    return row;
+}
+
+RecordsController::RecordsController(MainWindow& w, const QString& programFolder, QObject* parent)
+    : QObject(parent), window_(w), programFolder_(programFolder) {
+    beep_ = [] { QApplication::beep(); };
+    connect(w.findChild<QAction*>("creat"), &QAction::triggered, &w.createPanel(), &CreatePanel::open);
+    connect(&w.createPanel(), &CreatePanel::createClicked, this, &RecordsController::createClicked);
+    connect(&w.search(), &SearchPanel::saveClicked, this, &RecordsController::saveWorkClicked);
+    connect(&w.fileList(), &FileListPanel::eraseClicked, this, &RecordsController::eraseFileClicked);
+    connect(&w.search(), &SearchPanel::optionClicked, this, &RecordsController::searchOptionClicked);
+    connect(&w.search(), &SearchPanel::valueChosen, this, &RecordsController::searchClicked);
+    connect(&w.search(), &SearchPanel::testClicked, this, &RecordsController::testListClicked);
+    connect(&w.fileList(), &FileListPanel::fileClicked, this, &RecordsController::fileClicked);
+    connect(&w.fileList(), &FileListPanel::fileDoubleClicked, this, &RecordsController::fileDoubleClicked);
+}
+
+TestDatabase RecordsController::currentDatabase() const { return TestDatabase(str(databasePath_), busyTimeoutMs_); }
+
+Field RecordsController::chosenSearchField() const {
+    const int option = window_.search().chosenOption();
+    return option >= 0 ? kOptionFields[option] : Field::Namn;
+}
+
+void RecordsController::tellFailure(const QString& lead, const Outcome& o) {
+    showMessage(&window_, lead + qstr(records::outcomeMessage(o, str(fileNameOf(databasePath_)))));
+}
+
+// ---------------------------------------------------------------- start-up
+
+void RecordsController::startUp() {
+    const PathSplit split = splitPath(str(savedPath_));
+    databaseFolder_ = qstr(split.folder);
+    databaseFileName_ = qstr(split.fileName);
+    workName_ = databaseFileName_;
+    std::string beforePoint;
+    if (pathBeforeFirstPoint(str(savedPath_), beforePoint)) window_.createPanel().setTypedPath(qstr(beforePoint));
+    QString folder = programFolder_;
+    if (!databaseFolder_.isEmpty() && QFileInfo(databaseFolder_).isDir()) folder = QDir(databaseFolder_).absolutePath();
+    window_.fileList().setFolder(folder);  // the folder list shows it, the file list follows
+    if (databaseFileName_ == "Start.mdb") {
+        databaseFolder_ = programFolder_ + "/";
+        databasePath_ = QDir::current().filePath("Start.mdb");
+    } else {
+        databasePath_ = savedPath_;
+    }
+    if (databaseFileName_ == "Start.mdb" && !QFileInfo::exists(databasePath_)) {
+        const Outcome o = TestDatabase(str(databasePath_)).create();
+        if (!o.ok() && o.status != records::Status::Exists)
+            std::fprintf(stderr, "Harvel: %s\n", records::outcomeMessage(o, "Start.mdb").c_str());
+    }
+    searchFieldName_ = "Namn";
+}
+
+// What a double-click on a database file does once it is current; the save
+// does the same after every stored test. Nothing in picture mode.
+void RecordsController::openCurrentDatabase() {
+    if (window_.fileList().listsPictures()) return;
+    SearchPanel& search = window_.search();
+    window_.fileList().close();
+    search.setTypedValue("");
+    search.testList().clear();
+    search.setComments("");
+    window_.clearAll();
+    searchFieldName_ = "Namn";
+    if (search.chosenOption() != 0) search.chooseOption(0);
+    search.refill();
+}
+
+// ---------------------------------------------------------------- create
+
+void RecordsController::createClicked() {
+    const records::CreatePlan plan = records::planCreate(str(window_.createPanel().typedPath()));
+    if (!plan.message.empty()) {
+        showMessage(&window_, qstr(plan.message));
+        return;
+    }
+    QDir().mkdir(qstr(plan.folder));  // one level; a failure shows when the file cannot be made
+    databasePath_ = qstr(plan.dbPath);
+    if (QFileInfo::exists(databasePath_) || QFileInfo(databasePath_).isSymLink()) {
+        if (beep_) beep_();
+        return;
+    }
+    const Outcome o = TestDatabase(plan.dbPath).create();
+    if (o.status == records::Status::Exists) {
+        if (beep_) beep_();
+        return;
+    }
+    if (!o.ok()) {
+        tellFailure("", o);
+        return;
+    }
+    window_.createPanel().close();
+    window_.fileList().setFolder(window_.fileList().folder());
+    window_.clearAll();
+    window_.search().testList().clear();
+}
+
+// ---------------------------------------------------------------- save
+
+void RecordsController::saveWorkClicked() {
+    if (workName_.isEmpty()) {
+        showMessage(&window_, "Database not selected !");
+        return;
+    }
+    IdentityPanel& identity = window_.identity();
+    for (IdentityField f : {IdentityField::Name, IdentityField::Breed, IdentityField::Age, IdentityField::Sex})
+        if (identity.text(f).isEmpty()) {
+            showMessage(&window_, "Id data missing!");
+            identity.focus(f);
+            return;
+        }
+    // What a tick would do, so that a click right after typing saves what was typed.
+    StepGrid& steps = window_.stepGrid();
+    identity.setDisciplineCaption(steps.discipline());
+    steps.convertSpeeds();
+    std::int16_t count = 0;
+    ShownTest& shown = window_.shownTest();
+    if (shown.live) {
+        count = 6;
+        shown.live = false;
+    } else {
+        while (count < 6 && lenientNumber(str(steps.heartRateText(count))) != 0) ++count;
+    }
+    window_.evaluation().testStepCount = count;
+    if (steps.heartRateOnly())
+        for (int i = 0; i < StepGrid::kSteps; ++i) steps.setLactateText(i, "0.1");
+    window_.fileList().close();
+    window_.tickTimer().stop();
+    if (!save()) return;
+    window_.search().testList().clear();
+    window_.search().clearValues();
+    window_.search().setComments(" ");
+    window_.search().refill();
+}
+
+TestForm RecordsController::readForm() const {
+    const IdentityPanel& identity = window_.identity();
+    TestForm form;
+    form.name = identity.text(IdentityField::Name);
+    form.breed = identity.text(IdentityField::Breed);
+    form.age = identity.text(IdentityField::Age);
+    form.sex = identity.text(IdentityField::Sex);
+    form.stable = identity.text(IdentityField::Stable);
+    form.trainer = identity.text(IdentityField::Trainer);
+    form.maxHeartRate = identity.text(IdentityField::MaxHeartRate);
+    form.discipline = identity.disciplineCaption();
+    form.testPicture = window_.chartPanel().testPicture();
+    form.droppedPicture = window_.chartPanel().droppedPicture();
+    const int count = window_.evaluation().testStepCount;
+    if (count >= 3 && count <= 6)
+        for (int i = 0; i < count; ++i)
+            form.steps.push_back({str(window_.stepGrid().lactateText(i)), str(window_.stepGrid().heartRateText(i)),
+                                  str(window_.stepGrid().speedText(i))});
+    form.comments = window_.search().comments();
+    return form;
+}
+
+bool RecordsController::save() {
+    StepGrid& steps = window_.stepGrid();
+    for (int i = 0; i < 3; ++i)
+        if (steps.heartRateText(i).isEmpty() || steps.speedText(i).isEmpty()) {
+            if (!steps.heartRateOnly()) steps.focusLactate(i);
+            showMessage(&window_, "incomplete indata");
+        }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    std::string datum, exDatum;
+    if (window_.shownTest().imported) {
+        const QString recorded = window_.history().firstDate();
+        const std::optional<records::DateTime> d = records::parseDateTime(str(recorded));
+        if (!d) {
+            showMessage(&window_, "The test was not saved. The test date \"" + recorded + "\" is not a date.");
+            window_.tickTimer().start(300);
+            return false;
+        }
+        datum = records::storedDateTime(*d);
+        exDatum = importDate_.isEmpty() ? records::storedDate(*d) : str(importDate_);
+    } else {
+        datum = str(now.toString("yyyy-MM-dd hh:mm:ss"));
+        exDatum = str(now.date().toString("yyyy-MM-dd"));
+    }
+    const Outcome o = currentDatabase().append(storedRowOf(readForm(), datum, exDatum));
+    if (!o.ok()) {
+        tellFailure("The test was not saved. ", o);
+        window_.tickTimer().start(300);
+        return false;
+    }
+    openCurrentDatabase();
+    window_.tickTimer().start(300);
+    return true;
+}
+
+// ---------------------------------------------------------------- search
+
+void RecordsController::searchOptionClicked(int option) {
+    if (!searchAllowed_) return;
+    searchFieldName_ = records::fieldName(kOptionFields[option]);
+    window_.search().refill();
+}
+
+void RecordsController::refillValueList() {
+    // Never reported: with no usable database the value list stays empty.
+    SearchPanel& search = window_.search();
+    search.clearValues();
+    const Field field = chosenSearchField();
+    std::vector<std::string> values;
+    // The options choose the query; the values are taken from the field the
+    // options last set, so an option chosen before "List" gives no values.
+    if (searchFieldName_ == records::fieldName(field)) currentDatabase().distinctValues(field, values);
+    QStringList texts;
+    for (const std::string& v : values) texts << qstr(v);
+    search.setValues(texts);
+    search.testList().clear();
+}
+
+void RecordsController::searchClicked() {
+    SearchPanel& search = window_.search();
+    search.testList().clear();
+    window_.shownTest().imported = false;
+    window_.fileList().close();
+    search.setComments(" ");
+    const QString value = search.typedValue();
+    std::vector<TestRecord> found;
+    const Outcome o = currentDatabase().find(chosenSearchField(), str(value), found);
+    if (!o.ok()) {
+        tellFailure("", o);
+        return;
+    }
+    search.testList().tests().setTests(std::move(found));
+}
+
+// ---------------------------------------------------------------- the test list
+
+void RecordsController::testListClicked() {
+    if (listBusy_) return;  // a click while a load or erase pumps events
+    listBusy_ = true;
+    window_.chartPanel().setHeartRateSlider(120);
+    window_.chartPanel().setLactateSlider(0);
+    workName_ = " ";
+    TestList& list = window_.search().testList();
+    const int k = list.currentRow();
+    // Until the record is being filled in, a failure ends the click silently.
+    if (k >= 0 && k < list.count()) exitOnFailure([this, &list, k] {
+        const TestRecord r = list.tests().test(k);
+        IdentityPanel& identity = window_.identity();
+        identity.setText(IdentityField::MaxHeartRate, qstr(r.slot[10]));
+        window_.stepGrid().setDiscipline(qstr(r.slot[6]));
+        identity.setText(IdentityField::Stable, qstr(r.slot[11]));
+        identity.setText(IdentityField::Trainer, qstr(r.slot[12]));
+        if (window_.search().eraseValue() == 1) {
+            eraseSelected(r);
+        } else {
+            // Comments written under Windows keep CR LF line breaks.
+            window_.search().setComments(qstr(r.slot[9]).replace("\r\n", "\n"));
+            loadRecord(r);
+        }
+    });
+    listBusy_ = false;
+}
+
+// The loaded test's background picture, only while "Freeze curve" is not
+// ticked. The picture is a file name inside the database folder. A picture
+// that cannot be read leaves the chart as the load left it: nothing of the
+// previous test's drawing becomes the background.
+void RecordsController::showLoadedPicture() {
+    ChartPanel& chart = window_.chartPanel();
+    if (!chart.pictureDropped()) chart.chart().clearBackgroundPicture();
+    if (window_.search().backgroundValue() != 1) return;
+    chart.surface().setPixelScale();  // the calculation sets the chart's scale again
+    const QString name = qstr(records::pictureFileName(str(chart.testPicture())));
+    if (name.isEmpty()) return;
+    chart.showLoadedPicture(QDir(databaseFolder_).filePath(name));
+}
+
+// A record into the window, then the calculation and the comparison.
+void RecordsController::loadRecord(const TestRecord& r) {
+    StepGrid& steps = window_.stepGrid();
+    IdentityPanel& identity = window_.identity();
+    SearchPanel& search = window_.search();
+    window_.probe().clear();
+    if (search.freezeValue() == 0) window_.evaluation().frozenCount = 0;
+    window_.chartPanel().setCleared(false);
+    steps.clearSteps();
+    steps.clearSpareColumn();
+
+    // From here on a failing step is skipped.
+    const QString word = qstr(r.slot[6]);
+    // Each box is a step of its own: one whose handling fails does not keep
+    // the next from being filled.
+    skipStep([&] { identity.setText(IdentityField::Name, qstr(r.slot[1])); });
+    window_.shownTest().loadedDate = qstr(r.slot[2]);
+    skipStep([&] { identity.setText(IdentityField::Breed, qstr(r.slot[3])); });
+    skipStep([&] { identity.setText(IdentityField::Age, qstr(r.slot[4])); });
+    skipStep([&] { identity.setText(IdentityField::Sex, qstr(r.slot[5])); });
+    steps.setDiscipline(word);
+    const LoadedUnit* unit = loadedUnit(word);
+    if (unit) {
+        skipStep([&] { window_.probe().setPaceUnit(QString::fromUtf8(unit->paceUnit)); });
+        skipStep([&] { steps.chooseUnit(unit->option); });
+    }
+    window_.chartPanel().setTestPicture(qstr(r.slot[7]));
+    if (search.freezeValue() == 0) skipStep([&] { showLoadedPicture(); });
+    skipStep([&] {
+        if (unit && *unit->speedHeader) steps.setSpeedHeader(QString::fromUtf8(unit->speedHeader));
+    });
+
+    const records::DecodedSteps decoded = records::decodeData(r.slot[8]);
+    window_.evaluation().testStepCount = static_cast<std::int16_t>(decoded.count);
+    if (decoded.loadable())
+        for (int i = 0; i < decoded.count; ++i) {
+            const records::TestStep& s = decoded.rows[i];
+            skipStep([&] { steps.setLactateText(i, qstr(records::loadedValueText(s.lactate))); });
+            skipStep([&] { steps.setHeartRateText(i, qstr(records::loadedValueText(s.heartRate))); });
+            skipStep([&] { steps.setSpeedText(i, qstr(records::loadedValueText(s.speed))); });
+        }
+    const bool heartRateOnly = lenientNumber(str(steps.lactateText(0))) == 0.1;
+    steps.showLactates(!heartRateOnly);
+    if (heartRateOnly) {
+        window_.probe().clearBoxes();
+        window_.probe().clearPace();
+    }
+
+    // The timer converts the loaded speeds during the wait; converting once
+    // more afterwards makes the calculation independent of its timing.
+    window_.tickTimer().start(300);
+    window_.delay();
+    if (window_.ended()) return;
+    identity.setDisciplineCaption(steps.discipline());
+    steps.convertSpeeds();
+    if (search.freezeValue() == 0) {
+        window_.evaluation().history.clear();
+        window_.history().show(window_.evaluation().history);
+    }
+    window_.calculate();
+    window_.compareTests();
+}
+
+// The erase: after Yes, the selected entries' rows go, exactly those.
+void RecordsController::eraseSelected(const TestRecord& clicked) {
+    SearchPanel& search = window_.search();
+    if (askYesNo(&window_, "Do you want to erase ?", "Message") != Answer::Yes) {
+        search.setEraseValue(0);
+        return;
+    }
+    std::vector<TestRecord> rows;
+    TestList& list = search.testList();
+    for (int k = 0; k < list.count(); ++k)
+        if (list.isRowSelected(k)) rows.push_back(list.tests().test(k));
+    if (rows.empty()) {  // nothing selected: the clicked test is loaded, without its comments
+        loadRecord(clicked);
+        return;
+    }
+    QCoreApplication::processEvents();
+    const Outcome o = currentDatabase().erase(rows);
+    if (!o.ok()) {
+        tellFailure("Nothing was erased. ", o);
+        return;
+    }
+    search.setEraseValue(0);
+    window_.chartPanel().setCleared(true);
+    window_.fileList().clearChoice();
+    window_.chartPanel().surface().clear();
+    window_.clearScreen();
+    search.refill();
+}
+
+// ---------------------------------------------------------------- file-list panel
+
+void RecordsController::fileClicked() {
+    FileListPanel& files = window_.fileList();
+    if (files.listsPictures() || files.chosenFile().isNull()) return;
+    const QString name = QFileInfo(files.chosenFile()).fileName();
+    const QString path = QDir(files.folder()).filePath(name);
+    // A file that is no test database is refused here and stays untouched;
+    // the current database stays what it was.
+    const Outcome o = TestDatabase(str(path), busyTimeoutMs_).check();
+    if (!o.ok()) {
+        showMessage(&window_, qstr(records::outcomeMessage(o, str(name))));
+        return;
+    }
+    databasePath_ = path;
+    workName_ = name;
+    databaseFolder_ = QDir(files.folder()).absolutePath();
+    if (!databaseFolder_.endsWith('/')) databaseFolder_ += '/';
+    window_.createPanel().setTypedPath(databasePath_.left(std::max<qsizetype>(0, databasePath_.size() - 4)));
+    window_.search().setCaption(name);
+}
+
+void RecordsController::fileDoubleClicked() {
+    FileListPanel& files = window_.fileList();
+    if (files.listsPictures() || files.chosenFile().isNull()) return;
+    // The click before it made the file current, unless it refused the file.
+    const QString name = QFileInfo(files.chosenFile()).fileName();
+    if (databasePath_ != QDir(files.folder()).filePath(name)) return;
+    openCurrentDatabase();
+}
+
+void RecordsController::eraseFileClicked() {
+    FileListPanel& files = window_.fileList();
+    const QString listed = files.chosenFile();
+    if (listed == "Harvel_Logo.bmp") return;
+    if (askYesNo(&window_, "Do you want to erase ?", "Message") != Answer::Yes) return;
+    // From here on a failure ends the erase silently.
+    const QString name = QFileInfo(listed).fileName();
+    if (name.isEmpty() || name == "." || name == "..") return;
+    if (!QFile::remove(QDir(files.folder()).filePath(name))) return;
+    files.refreshFiles();
+    if (files.fileCount() == 0) {
+        if (!QDir().rmdir(files.folder())) return;
+        files.setFolder(QDir::currentPath());
+        files.close();
+    }
+    window_.createPanel().setTypedPath("");
+}
+
+}  // namespace harvel

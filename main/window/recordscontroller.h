@@ -1,0 +1,100 @@
+// The window's side of the horse and test records: "Database" > "Create" and
+// "List", the file-list panel in database mode, "Save work", the search
+// options, the value list, the test list and what a click on it does (load
+// the test, or erase the selected tests).
+//
+// The records themselves (the table, the `Data` text, the SQLite file) live
+// in records/record.h and records/database.h; see database.h for what must
+// survive a failed save or erase. Here: a save clears the test only after
+// the row is in the file, and an erase clears the window only after the rows
+// are gone; on failure the user is told and the window stays as it was.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "records/database.h"
+#include "records/record.h"
+
+namespace harvel {
+
+class MainWindow;
+
+// What "Save work" stores: the window's fields as plain texts.
+struct TestForm {
+    QString name, breed, age, sex, stable, trainer, maxHeartRate, comments;
+    QString discipline;     // the discipline caption; empty keeps the field without a value
+    QString testPicture, droppedPicture;
+    std::vector<records::TestStep> steps;  // 3 to 6 counted steps; otherwise no `Data`
+};
+
+// The row a TestForm is stored as, with the test's dates.
+records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum);
+
+class RecordsController : public QObject {
+    Q_OBJECT
+public:
+    RecordsController(MainWindow& window, const QString& programFolder, QObject* parent);
+
+    // Start-up: the database path from the settings file, the folder list
+    // showing its folder, and Start.mdb in the program folder when missing.
+    void setSavedDatabasePath(const QString& path) { savedPath_ = path; }
+    void startUp();
+
+    // The current test database and the name it is shown by (" " once a
+    // test was loaded, empty when none was chosen).
+    const QString& databasePath() const { return databasePath_; }
+    void setDatabasePath(const QString& path) { databasePath_ = path; }
+    // The folder of the current database, ending in "/": pictures are found there.
+    const QString& databaseFolder() const { return databaseFolder_; }
+    void setDatabaseFolder(const QString& folder) { databaseFolder_ = folder; }
+    const QString& databaseFileName() const { return databaseFileName_; }
+    const QString& workName() const { return workName_; }
+    void setWorkName(const QString& name) { workName_ = name; }
+    // The field the value list was last filled from ("Namn", "Ras", ...).
+    const QString& searchFieldName() const { return searchFieldName_; }
+    // The search options act once "Database" > "List" was used.
+    void allowSearch() { searchAllowed_ = true; }
+    bool searchAllowed() const { return searchAllowed_; }
+    // An imported test's recording date, "yyyy-mm-dd".
+    void setImportDate(const QString& date) { importDate_ = date; }
+    // The create command's beep; tests count it.
+    void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+    // How long to wait for another program's lock on the database.
+    void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
+
+    void createClicked();
+    void saveWorkClicked();
+    bool save();  // false when nothing was stored
+    void refillValueList();
+    void searchOptionClicked(int option);
+    void searchClicked();
+    void testListClicked();
+    void fileClicked();
+    void fileDoubleClicked();
+    void eraseFileClicked();
+
+private:
+    records::TestDatabase currentDatabase() const;
+    records::Field chosenSearchField() const;
+    void tellFailure(const QString& lead, const records::Outcome& o);
+    void openCurrentDatabase();
+    void loadRecord(const records::TestRecord& r);
+    void showLoadedPicture();
+    void eraseSelected(const records::TestRecord& clicked);
+    TestForm readForm() const;
+
+    MainWindow& window_;
+    QString programFolder_;
+    QString databasePath_, databaseFolder_, databaseFileName_, workName_, savedPath_, searchFieldName_;
+    QString importDate_;
+    bool searchAllowed_ = false;
+    bool listBusy_ = false;  // a click on the test list is being handled
+    int busyTimeoutMs_ = 2000;
+    std::function<void()> beep_;
+};
+
+}  // namespace harvel

@@ -1,0 +1,65 @@
+#include "window/testlist.h"
+
+#include <QItemSelectionModel>
+#include <algorithm>
+#include <numeric>
+
+#include "window/text.h"
+
+namespace harvel {
+
+int FoundTestsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(tests_.size()); }
+
+QVariant FoundTestsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(texts_.size())) return {};
+    if (role == Qt::DisplayRole) return texts_[std::size_t(index.row())];
+    return {};
+}
+
+void FoundTestsModel::setTests(std::vector<records::TestRecord> found) {
+    std::vector<QString> texts;
+    texts.reserve(found.size());
+    for (const records::TestRecord& r : found) texts.push_back(qstr(r.entryText()));
+    std::vector<std::size_t> order(found.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&texts](std::size_t a, std::size_t b) { return texts[a].compare(texts[b]) < 0; });
+    beginResetModel();
+    tests_.clear();
+    texts_.clear();
+    tests_.reserve(found.size());
+    texts_.reserve(found.size());
+    for (std::size_t n : order) {
+        tests_.push_back(std::move(found[n]));
+        texts_.push_back(std::move(texts[n]));
+    }
+    endResetModel();
+}
+
+void FoundTestsModel::clear() {
+    if (tests_.empty()) return;
+    beginResetModel();
+    tests_.clear();
+    texts_.clear();
+    endResetModel();
+}
+
+TestList::TestList(QWidget* parent) : QListView(parent), model_(this) {
+    setModel(&model_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    connect(this, &QAbstractItemView::clicked, this, [this] { if (onClick) onClick(); });
+}
+
+QString TestList::entryText(int row) const { return model_.data(model_.index(row), Qt::DisplayRole).toString(); }
+
+int TestList::currentRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void TestList::setCurrentRow(int row) { setCurrentIndex(model_.index(row)); }
+
+bool TestList::isRowSelected(int row) const { return selectionModel()->isRowSelected(row, QModelIndex()); }
+
+}  // namespace harvel

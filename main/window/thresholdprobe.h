@@ -1,0 +1,40 @@
+// The probe of "Calculate threshold": two sliders and three coupled boxes that
+// read speed, heart rate and lactate off the fitted curves, the read-outs of
+// the probe speed in four more units, and the chosen threshold.
+//
+// The boxes are coupled only through their change handlers: a handler that
+// writes a box runs that box's handler to its end (when the text really
+// changes) before its own next step, and reads its own box afresh afterwards.
+// The speed box writes the heart-rate box, whose handler writes back the
+// speed of that whole heart rate to 0.001 m/s; the chain settles after one pass.
+#pragma once
+
+#include <QObject>
+
+namespace harvel {
+
+class MainWindow;
+
+class ThresholdProbe : public QObject {
+    Q_OBJECT
+public:
+    ThresholdProbe(MainWindow& window, QObject* parent);
+
+    // Draws the threshold at the probe speed after a fresh calculation run.
+    void markChosenThreshold();
+
+private:
+    void heartRateSliderMoved();
+    void lactateSliderMoved();
+    void heartRateSliderReleased();
+    void lactateSliderReleased();
+    void lactateChanged();
+    void heartRateChanged();
+    void speedChanged();
+    void heartRateDoubleClicked();
+    bool probing() const;
+
+    MainWindow& window_;
+};
+
+}  // namespace harvel

@@ -1,0 +1,51 @@
+// Finds the window's controls by their objectNames, the window's outside
+// contract; a name that is missing ends the test program with its name.
+#pragma once
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTimer>
+
+#include "chart/chartbox.h"
+#include "window/controls.h"
+#include "window/testlist.h"
+
+namespace harvel::test {
+
+template <class T = QWidget>
+T* control(const QObject* window, const QString& name) {
+    T* found = window->findChild<T*>(name);
+    if (!found) qFatal("no control \"%s\" of the wanted kind", qPrintable(name));
+    return found;
+}
+
+inline TextBox* box(const QObject* w, const QString& name) { return control<TextBox>(w, name); }
+inline OptionButton* option(const QObject* w, const QString& name) { return control<OptionButton>(w, name); }
+inline QAction* action(const QObject* w, const QString& name) { return control<QAction>(w, name); }
+
+// The boxes of step i (0..5): lakt1.., puls1.., temp1.., Text15.., Text49(0)..
+inline TextBox* lactateBox(const QObject* w, int step) { return box(w, QStringLiteral("lakt%1").arg(step + 1)); }
+inline TextBox* heartRateBox(const QObject* w, int step) { return box(w, QStringLiteral("puls%1").arg(step + 1)); }
+inline TextBox* speedBox(const QObject* w, int step) { return box(w, QStringLiteral("temp%1").arg(step + 1)); }
+inline TextBox* convertedBox(const QObject* w, int step) { return box(w, QStringLiteral("Text%1").arg(15 + step)); }
+inline TextBox* spareBox(const QObject* w, int step) { return box(w, QStringLiteral("Text49(%1)").arg(step)); }
+// Search options Option1..Option7 as 0..6; zone cells Label64(0)..(4).
+inline OptionButton* searchOption(const QObject* w, int i) { return option(w, QStringLiteral("Option%1").arg(i + 1)); }
+inline Label* zoneCell(const QObject* w, int i) { return control<Label>(w, QStringLiteral("Label64(%1)").arg(i)); }
+// A cell of the history table: datex(0), V200P(4), ...
+inline Label* historyCell(const QObject* w, const QString& column, int row) {
+    return control<Label>(w, QStringLiteral("%1(%2)").arg(column).arg(row));
+}
+
+// The test list's entries and its selection.
+inline QStringList entries(const QObject* w) {
+    auto* list = control<TestList>(w, "List1");
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->entryText(i);
+    return out;
+}
+inline void selectRow(TestList* list, int row) {
+    list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+}
+
+}  // namespace harvel::test
