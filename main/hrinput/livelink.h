@@ -1,21 +1,20 @@
-// The live heart-rate link's panel: "Connect" listens for UDP datagrams of
-// one sender ("speed:heart rate" each, "utloggad" at the end), every sample
-// is stored and announced as it arrives, and the end of the transmission
+// The live heart-rate link: after open() it listens for UDP datagrams of one
+// sender ("speed:heart rate" each, "utloggad" at the end); every sample is
+// stored and announced as it arrives, and the end of the transmission
 // reduces the stored series to six steps.
 //
-// The panel owns the socket and the datagram rules; the main window draws
-// the samples and writes the steps, told by the signals below.
+// The link owns the socket and the datagram rules; the window's panel opens
+// and closes it, and the main window draws the samples and writes the steps,
+// told by the signals below.
 #pragma once
 
-#include <QGroupBox>
 #include <QHostAddress>
+#include <QObject>
 #include <vector>
 
 #include "hrinput/live.h"
 #include "hrinput/steps.h"
 
-class QLabel;
-class QPushButton;
 class QUdpSocket;
 
 namespace harvel::hrinput {
@@ -32,22 +31,24 @@ struct LiveSteps {
     bool complete = true;
 };
 
-class LiveLinkPanel : public QGroupBox {
+class LiveLink : public QObject {
     Q_OBJECT
 public:
     // `port` 0 takes any free port (tests); the link listens on IPv4.
-    explicit LiveLinkPanel(SampleStore& samples, QWidget* parent = nullptr, quint16 port = kLivePort);
-    ~LiveLinkPanel() override;
+    explicit LiveLink(SampleStore& samples, QObject* parent = nullptr, quint16 port = kLivePort);
+    ~LiveLink() override;
 
-    void connectLink();  // "Connect"
-    void closeLink();    // "Close": closes the socket and hides the panel
+    // Binds the socket afresh (forgetting the sender) and answers what the
+    // panel shows: this computer's IPv4 address, or that the port is in use.
+    QString open();
+    // The port the next open() binds (0: any free port).
+    void setPort(quint16 port) { port_ = port; }
+    void close();
     bool listening() const;
     quint16 localPort() const;  // the bound port, 0 while not listening
 
 signals:
-    // Connect has run (bound or not): the main window prepares the live test.
-    void linkOpened();
-    // The first datagram of the sender arrived: "Vexlo   <sender address>".
+    // A datagram of the sender arrived: "Vexlo   <sender address>".
     void senderShown(const QString& caption);
     void sampleReceived(float speed, float heartRate);
     // "utloggad" with a usable series.
@@ -60,9 +61,6 @@ private:
     SampleStore& samples_;
     quint16 port_;
     QUdpSocket* socket_ = nullptr;  // Winsock1
-    QLabel* localAddress_ = nullptr;       // Label20
-    QPushButton* connectButton_ = nullptr;  // Command2
-    QPushButton* closeButton_ = nullptr;    // Command3
     bool haveSender_ = false;
     QHostAddress senderAddress_;
     quint16 senderPort_ = 0;

@@ -24,6 +24,8 @@
 #include "window/createpanel.h"
 #include "window/dialogs.h"
 #include "window/filelist.h"
+#include "hrinput/livelink.h"
+#include "window/heartrateinput.h"
 #include "window/history.h"
 #include "window/identity.h"
 #include "window/layout.h"
@@ -84,12 +86,8 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     chart_ = new ChartPanel(client);
     fileList_ = new FileListPanel(client);
     create_ = new CreatePanel(client);
-    // The live heart-rate link's panel (the link itself is not built).
-    Frame* link = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
-    layout::cell(link, "Label20", 90, 300, 1755, 315, layout::kWhite);
-    layout::button(link, "Command2", "Connect", 90, 720, 1215, 375)->setStyleSheet("background-color: rgb(192,192,192)");
-    layout::button(link, "Command3", "Close", 1440, 720, 1215, 375);
-    linkPanel_ = link;
+    // The import window and the live heart-rate link's panel.
+    heartRateInput_ = new HeartRateInput(*this, client, this);
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
     printerStyle_ = new PrinterStylePanel(client);
     auto* hiddenBox = new TextBox(client);
@@ -102,7 +100,6 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName("Timer1");
     connect(tickTimer_, &QTimer::timeout, this, &MainWindow::tick);
-    (new QObject(this))->setObjectName("Winsock1");
 
     connect(steps_, &StepGrid::unitClicked, this, &MainWindow::unitClicked);
     connect(identity_, &IdentityPanel::trainerLeft, this, &MainWindow::trainerLeft);
@@ -118,6 +115,9 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     thresholds_ = new ThresholdProbe(*this, this);
     records_ = new RecordsController(*this, programFolder_, this);
 
+    connect(action("Export"), &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
+    // "Internet" is never made available; it would show the live link's panel.
+    connect(action("intn"), &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
     connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
     connect(action("Help"), &QAction::triggered, this, &MainWindow::helpClicked);
@@ -195,7 +195,7 @@ bool MainWindow::load() {
     resize(screenSize);
     screenStyle_->close();
     printerStyle_->close();
-    linkPanel_->hide();
+    heartRateInput_->linkPanel().hide();
     fileList_->close();
     search_->hideValueList();
     create_->close();
@@ -390,7 +390,7 @@ void MainWindow::clearAll() {
     evaluation_.history.clear();
     evaluation_.clearTestResults();
     evaluation_.laFitValid = evaluation_.hrFitValid = false;  // no curve is shown any more
-    moduleState().SampleCount = 0;
+    moduleState().samples.clear();
     chart_->surface().clear();
 }
 

@@ -28,6 +28,7 @@ class PrinterStylePanel;
 class StylePanel;
 class ThresholdProbe;
 class RecordsController;
+class HeartRateInput;
 class TextBox;
 
 // The printer dialog's presets (copies and page range).
@@ -100,6 +101,7 @@ public:
     FileListPanel& fileList() { return *fileList_; }
     CreatePanel& createPanel() { return *create_; }
     RecordsController& records() { return *records_; }
+    HeartRateInput& heartRateInput() { return *heartRateInput_; }
     ShownTest& shownTest() { return shown_; }
     const PrinterDialogState& printerPresets() const { return printerPresets_; }
     // A style value of the Screen or Printer panel by its box's objectName.
@@ -134,7 +136,7 @@ private:
     ChartPanel* chart_{};
     FileListPanel* fileList_{};
     CreatePanel* create_{};
-    QWidget* linkPanel_{};
+    HeartRateInput* heartRateInput_{};
     ScreenStylePanel* screenStyle_{};
     PrinterStylePanel* printerStyle_{};
     ThresholdProbe* thresholds_{};

@@ -15,5 +15,6 @@ harvel_module(window QT DEPENDS core chart_qt evaluation records hrinput_qt
   window/stylepanels.cpp
   window/thresholdprobe.cpp
   window/recordscontroller.cpp
+  window/heartrateinput.cpp
   window/mainwindow.cpp
 )

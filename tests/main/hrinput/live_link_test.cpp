@@ -1,7 +1,5 @@
-// The live link's panel over a real UDP socket: a sender on 127.0.0.1 sends
-// samples and "utloggad"; the panel stores, announces and reduces them.
-#include <QLabel>
-#include <QPushButton>
+// The live link over a real UDP socket: a sender on 127.0.0.1 sends samples
+// and "utloggad"; the link stores, announces and reduces them.
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
@@ -28,41 +26,22 @@ struct Sender {
 class LiveLinkTest : public QObject {
     Q_OBJECT
 
-    template <class T>
-    static T* find(QWidget* w, const QString& name) {
-        T* c = w->findChild<T*>(name);
-        if (!c) qFatal("no control %s", qPrintable(name));
-        return c;
-    }
-
 private slots:
-    void panelHasItsControls() {
-        SampleStore samples;
-        LiveLinkPanel panel(samples, nullptr, 0);
-        QCOMPARE(panel.objectName(), QString("SSFrame3"));
-        QCOMPARE(find<QPushButton>(&panel, "Command2")->text(), QString("Connect"));
-        QCOMPARE(find<QPushButton>(&panel, "Command3")->text(), QString("Close"));
-        QVERIFY(panel.findChild<QUdpSocket*>("Winsock1"));
-        QVERIFY(!panel.listening());
-    }
-
     // Eleven samples 4..9 m/s in shuffled order, then "utloggad": the six
     // steps 4, 5, 6, 7, 8, 9 m/s. A second sender is not listened to; the
     // end closes the socket.
     void elevenSamplesThenTheEndGiveSixSteps() {
         SampleStore samples;
-        LiveLinkPanel panel(samples, nullptr, 0);
-        panel.show();
-        QSignalSpy opened(&panel, &LiveLinkPanel::linkOpened);
-        QSignalSpy shown(&panel, &LiveLinkPanel::senderShown);
-        QSignalSpy received(&panel, &LiveLinkPanel::sampleReceived);
-        QSignalSpy ready(&panel, &LiveLinkPanel::stepsReady);
-        find<QPushButton>(&panel, "Command2")->click();
-        QCOMPARE(opened.size(), 1);
-        QVERIFY(panel.listening());
-        const quint16 port = panel.localPort();
+        LiveLink link(samples, nullptr, 0);
+        QVERIFY(link.findChild<QUdpSocket*>("Winsock1"));
+        QVERIFY(!link.listening());
+        QSignalSpy shown(&link, &LiveLink::senderShown);
+        QSignalSpy received(&link, &LiveLink::sampleReceived);
+        QSignalSpy ready(&link, &LiveLink::stepsReady);
+        QVERIFY(!link.open().isEmpty());
+        QVERIFY(link.listening());
+        const quint16 port = link.localPort();
         QVERIFY(port != 0);
-        QVERIFY(!find<QLabel>(&panel, "Label20")->text().isEmpty());
 
         std::vector<std::pair<double, int>> sent;
         for (int i = 0; i <= 10; ++i) sent.push_back({4 + 0.5 * i, 140 + 6 * i});
@@ -76,7 +55,6 @@ private slots:
         second.send("2:98", port);
         QCOMPARE(shown.size(), 11);
         QCOMPARE(shown[0][0].toString(), QString("Vexlo   127.0.0.1"));
-        QVERIFY(panel.isHidden());
         first.send("utloggad", port);
         QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 5000);
         QCOMPARE(received.size(), 11);
@@ -90,34 +68,33 @@ private slots:
         }
         QCOMPARE(paces, QStringList({"4.1", "3.2", "2.47", "2.23", "2.05", "1.51"}));
         QCOMPARE(heartRates, QStringList({"140", "152", "164", "176", "188", "200"}));
-        QVERIFY(!panel.listening());
+        QVERIFY(!link.listening());
     }
 
     void badDatagramsStoreNothing() {
         SampleStore samples;
-        LiveLinkPanel panel(samples, nullptr, 0);
-        panel.connectLink();
-        QSignalSpy received(&panel, &LiveLinkPanel::sampleReceived);
+        LiveLink link(samples, nullptr, 0);
+        link.open();
+        QSignalSpy received(&link, &LiveLink::sampleReceived);
         Sender sender;
         for (const QByteArray& bad : {QByteArray(), QByteArray(65507, 'x'), QByteArray("7.5152"),
                                       QByteArray("abc:def"), QByteArray("inf:80"), QByteArray("5:99999")})
-            sender.send(bad, panel.localPort());
-        sender.send("6.2:140", panel.localPort());
+            sender.send(bad, link.localPort());
+        sender.send("6.2:140", link.localPort());
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 5000);
         QCOMPARE(received[0][0].toFloat(), 6.2f);
         QCOMPARE(received[0][1].toFloat(), 140.0f);
         QCOMPARE(samples.count(), 1);
     }
 
-    void closeClosesTheSocketAndHidesThePanel() {
+    void closeClosesTheSocket() {
         SampleStore samples;
-        LiveLinkPanel panel(samples, nullptr, 0);
-        panel.show();
-        panel.connectLink();
-        QVERIFY(panel.listening());
-        find<QPushButton>(&panel, "Command3")->click();
-        QVERIFY(!panel.listening());
-        QVERIFY(panel.isHidden());
+        LiveLink link(samples, nullptr, 0);
+        link.open();
+        QVERIFY(link.listening());
+        link.close();
+        QVERIFY(!link.listening());
+        QCOMPARE(link.localPort(), quint16(0));
     }
 
     // The real port; skipped when something else holds it.
@@ -127,18 +104,17 @@ private slots:
             if (!probe.bind(QHostAddress::AnyIPv4, kLivePort)) QSKIP("port 20002 is busy");
         }
         SampleStore samples;
-        LiveLinkPanel panel(samples);
-        panel.connectLink();
-        QCOMPARE(panel.localPort(), kLivePort);
-        QSignalSpy received(&panel, &LiveLinkPanel::sampleReceived);
+        LiveLink link(samples);
+        link.open();
+        QCOMPARE(link.localPort(), kLivePort);
+        QSignalSpy received(&link, &LiveLink::sampleReceived);
         Sender sender;
         sender.send("7.5:152", kLivePort);
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 5000);
 
-        LiveLinkPanel busy(samples);
-        busy.connectLink();
+        LiveLink busy(samples);
+        QCOMPARE(busy.open(), QString("Port 20002 in use"));
         QVERIFY(!busy.listening());
-        QCOMPARE(busy.findChild<QLabel*>("Label20")->text(), QString("Port 20002 in use"));
     }
 };
 
