@@ -102,6 +102,8 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
 }
 
 void HeartRateInput::connectClicked() {
+    // Every step that fails is skipped; a port that can't be bound leaves
+    // the link deaf and says so in the panel.
     window_.records().setWorkName(" ");
     localAddress_->setCaption(link_->open());
     window_.stepGrid().setHeartRateText(0, "120");
@@ -109,7 +111,8 @@ void HeartRateInput::connectClicked() {
     window_.shownTest().liveAxis = true;
     window_.shownTest().live = true;
     window_.setupDiscipline("Trav");
-    window_.calculate();
+    // With the live axis the run draws the heart-rate axis 120..240.
+    skipStep([this] { window_.calculate(); });
     window_.enterHeartRateOnly();
     window_.identity().focus(IdentityField::Name);
 }
@@ -135,7 +138,7 @@ void HeartRateInput::liveStepsReady(const hrinput::LiveSteps& live) {
     }
     if (!live.complete) return;
     for (int i = 0; i < 3; ++i) window_.delay();
-    window_.calculate();
+    exitOnFailure([this] { window_.calculate(); });
 }
 
 }  // namespace harvel

@@ -3,6 +3,8 @@
 // bad input of every kind.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 
 #include "hrinput/hrm.h"
@@ -40,6 +42,8 @@ struct LineEndCase {
     const char* eol;
     bool finalEol;
 };
+// Cases print as their names.
+inline void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
 
 class HrmLineEnds : public ::testing::TestWithParam<LineEndCase> {};
 
@@ -80,6 +84,8 @@ struct MarkCase {
     HrmStatus status;
     int shown;  // boxes filled from the first
 };
+// Cases print as their names.
+inline void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 class HrmMarks : public ::testing::TestWithParam<MarkCase> {};
 
@@ -125,6 +131,8 @@ struct NoteCase {
     bool hasNote;
     std::string note;
 };
+// Cases print as their names.
+inline void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
 
 class HrmNotes : public ::testing::TestWithParam<NoteCase> {};
 
@@ -186,6 +194,8 @@ struct BadCase {
     std::string bytes;
     HrmStatus status;
 };
+// Cases print as their names.
+inline void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 std::string withInterval(const char* interval) {
     HrmSpec s;
@@ -261,6 +271,8 @@ struct HeaderCase {
     std::optional<std::string> date, time;
     std::string value;
 };
+// Cases print as their names.
+inline void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 class HrmHeaderValues : public ::testing::TestWithParam<HeaderCase> {};
 

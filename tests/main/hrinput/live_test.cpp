@@ -2,6 +2,8 @@
 // transmission to six steps.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "hrinput/live.h"
 
 using namespace harvel::hrinput;
@@ -12,6 +14,8 @@ struct DatagramCase {
     Datagram::Kind kind;
     float speed, heartRate;
 };
+// Cases print as their names.
+inline void PrintTo(const DatagramCase& c, std::ostream* os) { *os << c.name; }
 
 class Datagrams : public ::testing::TestWithParam<DatagramCase> {};
 

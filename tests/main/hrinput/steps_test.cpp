@@ -3,6 +3,8 @@
 // 60 / (s / 10) minutes per km, written minutes + seconds / 100.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "hrinput/steps.h"
 #include "main/hrinput/hrmgen.h"
 
@@ -36,6 +38,8 @@ struct ExtractCase {
     std::size_t steps;
     std::vector<Row> rows;
 };
+// Cases print as their names.
+inline void PrintTo(const ExtractCase& c, std::ostream* os) { *os << c.name; }
 
 HrmSpec withEol(HrmSpec s, const char* eol, bool finalEol) {
     s.eol = eol;
@@ -178,6 +182,8 @@ struct PaceCase {
     float pace;
     const char* text;
 };
+// Cases print as their names.
+inline void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
 
 class Pace : public ::testing::TestWithParam<PaceCase> {};
 
