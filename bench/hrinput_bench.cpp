@@ -37,13 +37,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    std::vector<harvel::test::StepSpec> steps;
+    std::vector<harvel::test::StepPlan> steps;
     for (int i = 0; i < 6; ++i)
         steps.push_back({3600 * (3 * i + 1), 3600 * (3 * i + 1) + 600, {"300", "310"}, "160", "20"});
-    harvel::test::HrmSpec spec = harvel::test::stepRecording(steps, 1);
-    spec.samples.resize(86400, "120\t100\t30");
-    const std::string bytes = harvel::test::makeHrm(spec);
-    std::printf("recording: %zu sample lines, %.1f MB\n", spec.samples.size(), bytes.size() / 1e6);
+    harvel::test::RecordingPlan plan = harvel::test::stepRecording(steps, 1);
+    plan.samples.resize(86400, "120\t100\t30");
+    const std::string bytes = harvel::test::makeHrm(plan);
+    std::printf("recording: %zu sample lines, %.1f MB\n", plan.samples.size(), bytes.size() / 1e6);
 
     QTemporaryDir dir;
     QFile f(dir.filePath("day1.hrm"));

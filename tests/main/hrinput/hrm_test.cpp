@@ -11,8 +11,8 @@
 #include "main/hrinput/hrmgen.h"
 
 using namespace harvel::hrinput;
-using harvel::test::HrmSpec;
-using harvel::test::LapSpec;
+using harvel::test::RecordingPlan;
+using harvel::test::LapPlan;
 using harvel::test::makeHrm;
 
 namespace {
@@ -23,8 +23,8 @@ std::vector<std::string> listLines(const HrmRecording& r) {
     return out;
 }
 
-std::vector<LapSpec> marks(int count) {
-    std::vector<LapSpec> laps;
+std::vector<LapPlan> marks(int count) {
+    std::vector<LapPlan> laps;
     for (int i = 0; i < count; ++i) laps.push_back({harvel::test::clockText(60 * (i + 1))});
     return laps;
 }
@@ -50,7 +50,7 @@ class HrmLineEnds : public ::testing::TestWithParam<LineEndCase> {};
 // The worked example of the format: two sample lines at an interval of 5 s,
 // the second without a third column; header values and marks as written.
 TEST_P(HrmLineEnds, ReadsHeaderMarksAndSamplesWhateverTheLineEnds) {
-    HrmSpec s;
+    RecordingPlan s;
     s.eol = GetParam().eol;
     s.finalEol = GetParam().finalEol;
     s.laps = marks(4);
@@ -92,7 +92,7 @@ class HrmMarks : public ::testing::TestWithParam<MarkCase> {};
 // Marks pair up: an odd last one is dropped, only twelve have a box, fewer
 // than two are "No Time Events is set !" and no samples.
 TEST_P(HrmMarks, ShowsPairedMarksInTwelveBoxes) {
-    HrmSpec s;
+    RecordingPlan s;
     s.laps = marks(GetParam().marks);
     s.samples = {"120\t150", "121\t150"};
     const HrmRecording r = readHrm(makeHrm(s));
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(All, HrmMarks,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HrmReader, RecordingWithoutLapSectionHasNoMarksAndNoMessage) {
-    HrmSpec s;
+    RecordingPlan s;
     s.samples = {"120\t150"};
     const HrmRecording r = readHrm(makeHrm(s));
     EXPECT_EQ(r.status, HrmStatus::ok);
@@ -137,7 +137,7 @@ inline void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
 class HrmNotes : public ::testing::TestWithParam<NoteCase> {};
 
 TEST_P(HrmNotes, JoinsNoteLinesAndFieldsWithCommas) {
-    HrmSpec s;
+    RecordingPlan s;
     s.note = GetParam().lines;
     s.laps = marks(2);
     s.samples = {"120\t150"};
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A line without TAB has no speed: the line before's speed is stored again;
 // a line that is not numbers is listed but not stored; times go on.
 TEST(HrmReader, SampleLinesWithoutTabOrWithJunkAreListedWithTheirTimes) {
-    HrmSpec s;
+    RecordingPlan s;
     s.interval = "Interval=2";
     s.samples = {"130", "131\t180", "132", "junk\tline", "133\t190\t5\t7"};
     const HrmRecording r = readHrm(makeHrm(s));
@@ -179,7 +179,7 @@ TEST(HrmReader, SampleLinesWithoutTabOrWithJunkAreListedWithTheirTimes) {
 }
 
 TEST(HrmReader, ElapsedTimesOfLongRecordings) {
-    HrmSpec s;
+    RecordingPlan s;
     s.interval = "Interval=1";
     s.samples.assign(86401, "120\t100");
     const HrmRecording r = readHrm(makeHrm(s));
@@ -198,14 +198,14 @@ struct BadCase {
 inline void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 std::string withInterval(const char* interval) {
-    HrmSpec s;
+    RecordingPlan s;
     s.interval = interval;
     s.samples = {"120\t150"};
     return makeHrm(s);
 }
 
 std::string cutInLapBlock() {
-    HrmSpec s;
+    RecordingPlan s;
     s.laps = marks(4);
     s.samples = {"120\t150"};
     std::string bytes = makeHrm(s);
@@ -220,7 +220,7 @@ std::string binary() {
 }
 
 std::string withoutHrData() {
-    HrmSpec s;
+    RecordingPlan s;
     s.hrData = false;
     s.samples = {"120\t150"};
     return makeHrm(s);
@@ -256,7 +256,7 @@ TEST(HrmReader, RefusesFilesOver64MiBBeforeReadingThem) {
 }
 
 TEST(HrmReader, AbsurdLapCountsAreBounded) {
-    HrmSpec s;
+    RecordingPlan s;
     s.laps = marks(12000);
     s.samples = {"120\t150"};
     const HrmRecording r = readHrm(makeHrm(s));

@@ -8,13 +8,13 @@
 
 namespace harvel::test {
 
-struct LapSpec {
+struct LapPlan {
     std::string time;                // "00:01:00" (".0" is appended)
     std::string heartRate = "150";   // fourth field of the lap's first line
     std::string lactate = "0";       // first field of the lap's third line
 };
 
-struct HrmSpec {
+struct RecordingPlan {
     std::string eol = "\r\n";
     bool finalEol = true;
     std::string date = "Date=20261215";
@@ -23,12 +23,12 @@ struct HrmSpec {
     std::string maxHr = "MaxHR=210";
     std::string restHr = "RestHR=40";
     std::optional<std::vector<std::string>> note;  // its lines; nullopt: no [Note] section
-    std::optional<std::vector<LapSpec>> laps;      // nullopt: no [IntTimes] section
+    std::optional<std::vector<LapPlan>> laps;      // nullopt: no [IntTimes] section
     std::vector<std::string> samples;
     bool hrData = true;                            // write the "[HRData]" line
 };
 
-inline std::string makeHrm(const HrmSpec& s) {
+inline std::string makeHrm(const RecordingPlan& s) {
     std::vector<std::string> lines{"[Params]", "Version=106", "Monitor=12", s.date, s.startTime, "Length=00:30:00.0",
                                    s.interval, "Upper1=0", "Lower1=0", s.maxHr, s.restHr, "VO2max=60", "Weight=500", ""};
     if (s.note) {
@@ -38,7 +38,7 @@ inline std::string makeHrm(const HrmSpec& s) {
     }
     if (s.laps) {
         lines.push_back("[IntTimes]");
-        for (const LapSpec& lap : *s.laps) {
+        for (const LapPlan& lap : *s.laps) {
             lines.push_back(lap.time + ".0\t150\t140\t" + lap.heartRate + "\t160");
             lines.push_back("0\t0\t0\t0\t0\t0");
             lines.push_back(lap.lactate + "\t0\t0\t0\t0\t0");
@@ -70,7 +70,7 @@ inline std::string clockText(int seconds) {
 // One step of a generated test: its start and end mark in seconds, the
 // speed fields of the samples from 5 s before the start to the end (taken in
 // turn), the end lap's heart rate and lactate fields.
-struct StepSpec {
+struct StepPlan {
     int start, end;
     std::vector<std::string> speeds;
     std::string heartRate = "150", lactate = "0";
@@ -79,12 +79,12 @@ struct StepSpec {
 // A recording of steps: a mark pair per step (plus `extraMarks` laps at the
 // end), samples every `interval` seconds from 0 to 30 s past the last mark,
 // speed field "100" outside the steps and heart rate 120 + t / 10.
-inline HrmSpec stepRecording(const std::vector<StepSpec>& steps, int interval, int extraMarks = 0) {
-    HrmSpec s;
+inline RecordingPlan stepRecording(const std::vector<StepPlan>& steps, int interval, int extraMarks = 0) {
+    RecordingPlan s;
     s.interval = "Interval=" + std::to_string(interval);
-    std::vector<LapSpec> laps;
+    std::vector<LapPlan> laps;
     int last = 0;
-    for (const StepSpec& st : steps) {
+    for (const StepPlan& st : steps) {
         laps.push_back({clockText(st.start), "140", "0"});
         laps.push_back({clockText(st.end), st.heartRate, st.lactate});
         last = st.end;

@@ -17,8 +17,8 @@
 #include <QPushButton>
 
 using namespace harvel::hrinput;
-using harvel::test::HrmSpec;
-using harvel::test::StepSpec;
+using harvel::test::RecordingPlan;
+using harvel::test::StepPlan;
 using harvel::test::makeHrm;
 using harvel::test::stepRecording;
 
@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(harvel::hrinput::ImportHandOver)
 
 namespace {
 
-const std::vector<StepSpec> kThree{{60, 180, {"200"}, "150", "35"}, {300, 420, {"300"}, "152", "42"},
+const std::vector<StepPlan> kThree{{60, 180, {"200"}, "150", "35"}, {300, 420, {"300"}, "152", "42"},
                                    {540, 660, {"400"}, "160", "0"}};
 
 void writeFile(const QString& path, const std::string& bytes) {
@@ -115,7 +115,7 @@ private slots:
     // point ("my.disk") is never cut. What is shown is what is extracted.
     void clickReadsTheFirstFileOfTheSeriesAndExtractsFromIt() {
         writeFile(folder_ + "/ride1.hrm", makeHrm(stepRecording(kThree, 5)));
-        HrmSpec other = stepRecording({{60, 180, {"500"}}, {300, 420, {"500"}}, {540, 660, {"500"}}}, 5);
+        RecordingPlan other = stepRecording({{60, 180, {"500"}}, {300, 420, {"500"}}, {540, 660, {"500"}}}, 5);
         writeFile(folder_ + "/ride3.hrm", makeHrm(other));
         lastFolder_.clear();
         window_->setFolder(folder_);
@@ -168,11 +168,11 @@ private slots:
     void badFilesAreToldAndShowNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        HrmSpec oneMark;
-        oneMark.laps = std::vector<harvel::test::LapSpec>{{"00:01:00"}};
+        RecordingPlan oneMark;
+        oneMark.laps = std::vector<harvel::test::LapPlan>{{"00:01:00"}};
         oneMark.samples = {"120\t100"};
         const std::string one = makeHrm(oneMark);
-        HrmSpec zero = harvel::test::stepRecording(kThree, 5);
+        RecordingPlan zero = harvel::test::stepRecording(kThree, 5);
         zero.interval = "Interval=0";
         const std::string z = makeHrm(zero);
         QTest::newRow("one_mark") << QByteArray(one.data(), qsizetype(one.size())) << "No Time Events is set !";

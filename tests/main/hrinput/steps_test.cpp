@@ -9,8 +9,8 @@
 #include "main/hrinput/hrmgen.h"
 
 using namespace harvel::hrinput;
-using harvel::test::HrmSpec;
-using harvel::test::StepSpec;
+using harvel::test::RecordingPlan;
+using harvel::test::StepPlan;
 using harvel::test::makeHrm;
 using harvel::test::stepRecording;
 
@@ -24,8 +24,8 @@ std::vector<Row> rowsOf(const ImportHandOver& h) {
     return out;
 }
 
-ImportHandOver handOver(const HrmSpec& spec) {
-    const HrmRecording r = readHrm(makeHrm(spec));
+ImportHandOver handOver(const RecordingPlan& plan) {
+    const HrmRecording r = readHrm(makeHrm(plan));
     EXPECT_EQ(r.status, HrmStatus::ok) << r.message;
     return extractionHandOver(&r, r.marks);
 }
@@ -34,32 +34,32 @@ ImportHandOver handOver(const HrmSpec& spec) {
 
 struct ExtractCase {
     const char* name;
-    HrmSpec spec;
+    RecordingPlan plan;
     std::size_t steps;
     std::vector<Row> rows;
 };
 // Cases print as their names.
 inline void PrintTo(const ExtractCase& c, std::ostream* os) { *os << c.name; }
 
-HrmSpec withEol(HrmSpec s, const char* eol, bool finalEol) {
+RecordingPlan withEol(RecordingPlan s, const char* eol, bool finalEol) {
     s.eol = eol;
     s.finalEol = finalEol;
     return s;
 }
 
 // Step 1 of each case: 200 -> 20 km/h, 3 min/km; 300 -> 2; 400 -> 1.5 min, "1.3".
-const std::vector<StepSpec> kThree{{60, 180, {"200"}, "150.5", "35"},
+const std::vector<StepPlan> kThree{{60, 180, {"200"}, "150.5", "35"},
                                    {300, 420, {"300"}, "151.5", "   42"},
                                    {540, 660, {"400"}, "160", "0"}};
 const std::vector<Row> kThreeRows{{"3.5", "150", "3"}, {"4.2", "152", "2"}, {"0", "160", "1.3"}};
 
-HrmSpec withSampleLine(HrmSpec s, int index, const char* line) {
+RecordingPlan withSampleLine(RecordingPlan s, int index, const char* line) {
     s.samples[std::size_t(index)] = line;
     return s;
 }
 
-std::vector<StepSpec> sixSteps() {
-    std::vector<StepSpec> steps;
+std::vector<StepPlan> sixSteps() {
+    std::vector<StepPlan> steps;
     for (int i = 0; i < 6; ++i) steps.push_back({60 + 120 * i, 120 + 120 * i, {"300"}, std::to_string(150 + i), "10"});
     return steps;
 }
@@ -67,7 +67,7 @@ std::vector<StepSpec> sixSteps() {
 class Extraction : public ::testing::TestWithParam<ExtractCase> {};
 
 TEST_P(Extraction, GivesTheGridTextsWorkedByHand) {
-    const ImportHandOver h = handOver(GetParam().spec);
+    const ImportHandOver h = handOver(GetParam().plan);
     EXPECT_EQ(h.stepCount, GetParam().steps);
     EXPECT_EQ(rowsOf(h), GetParam().rows);
     EXPECT_TRUE(h.rowsComplete);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The step window takes the first sample later than 5 s before each mark:
 // marks 00:01:00 and 00:03:00 at 5 s give the 25 samples 00:01:00..00:03:00.
 TEST(ExtractionWindow, TakesTheSamplesFromTheStartMarkToTheFirstOneLaterThanFiveSecondsBeforeTheEnd) {
-    HrmSpec s = stepRecording({{60, 180, {"0"}}, {300, 420, {"0"}}, {540, 660, {"0"}}}, 5);
+    RecordingPlan s = stepRecording({{60, 180, {"0"}}, {300, 420, {"0"}}, {540, 660, {"0"}}}, 5);
     // Speeds: 360 at exactly the 25 samples of step 1, 0 just outside.
     for (int t = 0; t <= 690; t += 5) {
         const bool inside = t >= 60 && t <= 180;
@@ -132,7 +132,7 @@ TEST(ExtractionWindow, TakesTheSamplesFromTheStartMarkToTheFirstOneLaterThanFive
 // The end mark is looked for only in lap blocks after the last one matched:
 // a sample line holding the mark's text is no lap.
 TEST(ExtractionWindow, EndMarksAreFoundInLapLinesOnly) {
-    HrmSpec s = stepRecording(kThree, 5);
+    RecordingPlan s = stepRecording(kThree, 5);
     s.samples[3] = "00:03:00\t200";
     const ImportHandOver h = handOver(s);
     EXPECT_EQ(rowsOf(h), kThreeRows);
@@ -151,7 +151,7 @@ TEST(ExtractionWindow, EndMarksAreFoundInLapLinesOnly) {
 }
 
 TEST(HandOver, CarriesTheHeaderValuesAndTheNote) {
-    HrmSpec s = stepRecording(kThree, 5);
+    RecordingPlan s = stepRecording(kThree, 5);
     s.note = std::vector<std::string>{"Temp\xE9r 3\xB0" "C", "track 2"};
     ImportHandOver h = handOver(s);
     EXPECT_EQ(h.dateLabel, "2026-12-15  10:15:30");

@@ -23,8 +23,8 @@ namespace {
 
 // Four steps of 20, 25, 30 and 35 km/h: paces 3, 2.4 (2.24), 2 and 1.714
 // (1.43) min/km; lactates 1.2, 2.5, 4.8, 8.0; heart rates 150..205.
-HrmSpec fourSteps() {
-    HrmSpec s = stepRecording({{60, 180, {"200"}, "150", "12"}, {300, 420, {"250"}, "170", "25"},
+RecordingPlan fourSteps() {
+    RecordingPlan s = stepRecording({{60, 180, {"200"}, "150", "12"}, {300, 420, {"250"}, "170", "25"},
                                {540, 660, {"300"}, "190", "48"}, {780, 900, {"350"}, "205", "80"}},
                               5);
     s.note = std::vector<std::string>{"Temp\xE9r 3\xB0" "C", "track 2"};
@@ -34,8 +34,8 @@ const QStringList kLactates{"1.2", "2.5", "4.8", "8", "", ""};
 const QStringList kHeartRates{"150", "170", "190", "205", "", ""};
 const QStringList kPaces{"3", "2.24", "2", "1.43", "", ""};
 
-void writeRecording(const QString& path, const HrmSpec& spec) {
-    const std::string bytes = makeHrm(spec);
+void writeRecording(const QString& path, const RecordingPlan& plan) {
+    const std::string bytes = makeHrm(plan);
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes.data(), qint64(bytes.size()));
