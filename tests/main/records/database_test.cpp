@@ -322,6 +322,9 @@ struct Foreign {
     void (*make)(const std::string& path);
 };
 
+// A case prints as its name in test output.
+void PrintTo(const Foreign& c, std::ostream* out) { *out << c.name; }
+
 class ForeignFiles : public ::testing::TestWithParam<Foreign> {};
 
 TEST_P(ForeignFiles, AreRefusedAndLeftUntouched) {

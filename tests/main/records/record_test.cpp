@@ -29,6 +29,9 @@ struct ReadCase {
     std::vector<TestStep> firstRows;  // rows 1.. as read
 };
 
+// A case prints as its name in test output.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class DataReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DataReading, FollowsTheReadingRule) {
