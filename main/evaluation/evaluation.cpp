@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "evaluation/sampling.h"
 #include "evaluation/tosingle.h"
 #include "core/failure.h"
 #include "core/numbers.h"
@@ -19,14 +20,7 @@ using chart::kScaleTop;
 
 namespace {
 
-// Element i of a fixed table; an index beyond it is a failure of the statement.
-template <class Array>
-auto& slot(Array& table, int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= table.size()) throw StepFailure("subscript out of range");
-    return table[static_cast<std::size_t>(i)];
-}
 
-Colour palette(const std::string& box) { return chart::paletteColourOf(box); }
 
 // 10 · x rounded down, as a 16-bit entry.
 std::int16_t tenthsDown(double x) { return toInt16(floorValue(10 * x)); }
@@ -149,22 +143,22 @@ void Evaluation::drawChartFrame(const CalcInputs& in, Surface& s) {
     const StyleValues& style = in.style;
     // Axes and captions; a point in the background colour moves the print
     // position to a caption's top-left corner.
-    skipStep([&] { s.line(4, 0, 4, 12, palette(style.heartRateColour)); });
+    skipStep([&] { s.line(4, 0, 4, 12, chart::paletteColourOf(style.heartRateColour)); });
     skipStep([&] { s.setFontSize(8); });
-    skipStep([&] { s.point(4, 12.8, palette(style.backgroundColour)); });
-    skipStep([&] { s.setForeColour(palette(style.heartRateColour)); });
+    skipStep([&] { s.point(4, 12.8, chart::paletteColourOf(style.backgroundColour)); });
+    skipStep([&] { s.setForeColour(chart::paletteColourOf(style.heartRateColour)); });
     skipStep([&] { s.print("b/min"); });
-    skipStep([&] { s.point(14, 12.8, palette(style.backgroundColour)); });
-    skipStep([&] { s.setForeColour(palette(style.lactateColour)); });
+    skipStep([&] { s.point(14, 12.8, chart::paletteColourOf(style.backgroundColour)); });
+    skipStep([&] { s.setForeColour(chart::paletteColourOf(style.lactateColour)); });
     skipStep([&] { s.print("mmol/l"); });
-    skipStep([&] { s.line(4, 0, 15, 0, palette(style.speedAxisColour)); });
-    skipStep([&] { s.line(15, 0, 15, 12, palette(style.lactateColour)); });
+    skipStep([&] { s.line(4, 0, 15, 0, chart::paletteColourOf(style.speedAxisColour)); });
+    skipStep([&] { s.line(15, 0, 15, 12, chart::paletteColourOf(style.lactateColour)); });
 
     skipStep([&] { s.setFontSize(10); });
     skipStep([&] { s.setFontBold(false); });
-    skipStep([&] { s.point(8, -2, palette(style.backgroundColour)); });
+    skipStep([&] { s.point(8, -2, chart::paletteColourOf(style.backgroundColour)); });
     const Colour before = s.foreColour();
-    skipStep([&] { s.setForeColour(palette(style.speedAxisColour)); });
+    skipStep([&] { s.setForeColour(chart::paletteColourOf(style.speedAxisColour)); });
     skipStep([&] { s.print(xCaption(in.recovery)); });
     skipStep([&] { s.setForeColour(before); });
 
@@ -195,7 +189,7 @@ void Evaluation::drawXAxisLabels(const CalcInputs& in, Surface& s) {
     skipStep([&] { s.setFontSize(10); });
     // Each label: text colour, a line of length zero to its corner, the number.
     auto label = [&](double x, double value) {
-        skipStep([&] { s.setForeColour(palette(in.style.speedAxisColour)); });
+        skipStep([&] { s.setForeColour(chart::paletteColourOf(in.style.speedAxisColour)); });
         skipStep([&] { s.line(x, -0.5, x, -0.5); });
         skipStep([&] { s.print(signedText(value)); });
     };
@@ -237,7 +231,7 @@ void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
                                                             lenientNumber(in.steps[0].heartRate));
     skipStep([&] { s.setFontSize(10); });
     auto print = [&](const chart::AxisLabel& label, const std::string& colourBox) {
-        skipStep([&] { s.setForeColour(palette(colourBox)); });
+        skipStep([&] { s.setForeColour(chart::paletteColourOf(colourBox)); });
         skipStep([&] { s.setCurrent(label.x, label.y); });
         skipStep([&] { s.print(label.text()); });
     };
@@ -275,14 +269,14 @@ void Evaluation::fitCurrentTest(const CalcInputs& in, Surface& s) {
             for (const FitStep& step : steps)
                 skipStep([&] {
                     s.circle(chart::chartX(scale, step.x), step.lactate * scale.laScale, lenientNumber(in.style.circleRadius),
-                             palette(in.style.lactateColour));
+                             chart::paletteColourOf(in.style.lactateColour));
                 });
         }
         for (std::size_t i = 0; i < steps.size(); ++i)
             skipStep([&] {
                 const double hr = strictNumber(in.steps[i].heartRate);
                 s.circle(chart::chartX(scale, steps[i].x), (hr - scale.hrAxisBase) * scale.hrScale,
-                         lenientNumber(in.style.circleRadius), palette(in.style.heartRateColour));
+                         lenientNumber(in.style.circleRadius), chart::paletteColourOf(in.style.heartRateColour));
             });
 
         // The first three steps' positions for the pointer read-out, in the
@@ -314,32 +308,23 @@ void Evaluation::drawCurrentCurves(const CalcInputs& in, Surface& s) {
     skipStep([&] { s.setDrawWidth(strictWhole(in.style.curvePenWidth)); });
     if (scale.xDivisor <= 0) return;  // no unit chosen: nothing maps onto the chart
 
-    // The curves are sampled from the first step by repeated additions of 0.01
-    // while x <= lastStepX, and only as far as the visible chart reaches, so no
-    // value of the grid can make the loop long. A first step far left of the
-    // chart starts the samples at its left edge.
-    const double left = (kScaleLeft - scale.xOffset) * scale.xDivisor;
-    const double right = (kScaleRight - scale.xOffset) * scale.xDivisor;
-    const double last = lastStepX;
-    double x = lenientNumber(stepX[0]);
-    if (x < left - (right - left)) x = left;
     const bool withLactate = !heartRateOnly(in);
     double hr = 0;
-    for (; x <= last && x <= right; x += 0.01) {
+    sampleCurve(scale, lenientNumber(stepX[0]), lastStepX, [&](double x) {
         skipStep([&] { probeLactate = toSingle(checkedExp(fitLaSlope * x + fitLaIntercept)); });
         skipStep([&] { hr = requireFinite(fitHrSlope * x + fitHrIntercept); });
         skipStep([&] {
             const double cx = chart::chartX(scale, x);
             const double h = (hr - scale.hrAxisBase) * scale.hrScale;
-            s.line(cx, h, cx + 0.01, h, palette(in.style.heartRateColour));
+            s.line(cx, h, cx + 0.01, h, chart::paletteColourOf(in.style.heartRateColour));
         });
         if (withLactate)
             skipStep([&] {
                 const double cx = chart::chartX(scale, x);
                 const double h = static_cast<double>(probeLactate) * scale.laScale;
-                s.line(cx, h, cx + 0.01, h, palette(in.style.lactateColour));
+                s.line(cx, h, cx + 0.01, h, chart::paletteColourOf(in.style.lactateColour));
             });
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -348,18 +333,18 @@ void Evaluation::drawCurrentCurves(const CalcInputs& in, Surface& s) {
 void Evaluation::storeFrozenCurve(const CalcInputs& in) {
     const int j = frozenCount;
     FrozenStore& f = frozen;
-    skipStep([&] { slot(f.frozenFirstX, j) = toSingle(lenientNumber(stepX[0])); });
-    skipStep([&] { slot(f.frozenLastX, j) = lastStepX; });
+    skipStep([&] { checkedElement(f.frozenFirstX, j) = toSingle(lenientNumber(stepX[0])); });
+    skipStep([&] { checkedElement(f.frozenLastX, j) = lastStepX; });
     for (std::size_t k = 0; k < 6; ++k)
-        skipStep([&] { slot(f.frozenStepLa[k], j) = toSingle(lenientNumber(in.steps[k].lactate)); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { slot(f.frozenStepHr[k], j) = toInt16(lenientNumber(in.steps[k].heartRate)); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { slot(f.frozenStepX[k], j) = toSingle(lenientNumber(stepX[k])); });
-    skipStep([&] { slot(f.frozenLaSlope, j) = toSingle(fitLaSlope); });
-    skipStep([&] { slot(f.frozenHrSlope, j) = toSingle(fitHrSlope); });
-    skipStep([&] { slot(f.frozenLaIntercept, j) = toSingle(fitLaIntercept); });
-    skipStep([&] { slot(f.frozenHrIntercept, j) = toSingle(fitHrIntercept); });
-    skipStep([&] { slot(f.frozenStepCount, j) = testStepCount; });
-    skipStep([&] { slot(f.frozenLaMax, j) = toInt16(scale.chartLaTop); });
+        skipStep([&] { checkedElement(f.frozenStepLa[k], j) = toSingle(lenientNumber(in.steps[k].lactate)); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.frozenStepHr[k], j) = toInt16(lenientNumber(in.steps[k].heartRate)); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.frozenStepX[k], j) = toSingle(lenientNumber(stepX[k])); });
+    skipStep([&] { checkedElement(f.frozenLaSlope, j) = toSingle(fitLaSlope); });
+    skipStep([&] { checkedElement(f.frozenHrSlope, j) = toSingle(fitHrSlope); });
+    skipStep([&] { checkedElement(f.frozenLaIntercept, j) = toSingle(fitLaIntercept); });
+    skipStep([&] { checkedElement(f.frozenHrIntercept, j) = toSingle(fitHrIntercept); });
+    skipStep([&] { checkedElement(f.frozenStepCount, j) = testStepCount; });
+    skipStep([&] { checkedElement(f.frozenLaMax, j) = toInt16(scale.chartLaTop); });
 }
 
 void Evaluation::sortFrozenLactateTops() {
@@ -367,14 +352,14 @@ void Evaluation::sortFrozenLactateTops() {
     auto& tops = frozen.frozenLaMax;
     for (int pass = 0; pass < m; ++pass)
         for (int j = 1; j <= m - 1; ++j) {
-            std::int16_t& lower = slot(tops, j);
-            std::int16_t& upper = slot(tops, j + 1);
+            std::int16_t& lower = checkedElement(tops, j);
+            std::int16_t& upper = checkedElement(tops, j + 1);
             if (upper < lower) {
                 std::swap(lower, upper);
                 scale.chartLaTop = upper;
             }
         }
-    scale.chartLaTop = slot(tops, m);
+    scale.chartLaTop = checkedElement(tops, m);
 }
 
 void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
@@ -392,16 +377,16 @@ void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
 
     // From here a failing statement is skipped.
     for (std::size_t i = 0; i < 6; ++i) stepX[i] = defaultText(lenientNumber(in.steps[i].speedInMs));
-    skipStep([&] { s.line(4, 0, 4, 12, palette(style.heartRateColour)); });
+    skipStep([&] { s.line(4, 0, 4, 12, chart::paletteColourOf(style.heartRateColour)); });
     skipStep([&] { s.setFontSize(8); });
     skipStep([&] { s.point(4, 12.8, chart::paletteColour(2)); });
     skipStep([&] { s.print("b/min"); });
     skipStep([&] { s.point(14, 12.8, chart::paletteColour(2)); });
     skipStep([&] { s.print("mmol/l"); });
     skipStep([&] { s.line(4, 0, 15, 0, chart::paletteColour(0)); });
-    skipStep([&] { s.line(15, 0, 15, 12, palette(style.heartRateColour)); });
+    skipStep([&] { s.line(15, 0, 15, 12, chart::paletteColourOf(style.heartRateColour)); });
     skipStep([&] { s.setFontSize(10); });
-    skipStep([&] { s.setForeColour(palette(style.speedAxisColour)); });
+    skipStep([&] { s.setForeColour(chart::paletteColourOf(style.speedAxisColour)); });
     skipStep([&] { s.setCurrent(8, -2); });
     skipStep([&] { s.print(xCaption(in.recovery)); });
     skipStep([&] { s.setFontBold(false); });
@@ -412,7 +397,7 @@ void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
         for (double x : recoveryTicks()) skipStep([&] { s.line(x, 0, x, 0.2, chart::colourValueOf(style.speedAxisColour)); });
         int minutes = 2;
         for (double t = 2.0 / 3; t <= 11; t += 2.0 / 3, minutes += 2) {
-            skipStep([&] { s.setForeColour(palette(style.speedAxisColour)); });
+            skipStep([&] { s.setForeColour(chart::paletteColourOf(style.speedAxisColour)); });
             skipStep([&] { s.setCurrent(t + 4 - 0.15, -0.5); });
             skipStep([&] { s.print(signedText(minutes)); });
         }
@@ -431,7 +416,7 @@ void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
         skipStep([&] { s.print(label.text()); });
     };
     for (const chart::AxisLabel& label : labels.lactate) print(label);
-    if (in.recovery) skipStep([&] { s.setForeColour(palette(style.heartRateColour)); });
+    if (in.recovery) skipStep([&] { s.setForeColour(chart::paletteColourOf(style.heartRateColour)); });
     for (const chart::AxisLabel& label : labels.heartRate) print(label);
 }
 
@@ -452,10 +437,10 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
     // A value that this test cannot give leaves its cell empty, never the
     // previous test's value.
     auto cell = [&](std::array<std::string, 6>& cells, int index, const std::optional<std::string>& text) {
-        skipStep([&] { slot(cells, index) = text.value_or(std::string()); });
+        skipStep([&] { checkedElement(cells, index) = text.value_or(std::string()); });
     };
     auto keep = [&](std::array<std::optional<float>, 7>& values, int index, std::optional<float> v) {
-        skipStep([&] { slot(values, index) = v; });
+        skipStep([&] { checkedElement(values, index) = v; });
     };
     auto speed = [&](const std::optional<float>& v) -> std::optional<std::string> {
         if (!v) return std::nullopt;
@@ -483,8 +468,8 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
         keep(histV200, r - 1, std::nullopt);
     }
     if (!in.importedTest) cell(h.datex, r - 1, in.loadedTestDate);
-    skipStep([&] { slot(slot(testResults, r), 6) = fitHrIntercept; });
-    skipStep([&] { slot(slot(testResults, r), 7) = fitHrSlope; });
+    skipStep([&] { checkedElement(checkedElement(testResults, r), 6) = fitHrIntercept; });
+    skipStep([&] { checkedElement(checkedElement(testResults, r), 7) = fitHrSlope; });
     cell(h.datex, r, std::string());
 
     const bool withLactate = !heartRateOnly(in);

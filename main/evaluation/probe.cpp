@@ -9,15 +9,6 @@ namespace harvel::evaluation {
 
 namespace {
 
-// Runs one handler step; empty when it fails.
-template <class F>
-std::optional<std::string> attempt(F&& step) {
-    try {
-        return step();
-    } catch (const StepFailure&) {
-        return std::nullopt;
-    }
-}
 
 std::string hundredths(std::int16_t n) { return defaultText(n / 100.0); }
 

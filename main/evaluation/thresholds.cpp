@@ -10,14 +10,6 @@ namespace harvel::evaluation {
 
 namespace {
 
-template <class F>
-auto attempt(F&& f) -> std::optional<decltype(f())> {
-    try {
-        return f();
-    } catch (const StepFailure&) {
-        return std::nullopt;
-    }
-}
 
 }  // namespace
 
