@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "evaluation/sampling.h"
+#include "evaluation/tolerant.h"
 #include "evaluation/tosingle.h"
 #include "core/failure.h"
 #include "core/numbers.h"
@@ -36,10 +37,10 @@ const char* xCaption(bool recovery) { return recovery ? "Time (minutes)" : "Spee
 
 // Grid of the plot area: for y = 1..12 a row of points from x = 4 by 0.1 while
 // x <= 15, the x a running sum in double precision (111 points a row).
-void drawGrid(Surface& s) {
+void drawGrid(TolerantDrawing& d) {
     for (int y = 1; y <= 12; ++y)
-        for (double x = 4; x <= 15; x += 0.1) skipStep([&] { s.point(x, y, chart::paletteColour(0)); });
-    skipStep([&] { s.setDrawStyle(0); });
+        for (double x = 4; x <= 15; x += 0.1) d.point(x, y, chart::paletteColour(0));
+    d.setDrawStyle(0);
 }
 
 // The x positions of the recovery ticks: each minute (a third of a chart unit)
@@ -141,31 +142,32 @@ void Evaluation::clearFrozenPoints() {
 
 void Evaluation::drawChartFrame(const CalcInputs& in, Surface& s) {
     const StyleValues& style = in.style;
+    TolerantDrawing d(s);
     // Axes and captions; a point in the background colour moves the print
     // position to a caption's top-left corner.
-    skipStep([&] { s.line(4, 0, 4, 12, chart::paletteColourOf(style.heartRateColour)); });
-    skipStep([&] { s.setFontSize(8); });
-    skipStep([&] { s.point(4, 12.8, chart::paletteColourOf(style.backgroundColour)); });
-    skipStep([&] { s.setForeColour(chart::paletteColourOf(style.heartRateColour)); });
-    skipStep([&] { s.print("b/min"); });
-    skipStep([&] { s.point(14, 12.8, chart::paletteColourOf(style.backgroundColour)); });
-    skipStep([&] { s.setForeColour(chart::paletteColourOf(style.lactateColour)); });
-    skipStep([&] { s.print("mmol/l"); });
-    skipStep([&] { s.line(4, 0, 15, 0, chart::paletteColourOf(style.speedAxisColour)); });
-    skipStep([&] { s.line(15, 0, 15, 12, chart::paletteColourOf(style.lactateColour)); });
+    d.line(4, 0, 4, 12, PaletteOf{style.heartRateColour});
+    d.setFontSize(8);
+    d.point(4, 12.8, PaletteOf{style.backgroundColour});
+    d.setForeColour(PaletteOf{style.heartRateColour});
+    d.print("b/min");
+    d.point(14, 12.8, PaletteOf{style.backgroundColour});
+    d.setForeColour(PaletteOf{style.lactateColour});
+    d.print("mmol/l");
+    d.line(4, 0, 15, 0, PaletteOf{style.speedAxisColour});
+    d.line(15, 0, 15, 12, PaletteOf{style.lactateColour});
 
-    skipStep([&] { s.setFontSize(10); });
-    skipStep([&] { s.setFontBold(false); });
-    skipStep([&] { s.point(8, -2, chart::paletteColourOf(style.backgroundColour)); });
+    d.setFontSize(10);
+    d.setFontBold(false);
+    d.point(8, -2, PaletteOf{style.backgroundColour});
     const Colour before = s.foreColour();
-    skipStep([&] { s.setForeColour(chart::paletteColourOf(style.speedAxisColour)); });
-    skipStep([&] { s.print(xCaption(in.recovery)); });
-    skipStep([&] { s.setForeColour(before); });
+    d.setForeColour(PaletteOf{style.speedAxisColour});
+    d.print(xCaption(in.recovery));
+    d.setForeColour(before);
 
-    drawGrid(s);
+    drawGrid(d);
 
     // Ticks take the speed-axis box's number itself as their colour.
-    auto tick = [&](double x) { skipStep([&] { s.line(x, 0, x, 0.2, chart::colourValueOf(style.speedAxisColour)); }); };
+    auto tick = [&](double x) { d.line(x, 0, x, 0.2, ColourValueOf{style.speedAxisColour}); };
     if (in.recovery) {
         for (double x : recoveryTicks()) tick(x);
     } else {
@@ -186,12 +188,13 @@ void Evaluation::countTestSteps(const CalcInputs& in) {
 }
 
 void Evaluation::drawXAxisLabels(const CalcInputs& in, Surface& s) {
-    skipStep([&] { s.setFontSize(10); });
+    TolerantDrawing d(s);
+    d.setFontSize(10);
     // Each label: text colour, a line of length zero to its corner, the number.
     auto label = [&](double x, double value) {
-        skipStep([&] { s.setForeColour(chart::paletteColourOf(in.style.speedAxisColour)); });
-        skipStep([&] { s.line(x, -0.5, x, -0.5); });
-        skipStep([&] { s.print(signedText(value)); });
+        d.setForeColour(PaletteOf{in.style.speedAxisColour});
+        d.line(x, -0.5, x, -0.5);
+        d.print(signedText(value));
     };
     if (in.recovery) {
         int minutes = 2;
@@ -229,11 +232,12 @@ void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
     };
     const chart::AxisLabels labels = chart::chooseChartAxes(scale, toFloat(lactate), toFloat(heartRate), in.recovery,
                                                             lenientNumber(in.steps[0].heartRate));
-    skipStep([&] { s.setFontSize(10); });
+    TolerantDrawing d(s);
+    d.setFontSize(10);
     auto print = [&](const chart::AxisLabel& label, const std::string& colourBox) {
-        skipStep([&] { s.setForeColour(chart::paletteColourOf(colourBox)); });
-        skipStep([&] { s.setCurrent(label.x, label.y); });
-        skipStep([&] { s.print(label.text()); });
+        d.setForeColour(PaletteOf{colourBox});
+        d.setCurrent(label.x, label.y);
+        d.print(label.text());
     };
     for (const chart::AxisLabel& label : labels.lactate) print(label, in.style.lactateColour);
     for (const chart::AxisLabel& label : labels.heartRate) print(label, in.style.heartRateColour);
@@ -377,46 +381,47 @@ void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
 
     // From here a failing statement is skipped.
     for (std::size_t i = 0; i < 6; ++i) stepX[i] = defaultText(lenientNumber(in.steps[i].speedInMs));
-    skipStep([&] { s.line(4, 0, 4, 12, chart::paletteColourOf(style.heartRateColour)); });
-    skipStep([&] { s.setFontSize(8); });
-    skipStep([&] { s.point(4, 12.8, chart::paletteColour(2)); });
-    skipStep([&] { s.print("b/min"); });
-    skipStep([&] { s.point(14, 12.8, chart::paletteColour(2)); });
-    skipStep([&] { s.print("mmol/l"); });
-    skipStep([&] { s.line(4, 0, 15, 0, chart::paletteColour(0)); });
-    skipStep([&] { s.line(15, 0, 15, 12, chart::paletteColourOf(style.heartRateColour)); });
-    skipStep([&] { s.setFontSize(10); });
-    skipStep([&] { s.setForeColour(chart::paletteColourOf(style.speedAxisColour)); });
-    skipStep([&] { s.setCurrent(8, -2); });
-    skipStep([&] { s.print(xCaption(in.recovery)); });
-    skipStep([&] { s.setFontBold(false); });
+    TolerantDrawing d(s);
+    d.line(4, 0, 4, 12, PaletteOf{style.heartRateColour});
+    d.setFontSize(8);
+    d.point(4, 12.8, chart::paletteColour(2));
+    d.print("b/min");
+    d.point(14, 12.8, chart::paletteColour(2));
+    d.print("mmol/l");
+    d.line(4, 0, 15, 0, chart::paletteColour(0));
+    d.line(15, 0, 15, 12, PaletteOf{style.heartRateColour});
+    d.setFontSize(10);
+    d.setForeColour(PaletteOf{style.speedAxisColour});
+    d.setCurrent(8, -2);
+    d.print(xCaption(in.recovery));
+    d.setFontBold(false);
 
-    drawGrid(s);
+    drawGrid(d);
 
     if (in.recovery) {
-        for (double x : recoveryTicks()) skipStep([&] { s.line(x, 0, x, 0.2, chart::colourValueOf(style.speedAxisColour)); });
+        for (double x : recoveryTicks()) d.line(x, 0, x, 0.2, ColourValueOf{style.speedAxisColour});
         int minutes = 2;
         for (double t = 2.0 / 3; t <= 11; t += 2.0 / 3, minutes += 2) {
-            skipStep([&] { s.setForeColour(chart::paletteColourOf(style.speedAxisColour)); });
-            skipStep([&] { s.setCurrent(t + 4 - 0.15, -0.5); });
-            skipStep([&] { s.print(signedText(minutes)); });
+            d.setForeColour(PaletteOf{style.speedAxisColour});
+            d.setCurrent(t + 4 - 0.15, -0.5);
+            d.print(signedText(minutes));
         }
     } else {
-        for (int x = 5; x <= 14; ++x) skipStep([&] { s.line(x, 0, x, 0.2, chart::paletteColour(0)); });
+        for (int x = 5; x <= 14; ++x) d.line(x, 0, x, 0.2, chart::paletteColour(0));
         for (int i = 5; i <= 15; ++i) {
-            skipStep([&] { s.setCurrent(i - 0.15, -0.5); });
-            skipStep([&] { s.print(signedText(i * 60)); });
+            d.setCurrent(i - 0.15, -0.5);
+            d.print(signedText(i * 60));
         }
     }
 
     const chart::AxisLabels labels =
         chart::chooseChartAxes(scale, scale.chartLaTop, scale.chartHrTop, in.recovery, lenientNumber(in.steps[0].heartRate));
     auto print = [&](const chart::AxisLabel& label) {
-        skipStep([&] { s.setCurrent(label.x, label.y); });
-        skipStep([&] { s.print(label.text()); });
+        d.setCurrent(label.x, label.y);
+        d.print(label.text());
     };
     for (const chart::AxisLabel& label : labels.lactate) print(label);
-    if (in.recovery) skipStep([&] { s.setForeColour(chart::paletteColourOf(style.heartRateColour)); });
+    if (in.recovery) d.setForeColour(PaletteOf{style.heartRateColour});
     for (const chart::AxisLabel& label : labels.heartRate) print(label);
 }
 
