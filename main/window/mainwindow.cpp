@@ -55,6 +55,23 @@ QString bareFileName(const QString& listed) {
     return (name == "." || name == "..") ? QString() : name;
 }
 
+// The style values the calculation reads, by the box that holds each.
+const std::pair<std::string evaluation::StyleValues::*, const char*> kCalculationStyle[] = {
+    {&evaluation::StyleValues::curvePenWidth, "Text22"},
+    {&evaluation::StyleValues::circleRadius, "Text23"},
+    {&evaluation::StyleValues::circlePenWidth, "Text24"},
+    {&evaluation::StyleValues::gridPenWidth, "Text25"},
+    {&evaluation::StyleValues::backgroundColour, "Text42"},
+    {&evaluation::StyleValues::lactateColour, "Text44"},
+    {&evaluation::StyleValues::heartRateColour, "Text45"},
+    {&evaluation::StyleValues::speedAxisColour, "Text59"},
+    {&evaluation::StyleValues::laterLactateColour, "Text43"},
+    {&evaluation::StyleValues::laterHeartRateColour, "Text46"},
+    {&evaluation::StyleValues::markFillStyle, "Text32"},
+    {&evaluation::StyleValues::heartRateMarkFill, "Text36"},
+    {&evaluation::StyleValues::lactateMarkFill, "Text37"},
+};
+
 }  // namespace
 
 MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
@@ -425,20 +442,7 @@ evaluation::CalcInputs MainWindow::calcInputs() const {
     in.lactateShown = !steps_->heartRateOnly();
     in.recovery = steps_->recoveryChosen();
     in.freezeValue = search_->freezeValue();
-    auto style = [this](const char* name) { return str(styleText(name)); };
-    in.style.curvePenWidth = style("Text22");
-    in.style.circleRadius = style("Text23");
-    in.style.circlePenWidth = style("Text24");
-    in.style.gridPenWidth = style("Text25");
-    in.style.backgroundColour = style("Text42");
-    in.style.lactateColour = style("Text44");
-    in.style.heartRateColour = style("Text45");
-    in.style.speedAxisColour = style("Text59");
-    in.style.laterLactateColour = style("Text43");
-    in.style.laterHeartRateColour = style("Text46");
-    in.style.markFillStyle = style("Text32");
-    in.style.heartRateMarkFill = style("Text36");
-    in.style.lactateMarkFill = style("Text37");
+    for (const auto& [value, box] : kCalculationStyle) in.style.*value = str(styleText(box));
     in.importedTest = shown_.imported;
     in.live = shown_.live;
     in.liveAxis = shown_.liveAxis;
