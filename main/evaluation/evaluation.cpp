@@ -337,33 +337,33 @@ void Evaluation::drawCurrentCurves(const CalcInputs& in, Surface& s) {
 void Evaluation::storeFrozenCurve(const CalcInputs& in) {
     const int j = frozenCount;
     FrozenStore& f = frozen;
-    skipStep([&] { checkedElement(f.frozenFirstX, j) = toSingle(lenientNumber(stepX[0])); });
-    skipStep([&] { checkedElement(f.frozenLastX, j) = lastStepX; });
+    skipStep([&] { checkedElement(f.fits, j).firstX = toSingle(lenientNumber(stepX[0])); });
+    skipStep([&] { checkedElement(f.fits, j).lastX = lastStepX; });
     for (std::size_t k = 0; k < 6; ++k)
-        skipStep([&] { checkedElement(f.frozenStepLa[k], j) = toSingle(lenientNumber(in.steps[k].lactate)); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.frozenStepHr[k], j) = toInt16(lenientNumber(in.steps[k].heartRate)); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.frozenStepX[k], j) = toSingle(lenientNumber(stepX[k])); });
-    skipStep([&] { checkedElement(f.frozenLaSlope, j) = toSingle(fitLaSlope); });
-    skipStep([&] { checkedElement(f.frozenHrSlope, j) = toSingle(fitHrSlope); });
-    skipStep([&] { checkedElement(f.frozenLaIntercept, j) = toSingle(fitLaIntercept); });
-    skipStep([&] { checkedElement(f.frozenHrIntercept, j) = toSingle(fitHrIntercept); });
-    skipStep([&] { checkedElement(f.frozenStepCount, j) = testStepCount; });
-    skipStep([&] { checkedElement(f.frozenLaMax, j) = toInt16(scale.chartLaTop); });
+        skipStep([&] { checkedElement(f.curves, j).stepLactate[k] = toSingle(lenientNumber(in.steps[k].lactate)); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.curves, j).stepHeartRate[k] = toInt16(lenientNumber(in.steps[k].heartRate)); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.curves, j).stepX[k] = toSingle(lenientNumber(stepX[k])); });
+    skipStep([&] { checkedElement(f.fits, j).laSlope = toSingle(fitLaSlope); });
+    skipStep([&] { checkedElement(f.fits, j).hrSlope = toSingle(fitHrSlope); });
+    skipStep([&] { checkedElement(f.fits, j).laIntercept = toSingle(fitLaIntercept); });
+    skipStep([&] { checkedElement(f.fits, j).hrIntercept = toSingle(fitHrIntercept); });
+    skipStep([&] { checkedElement(f.curves, j).stepCount = testStepCount; });
+    skipStep([&] { checkedElement(f.curves, j).lactateTop = toInt16(scale.chartLaTop); });
 }
 
 void Evaluation::sortFrozenLactateTops() {
     const int m = frozenCount;
-    auto& tops = frozen.frozenLaMax;
+    auto& curves = frozen.curves;
     for (int pass = 0; pass < m; ++pass)
         for (int j = 1; j <= m - 1; ++j) {
-            std::int16_t& lower = checkedElement(tops, j);
-            std::int16_t& upper = checkedElement(tops, j + 1);
+            std::int16_t& lower = checkedElement(curves, j).lactateTop;
+            std::int16_t& upper = checkedElement(curves, j + 1).lactateTop;
             if (upper < lower) {
                 std::swap(lower, upper);
                 scale.chartLaTop = upper;
             }
         }
-    scale.chartLaTop = checkedElement(tops, m);
+    scale.chartLaTop = checkedElement(curves, m).lactateTop;
 }
 
 void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {

@@ -88,17 +88,28 @@ struct HistoryTable {
     void clear();  // every cell empty
 };
 
+// One frozen curve: its steps as the grid held them, and the top of its
+// lactate axis (sorted across the curves by sortFrozenLactateTops).
+struct FrozenCurve {
+    std::array<float, 6> stepLactate{};
+    std::array<std::int16_t, 6> stepHeartRate{};
+    std::array<float, 6> stepX{};
+    std::int16_t stepCount = 0;
+    std::int16_t lactateTop = 0;
+};
+
+// The fit of a frozen curve and the x range it is drawn over.
+struct FrozenFit {
+    float laSlope = 0, hrSlope = 0, laIntercept = 0, hrIntercept = 0;
+    float firstX = 0, lastX = 0;
+};
+
 // The frozen-curve store. Slot j belongs to curve j (slot 0 is never written).
+// The fits have slots 0..10, the curves 0..6: a seventh freeze keeps its fit
+// while its steps are beyond the curves (each step statement fails alone).
 struct FrozenStore {
-    // Fits, slots 0..10.
-    std::array<float, 11> frozenLaSlope{}, frozenHrSlope{}, frozenLaIntercept{}, frozenHrIntercept{};
-    std::array<float, 11> frozenFirstX{}, frozenLastX{};
-    // Steps: [k - 1][j] for step k = 1..6, slots 0..6.
-    std::array<std::array<float, 7>, 6> frozenStepLa{};
-    std::array<std::array<std::int16_t, 7>, 6> frozenStepHr{};
-    std::array<std::array<float, 7>, 6> frozenStepX{};
-    // Per curve, slots 0..6. frozenLaMax is a set once sortFrozenLactateTops sorted it.
-    std::array<std::int16_t, 7> frozenStepCount{}, frozenLaMax{};
+    std::array<FrozenCurve, 7> curves{};
+    std::array<FrozenFit, 11> fits{};
 };
 
 // The pointer table: 16-bit entries in tenths of chart units, indexed by
