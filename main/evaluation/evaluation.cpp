@@ -83,7 +83,7 @@ std::int16_t FrozenPoints::at(int coordinate, int step, int row, int kind) const
 // ---------------------------------------------------------------------------
 // The run
 
-CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& lakta) {
+CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& surface) {
     CalcInputs in = inputs;  // the grid as the run changes it
     CalcOutputs out;
     auto finish = [&] {
@@ -98,38 +98,38 @@ CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& lakta) {
         if (in.freezeValue == 0) frozenCount = 1;
         if (!in.lactateShown)
             for (GridStep& step : in.steps) step.lactate = "0.1";
-        lakta.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
-        if (in.freezeValue == 0) lakta.clear();
-        lakta.setDrawWidth(strictWhole(in.style.gridPenWidth));
+        surface.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
+        if (in.freezeValue == 0) surface.clear();
+        surface.setDrawWidth(strictWhole(in.style.gridPenWidth));
     });
     if (!prepared) return finish();
     out.completed = true;
 
     // From here every statement that fails is skipped.
     for (std::size_t i = 0; i < 6; ++i) stepX[i] = commaToPoint(in.recovery ? in.steps[i].speed : in.steps[i].speedInMs);
-    drawChartFrame(in, lakta);
+    drawChartFrame(in, surface);
     countTestSteps(in);
-    drawXAxisLabels(in, lakta);
-    applyAxisRule(in, lakta);
-    skipStep([&] { lakta.setDrawWidth(strictWhole(in.style.circlePenWidth)); });
-    fitCurrentTest(in, lakta);
-    drawCurrentCurves(in, lakta);
+    drawXAxisLabels(in, surface);
+    applyAxisRule(in, surface);
+    skipStep([&] { surface.setDrawWidth(strictWhole(in.style.circlePenWidth)); });
+    fitCurrentTest(in, surface);
+    drawCurrentCurves(in, surface);
     if (in.freezeValue == 1) skipStep([&] { frozenCount = addOne(frozenCount); });
     storeFrozenCurve(in);
     if (frozenCount >= 2) {
         skipStep([&] { sortFrozenLactateTops(); });
-        drawCommonFrame(in, lakta);
-        if (commonScaleReplot) skipStep([&] { commonScaleReplot(*this, in, lakta); });
+        drawCommonFrame(in, surface);
+        if (commonScaleReplot) skipStep([&] { commonScaleReplot(*this, in, surface); });
     }
     skipStep([&] { out.slider2Max = toInt32(checkedDiv(120, scale.laScale)); });
     fillHistoryRow(in);
     return finish();
 }
 
-void Evaluation::freezeChanged(Surface& lakta) {
+void Evaluation::freezeChanged(Surface& surface) {
     historyRowCount = 0;
     frozenCount = 0;
-    lakta.clear();
+    surface.clear();
     clearFrozenPoints();
 }
 
