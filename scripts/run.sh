@@ -7,6 +7,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 bash scripts/deps.sh
-bash scripts/build.sh Harvel
+bash scripts/build.sh Harvel Tutorel
 cd build/bin
 exec ./Harvel

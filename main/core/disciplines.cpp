@@ -43,7 +43,9 @@ double convertOrFail(const std::string& word, const std::string& typed, double* 
     if (word == "Trav") {
         const double f = roundToSingle((x - floorValue(x)) * 100 / 60);
         const double minutes = floorValue(x) + f;
-        const double m = floorValue(checkedDiv(3600, minutes * 3.6));
+        // A pace so large that minutes x 3.6 overflows ends the tick, like a
+        // pace of 0 does.
+        const double m = floorValue(checkedDiv(3600, requireFinite(minutes * 3.6)));
         if (mpm) *mpm = m;
         return floorValue(m * 100 / 60) / 100;
     }

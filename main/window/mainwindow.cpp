@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,11 +31,13 @@
 #include "window/modulestate.h"
 #include "window/probepanel.h"
 #include "window/recordscontroller.h"
+#include "window/reportcontroller.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
 #include "window/stylepanels.h"
 #include "window/text.h"
 #include "window/thresholdprobe.h"
+#include "update/updatecommand.h"
 
 namespace harvel {
 
@@ -44,10 +47,6 @@ ModuleState& moduleState() {
 }
 
 namespace {
-
-// The settings file is read only this far: 28 lines of at most the longest
-// line a box keeps.
-constexpr qint64 kMaxSettingsBytes = 28 * (kMaxLineLength + 2);
 
 // The bare name of a listed file: a name never leads out of the list's folder.
 QString bareFileName(const QString& listed) {
@@ -134,6 +133,24 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(chart_, &ChartPanel::pointerMoved, this, &MainWindow::showPointerReading);
     thresholds_ = new ThresholdProbe(*this, this);
     records_ = new RecordsController(*this, programFolder_, this);
+    // "Check for updates" talks to the user through the dialogs and ends the
+    // program through Exit, so the settings are written before the update.
+    update_ = new update::UpdateCommand(this, programFolder_);
+    update_->message = [this](const QString& text, const QString& title) {
+        showMessage(this, text, title.isEmpty() ? kProgramTitle : title);
+    };
+    update_->ask = [this](const QString& text, const QString& title) {
+        return askYesNo(this, text, title) == Answer::Yes;
+    };
+    update_->clearCaption = [this] { setWindowTitle(QString()); };
+    update_->endProgram = [this] { exitProgram(); };
+    connect(action("Updat"), &QAction::triggered, update_, &update::UpdateCommand::run);
+    connect(update_, &update::UpdateCommand::runningChanged, this,
+            [this](bool running) { action("Updat")->setEnabled(!running); });
+    report_ = new ReportController(*this, this);
+    connect(probe_, &ProbePanel::printClicked, report_, &ReportController::printClicked);
+    connect(action("format"), &QAction::triggered, report_, &ReportController::printerDialogClicked);
+    setPrinterDocumentEnd([this] { report_->endDocument(); });
 
     connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
@@ -223,8 +240,9 @@ bool MainWindow::load() {
     QDir::setCurrent(programFolder_);
     moduleState().appFolder = programFolder_;
 
-    QFile file(QDir(programFolder_).filePath("def4.txt"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read; anything else counts as missing.
+    const std::optional<SettingsValues> settings = readSettingsFile(str(QDir(programFolder_).filePath("def4.txt")));
+    if (!settings) {
         showMessage(this, "def4.txt missing !");
         return false;
     }
@@ -240,16 +258,14 @@ bool MainWindow::load() {
     chart_->setCleared(false);
     steps_->hideSpeedUnitHeaders();
     fileList_->showFolderLists(true);
-    readSettingsFile(file.read(kMaxSettingsBytes));
-    file.close();
+    applySettings(*settings);
     records_->startUp();
     skipStep([this] { screenStyle_->colourHeartRateCaption(); });
     steps_->chooseUnit("SSOption5");
     return true;
 }
 
-void MainWindow::readSettingsFile(const QByteArray& bytes) {
-    const SettingsValues v = readSettings(std::string_view(bytes.constData(), bytes.size()));
+void MainWindow::applySettings(const SettingsValues& v) {
     const auto& lines = styleLines();
     for (std::size_t i = 0; i < lines.size(); ++i) styleOf(lines[i].box).setText(lines[i].box, qstr(v.style[i]));
     for (const char* name : {"Text27", "Text28", "Text23"})
@@ -257,18 +273,32 @@ void MainWindow::readSettingsFile(const QByteArray& bytes) {
     records_->setSavedDatabasePath(qstr(v.dbPath));
     moduleState().lastHrmFolder = qstr(v.lastHrmFolder);
     screenStyle_->setText("Text59", qstr(v.frameColour));
+    settingsAsRead_ = v;
+    settingsAtStart_ = currentSettings();
+    settingsAtStart_.dbPath = str(qstr(v.dbPath));
 }
 
 // ---------------------------------------------------------------- Exit
 
-void MainWindow::writeSettingsFile() {
+SettingsValues MainWindow::currentSettings() const {
     SettingsValues v;
     const auto& lines = styleLines();
     for (std::size_t i = 0; i < lines.size(); ++i) v.style[i] = str(styleText(lines[i].box));
     v.dbPath = str(records_->databasePath());
     v.lastHrmFolder = str(moduleState().lastHrmFolder);
     v.frameColour = str(styleText("Text59"));
-    const std::string bytes = writeSettings(v);
+    return v;
+}
+
+void MainWindow::writeSettingsFile() {
+    const SettingsOutput written = writeSettings(currentSettings(), settingsAsRead_, settingsAtStart_);
+    const std::string& bytes = written.bytes;
+    // One message, however many values could not be stored.
+    const auto& kept = written.keptLines;
+    if (std::find(kept.begin(), kept.end(), 26) != kept.end())
+        showMessage(this, "The database path holds a line break and cannot be stored in def4.txt; the previous path is kept.");
+    else if (!kept.empty())
+        showMessage(this, "A setting holds a line break and cannot be stored in def4.txt; its previous value is kept.");
     // Written beside the old file and renamed over it: a failed write keeps
     // the previous settings.
     QSaveFile out(QDir::current().filePath("def4.txt"));

@@ -1,0 +1,23 @@
+// Shared pieces of the storage tests: Qt strings in GoogleTest's messages,
+// and the text of the viewer error a piece of code throws.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <ostream>
+
+#include "storage/errors.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
+
+// The message of the viewer error that run throws, or "<no failure>".
+template <typename F>
+QString failureOf(F&& run) {
+    try {
+        run();
+    } catch (const tutorel::Error& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no failure>");
+}

@@ -1,0 +1,105 @@
+// The cabinet reader: extracts one entry of a Microsoft Cabinet held in an
+// MFS image into the same image, through libmspack. Every read and write the
+// library makes goes to streams of the image, so nothing touches the disk.
+//
+// Failures:
+// - a cabinet file missing from the image: MfsError `File "%s" not found`;
+// - bytes that are no cabinet: CabReaderError `File "%s" is not a cabinet`;
+// - anything the library reports: CabSystemError, its message built from the
+//   error record by cabinetErrorText (for example
+//   "Cabinet file is corrupt [0x0004]");
+// - a spanned cabinet (one with a previous or next cabinet): CabSystemError
+//   "FDI aborted [0x000B]" + ".\r\n" + "Spanned cabinets are unsupported now".
+// No exception ever passes through the library's frames: every callback
+// catches, records the message and answers failure.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "storage/errors.h"
+#include "storage/mfs.h"
+
+struct mscab_decompressor;
+struct mscabd_cabinet;
+struct mscabd_file;
+
+namespace tutorel {
+
+// Error codes of the record, as the cabinet format's decompression interface
+// numbers them.
+enum CabErrorCode : std::int32_t {
+    kCabNoError = 0,
+    kCabNotFound = 1,
+    kCabNotACabinet = 2,
+    kCabUnknownVersion = 3,
+    kCabCorrupt = 4,
+    kCabOutOfMemory = 5,
+    kCabUnknownCompression = 6,
+    kCabDecompressFailure = 7,
+    kCabTargetFailure = 8,
+    kCabReserveMismatch = 9,
+    kCabWrongCabinet = 10,
+    kCabAborted = 11,
+};
+
+// "FDI error" when no error is set; else the code's text, " [0x" and the code
+// in at least four upper-case hex digits, "]", and when errorType is not 0 a
+// ".\r\n" followed by lastErrorText.
+QString cabinetErrorText(const CabErrorRecord& record, const QString& lastErrorText);
+
+// An entry may unpack to at most this many bytes: books are a few megabytes,
+// and the limit keeps a hostile cabinet from filling memory.
+inline constexpr std::uint32_t kMaxCabinetEntrySize = 256u << 20;
+
+class CabReader {
+public:
+    // Checks that the file cabinetName (a path in session's image, relative to
+    // its current folder) is a cabinet.
+    CabReader(MfsSession& session, const QString& cabinetName);
+    ~CabReader();
+    CabReader(const CabReader&) = delete;
+    CabReader& operator=(const CabReader&) = delete;
+
+    // Extracts every entry named fileName (compared without regard to case)
+    // to the image path target, creating its missing folders. The extracted
+    // file takes the entry's DOS date-time and its attributes & 0x3F. Entries
+    // of other names are skipped unread.
+    void extractFile(const QString& fileName, const QString& target);
+
+    const CabErrorRecord& errorRecord() const { return record_; }
+
+private:
+    struct Callbacks;
+    struct System;
+    enum NotifyKind { kCabinetInfo = 0, kPartialFile = 1, kCopyFile = 2, kCloseFile = 3, kNextCabinet = 4 };
+
+    int notify(NotifyKind kind, const mscabd_file* entry);
+    std::int32_t walkEntries();
+    [[noreturn]] void raise(std::int32_t code);
+    void recordCallbackFailure(const QString& message);
+    void release();
+
+    MfsSession& session_;
+    QString cabinetName_;       // absolute path in the image
+    QByteArray cabinetNameUtf8_;  // the library keeps a pointer to it while the cabinet is open
+    QString fileName_;          // entry to extract
+    QString target_;            // absolute path to extract it to
+    CabErrorRecord record_;
+    QString lastErrorText_;
+    std::int32_t callbackError_ = 0;  // 0, or -1 once a callback failed during the current call
+    bool lastOpenWasTarget_ = false;
+    qsizetype expectedLength_ = 0;    // length of the entry being extracted
+    System* system_ = nullptr;
+    mscab_decompressor* decompressor_ = nullptr;
+    mscabd_cabinet* cabinet_ = nullptr;
+};
+
+// Fills target from a cabinet held in memory that holds the entry "info.mfs":
+// a scratch image gets the cabinet as "\info.cab", the entry is extracted to
+// "\info.mfs" and loaded into target (MfsImage::loadFromBytes rules). The
+// scratch image is gone in every outcome.
+void loadImageFromCabinet(Mfs& target, QByteArray cabinetBytes);
+
+}  // namespace tutorel
