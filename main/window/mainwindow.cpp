@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPalette>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
@@ -25,6 +26,8 @@
 #include "window/createpanel.h"
 #include "window/dialogs.h"
 #include "window/filelist.h"
+#include "hrinput/livelink.h"
+#include "window/heartrateinput.h"
 #include "window/history.h"
 #include "window/identity.h"
 #include "window/layout.h"
@@ -100,25 +103,25 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     chart_ = new ChartPanel(client);
     fileList_ = new FileListPanel(client);
     create_ = new CreatePanel(client);
-    // The live heart-rate link's panel (the link itself is not built).
-    Frame* link = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
-    layout::cell(link, "Label20", 90, 300, 1755, 315, layout::kWhite);
-    layout::button(link, "Command2", "Connect", 90, 720, 1215, 375)->setStyleSheet("background-color: rgb(192,192,192)");
-    layout::button(link, "Command3", "Close", 1440, 720, 1215, 375);
-    linkPanel_ = link;
+    // The import window and the live heart-rate link's panel.
+    heartRateInput_ = new HeartRateInput(*this, client, this);
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
     printerStyle_ = new PrinterStylePanel(client);
     auto* hiddenBox = new TextBox(client);
     hiddenBox->setObjectName("Text62");
     hiddenBox->setText("Text62");
     hiddenBox->setGeometry(px(420), px(9570), px(765), px(585));
-    hiddenBox->setStyleSheet("QLineEdit { border: none; background: palette(button); color: palette(button); }");
+    // Hidden in plain sight: no frame, text and background in the button colour.
+    hiddenBox->setFrame(false);
+    QPalette hidden = hiddenBox->palette();
+    hidden.setColor(QPalette::Base, hidden.color(QPalette::Button));
+    hidden.setColor(QPalette::Text, hidden.color(QPalette::Button));
+    hiddenBox->setPalette(hidden);
     hiddenBox->lower();
 
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName("Timer1");
     connect(tickTimer_, &QTimer::timeout, this, &MainWindow::tick);
-    (new QObject(this))->setObjectName("Winsock1");
 
     connect(steps_, &StepGrid::unitClicked, this, &MainWindow::unitClicked);
     connect(identity_, &IdentityPanel::trainerLeft, this, &MainWindow::trainerLeft);
@@ -152,6 +155,9 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(action("format"), &QAction::triggered, report_, &ReportController::printerDialogClicked);
     setPrinterDocumentEnd([this] { report_->endDocument(); });
 
+    connect(action("Export"), &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
+    // "Internet" is never made available; it would show the live link's panel.
+    connect(action("intn"), &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
     connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
     connect(action("Help"), &QAction::triggered, this, &MainWindow::helpClicked);
@@ -229,7 +235,7 @@ bool MainWindow::load() {
     resize(screenSize);
     screenStyle_->close();
     printerStyle_->close();
-    linkPanel_->hide();
+    heartRateInput_->linkPanel().hide();
     fileList_->close();
     search_->hideValueList();
     create_->close();
@@ -437,7 +443,7 @@ void MainWindow::clearAll() {
     evaluation_.history.clear();
     evaluation_.clearTestResults();
     evaluation_.laFitValid = evaluation_.hrFitValid = false;  // no curve is shown any more
-    moduleState().SampleCount = 0;
+    moduleState().samples.clear();
     chart_->surface().clear();
 }
 
