@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             harvel::chart::ScreenBackend screen;
             harvel::chart::Surface lakta(screen);
             for (int t = 0; t < tests; ++t)
-                ev.beräkna(harvel::test::sampleInputs(1.0 + 0.15 * t, tests > 1 ? 1 : 0), lakta);
+                ev.calculate(harvel::test::sampleInputs(1.0 + 0.15 * t, tests > 1 ? 1 : 0), lakta);
         });
         char line[120];
         std::snprintf(line, sizeof line, "%d test(s): Print to PDF file written", tests);

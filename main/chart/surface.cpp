@@ -42,7 +42,7 @@ Colour paletteColour(int index) {
 Colour paletteColourOf(const std::string& text) { return paletteColour(strictWhole(text)); }
 
 Colour colourValueOf(const std::string& text) {
-    const std::int32_t v = rndLong(strictNumber(text));
+    const std::int32_t v = toInt32(strictNumber(text));
     if (v < 0 || static_cast<Colour>(v) > kMaxColour) throw StepFailure("invalid colour");
     return static_cast<Colour>(v);
 }

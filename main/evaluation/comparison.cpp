@@ -41,7 +41,7 @@ std::optional<std::string> perCentDouble(const std::optional<double>& first, con
     if (!first || !later || *first == 0) return std::nullopt;
     const double thousandths = (*later - *first) / *first * 1000;
     if (!std::isfinite(thousandths)) return std::nullopt;
-    const double perCent = Int(thousandths) / 10;
+    const double perCent = floorValue(thousandths) / 10;
     return defaultText(reversed ? -perCent : perCent);
 }
 
@@ -52,7 +52,7 @@ void write(PerCents& cells, int index, const std::optional<std::string>& text) {
 
 }  // namespace
 
-void compareTests(Evaluation& ev, bool recovery, chart::Surface& lakta) {
+void compareTests(Evaluation& ev, bool recovery, chart::Surface& surface) {
     HistoryTable& h = ev.history;
     // Tests beyond the sixth have no row of their own.
     const int count = std::min<int>(ev.frozenCount, static_cast<int>(h.labelx.size()));
@@ -76,8 +76,8 @@ void compareTests(Evaluation& ev, bool recovery, chart::Surface& lakta) {
             for (int i = 1; i < count; ++i)
                 write(*perCents, i - 1, perCentDouble(cellValue(*values, 0), cellValue(*values, i), true));
     }
-    skipStep([&] { lakta.setDrawWidth(1); });
-    skipStep([&] { lakta.setDrawStyle(0); });
+    skipStep([&] { surface.setDrawWidth(1); });
+    skipStep([&] { surface.setDrawStyle(0); });
 }
 
 }  // namespace harvel::evaluation

@@ -5,7 +5,7 @@
 #include "chart/style.h"
 #include "core/failure.h"
 #include "core/numbers.h"
-#include "evaluation/single.h"
+#include "evaluation/tosingle.h"
 
 namespace harvel::report {
 
@@ -29,16 +29,9 @@ std::size_t characterCount(std::string_view text) {
 }
 
 // A palette colour read from the leading number of a box (letters give 0).
-Colour paletteOfNumber(const std::string& box) { return chart::paletteColour(rnd(lenientNumber(box))); }
+Colour paletteOfNumber(const std::string& box) { return chart::paletteColour(toInt16(lenientNumber(box))); }
 
 bool isHeartRateOnlyMark(const std::string& box) { return lenientNumber(box) == 0.1; }
-
-// Element i of a store table; beyond it the statement fails.
-template <class Array>
-auto at(const Array& table, int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= table.size()) throw StepFailure("subscript out of range");
-    return table[static_cast<std::size_t>(i)];
-}
 
 class PageDrawing {
 public:
@@ -135,7 +128,7 @@ private:
         text(11, 15, probe.lactate);
         text(12, 15, probe.heartRate);
         step([&] {
-            const std::string perMinute = signedText(finite(lenientNumber(probe.speed) * 60));
+            const std::string perMinute = signedText(requireFinite(lenientNumber(probe.speed) * 60));
             s_.setCurrent(13, 15);
             s_.print(perMinute);
         });
@@ -289,16 +282,16 @@ private:
         const int count = c_.chart.frozenCount;
         for (int j = 1; j <= count; ++j) {
             writes_.curveIdx = static_cast<std::int16_t>(j);
-            if (static_cast<std::size_t>(j) >= f.frozenStepCount.size()) continue;  // beyond the store
-            const int n = f.frozenStepCount[static_cast<std::size_t>(j)];
+            if (static_cast<std::size_t>(j) >= f.curves.size()) continue;  // beyond the store
+            const int n = f.curves[static_cast<std::size_t>(j)].stepCount;
             writes_.testStepCount = static_cast<std::int16_t>(n);
             if (n >= 3 && n <= 6) marks(j, n, lactateShown);
 
-            const double first = at(f.frozenFirstX, j), last = at(f.frozenLastX, j);
+            const double first = checkedElement(f.fits, j).firstX, last = checkedElement(f.fits, j).lastX;
             step([&] { s_.setDrawWidth(chart::styleWidth(style.heartRateLineWidth)); });
-            const double hrSlope = at(f.frozenHrSlope, j), hrIntercept = at(f.frozenHrIntercept, j);
+            const double hrSlope = checkedElement(f.fits, j).hrSlope, hrIntercept = checkedElement(f.fits, j).hrIntercept;
             alongCurve(first, last, [&](double x) {
-                const double h = finite(hrIntercept + x * hrSlope);
+                const double h = requireFinite(hrIntercept + x * hrSlope);
                 const double y = chart::chartYOfHeartRate(scale, h);
                 const double cx = chart::chartX(scale, x);
                 s_.line(cx, y, cx + 0.01, y, chart::stylePaletteColour(style.heartRateColour));
@@ -306,9 +299,9 @@ private:
 
             if (!lactateShown) continue;
             step([&] { s_.setDrawWidth(chart::styleWidth(style.lactateCurveWidth)); });
-            const double laSlope = at(f.frozenLaSlope, j), laIntercept = at(f.frozenLaIntercept, j);
+            const double laSlope = checkedElement(f.fits, j).laSlope, laIntercept = checkedElement(f.fits, j).laIntercept;
             alongCurve(first, last, [&](double x) {
-                const float lactate = evaluation::single(vbExp(laIntercept + x * laSlope));
+                const float lactate = evaluation::toSingle(checkedExp(laIntercept + x * laSlope));
                 writes_.probeLactate = lactate;
                 const double y = chart::chartYOfLactate(scale, lactate);
                 const double cx = chart::chartX(scale, x);
@@ -327,21 +320,21 @@ private:
         // Six-step curves follow the test on screen, shorter ones their own
         // first stored lactate.
         bool lactateMarks = lactateShown;
-        if (n != 6) step([&] { lactateMarks = at(f.frozenStepLa[0], j) != 0.1f; });
+        if (n != 6) step([&] { lactateMarks = checkedElement(f.curves, j).stepLactate[0] != 0.1f; });
         if (lactateMarks) {
             step([&] { s_.setFillColour(chart::styleColourValue(style.lactateMarkFill)); });
             for (int k = 0; k < n; ++k)
                 step([&] {
-                    const double x = chart::chartX(scale, at(f.frozenStepX[static_cast<std::size_t>(k)], j));
-                    const double y = chart::chartYOfLactate(scale, at(f.frozenStepLa[static_cast<std::size_t>(k)], j));
+                    const double x = chart::chartX(scale, checkedElement(f.curves, j).stepX[static_cast<std::size_t>(k)]);
+                    const double y = chart::chartYOfLactate(scale, checkedElement(f.curves, j).stepLactate[static_cast<std::size_t>(k)]);
                     s_.circle(x, y, radius, chart::stylePaletteColour(style.lactateMarkColour));
                 });
         }
         step([&] { s_.setFillColour(chart::styleColourValue(style.heartRateMarkFill)); });
         for (int k = 0; k < n; ++k)
             step([&] {
-                const double x = chart::chartX(scale, at(f.frozenStepX[static_cast<std::size_t>(k)], j));
-                const double y = chart::chartYOfHeartRate(scale, at(f.frozenStepHr[static_cast<std::size_t>(k)], j));
+                const double x = chart::chartX(scale, checkedElement(f.curves, j).stepX[static_cast<std::size_t>(k)]);
+                const double y = chart::chartYOfHeartRate(scale, checkedElement(f.curves, j).stepHeartRate[static_cast<std::size_t>(k)]);
                 s_.circle(x, y, radius, chart::stylePaletteColour(style.heartRateMarkColour));
             });
     }
@@ -358,12 +351,12 @@ private:
         step([&] { s_.setDrawWidth(chart::styleWidth(style.guideLineWidth)); });
         double lactateY = 0, heartRateY = 0;
         const bool lactateKnown = skipStep([&] {
-            const float lactate = evaluation::single(vbExp(static_cast<double>(fit.laSlope) * u + fit.laIntercept));
+            const float lactate = evaluation::toSingle(checkedExp(static_cast<double>(fit.laSlope) * u + fit.laIntercept));
             writes_.probeLactate = lactate;
             lactateY = chart::chartYOfLactate(scale, lactate);
         });
         const bool heartRateKnown = skipStep([&] {
-            heartRateY = Int(finite(static_cast<double>(fit.hrSlope) * u + fit.hrIntercept - scale.hrAxisBase)) *
+            heartRateY = floorValue(requireFinite(static_cast<double>(fit.hrSlope) * u + fit.hrIntercept - scale.hrAxisBase)) *
                          static_cast<double>(scale.hrScale);
         });
         auto line = [&](double x1, double y1, double x2, double y2) {

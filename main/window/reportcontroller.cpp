@@ -11,14 +11,9 @@
 #include "window/probepanel.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
+#include "window/text.h"
 
 namespace harvel {
-
-namespace {
-
-std::string str(const QString& s) { return s.toStdString(); }
-
-}  // namespace
 
 report::ReportContent reportContentOf(MainWindow& w) {
     report::ReportContent c;

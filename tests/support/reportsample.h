@@ -13,6 +13,7 @@
 #include "evaluation/probe.h"
 #include "evaluation/zones.h"
 #include "report/page.h"
+#include "support/gridsteps.h"
 
 namespace harvel::test {
 
@@ -37,12 +38,12 @@ inline evaluation::CalcInputs sampleInputs(double factor = 1.0, int freezeValue 
     evaluation::CalcInputs in;
     const auto& steps = sampleSteps();
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        in.lakt[i] = factor == 1.0 ? steps[i].lactate : std::to_string(std::stod(steps[i].lactate) * factor);
-        in.puls[i] = std::to_string(std::stoi(steps[i].heartRate) - static_cast<int>((factor - 1.0) * 40));
-        in.temp[i] = steps[i].kmPerHour;
-        in.xText[i] = steps[i].metresPerSecond;
+        in.steps[i].lactate = factor == 1.0 ? steps[i].lactate : std::to_string(std::stod(steps[i].lactate) * factor);
+        in.steps[i].heartRate = std::to_string(std::stoi(steps[i].heartRate) - static_cast<int>((factor - 1.0) * 40));
+        in.steps[i].speed = steps[i].kmPerHour;
+        in.steps[i].speedInMs = steps[i].metresPerSecond;
     }
-    in.curDiscipline = "Endur";
+    in.discipline = "Endur";
     in.freezeValue = freezeValue;
     return in;
 }
@@ -53,18 +54,18 @@ inline report::ReportContent sampleContent(int tests = 1) {
     evaluation::Evaluation ev;
     ev.setUnitMapping(false);
     chart::RecordingBackend screen;
-    chart::Surface lakta(screen);
+    chart::Surface surface(screen);
     const int freeze = tests > 1 ? 1 : 0;
-    for (int t = 0; t < tests; ++t) ev.beräkna(sampleInputs(1.0 + 0.15 * t, freeze), lakta);
-    evaluation::compareTests(ev, false, lakta);
+    for (int t = 0; t < tests; ++t) ev.calculate(sampleInputs(1.0 + 0.15 * t, freeze), surface);
+    evaluation::compareTests(ev, false, surface);
 
     report::ReportContent c;
     c.identity = {"Blue Horizon Star", "Standardbred", "5", "Gelding", "Solvalla", "Anna Berg"};
     c.comments = "FIRST TEST OF THE SEASON\nTRACK WET";
     const evaluation::CalcInputs in = sampleInputs();
-    c.lactate = in.lakt;
-    c.heartRate = in.puls;
-    c.speed = in.temp;
+    c.lactate = column(in, &GridStep::lactate);
+    c.heartRate = column(in, &GridStep::heartRate);
+    c.speed = column(in, &GridStep::speed);
     c.speedHeading = "Speed (km/hour)";
     c.freezeTicked = freeze == 1;
     c.probe = {"2.51", "181", "8.05", evaluation::paceText(8.05)};

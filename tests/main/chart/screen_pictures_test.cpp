@@ -19,6 +19,7 @@
 #include "chart/screen.h"
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
+#include "support/gridsteps.h"
 #include "support/plainscreen.h"
 
 namespace harvel::chart {
@@ -27,6 +28,8 @@ namespace {
 using evaluation::CalcInputs;
 using evaluation::Evaluation;
 using test::PlainScreenBackend;
+using test::fillColumn;
+using evaluation::GridStep;
 
 struct WideLine {
     double x1, x2, y, radius;
@@ -146,18 +149,18 @@ std::array<std::string, 6> six(std::vector<std::string> v) {
 
 CalcInputs speedTest(std::vector<std::string> x, std::vector<std::string> la, std::vector<std::string> hr) {
     CalcInputs in;
-    in.curDiscipline = "Trav";
-    in.xText = six(x);
-    in.lakt = six(la);
-    in.puls = six(hr);
+    in.discipline = "Trav";
+    fillColumn(in, &GridStep::speedInMs, six(x));
+    fillColumn(in, &GridStep::lactate, six(la));
+    fillColumn(in, &GridStep::heartRate, six(hr));
     return in;
 }
 
 CalcInputs recoveryTest() {
     CalcInputs in = speedTest({"99", "99", "99", "99"}, {"8", "6.1", "4.2", "2"}, {"180", "120", "100", "90"});
-    in.curDiscipline = "Recovery";
+    in.discipline = "Recovery";
     in.recovery = true;
-    in.temp = six({"1", "5", "10", "20"});
+    fillColumn(in, &GridStep::speed, six({"1", "5", "10", "20"}));
     return in;
 }
 
@@ -167,8 +170,8 @@ CalcInputs variant(int k) {
     const int hr[] = {150, 172, 190, 205, 212, 218};
     CalcInputs in = speedTest({"7.24", "7.93", "10.75", "11.49", "11.9", "12.34"}, {}, {});
     for (int i = 0; i < 6; ++i) {
-        in.lakt[i] = std::to_string(la[i] + 0.1 * k);
-        in.puls[i] = std::to_string(hr[i] - k);
+        in.steps[i].lactate = std::to_string(la[i] + 0.1 * k);
+        in.steps[i].heartRate = std::to_string(hr[i] - k);
     }
     return in;
 }
@@ -177,19 +180,19 @@ struct PictureCase {
     const char* name;
     std::vector<CalcInputs> runs;  // calculated in order
     bool freeze = false;           // "Freeze curve" ticked
-    evaluation::StyleBoxes style = {};
+    evaluation::StyleValues style = {};
 };
 
-evaluation::StyleBoxes styled(std::initializer_list<std::pair<std::string evaluation::StyleBoxes::*, const char*>> boxes) {
-    evaluation::StyleBoxes s;
+evaluation::StyleValues styled(std::initializer_list<std::pair<std::string evaluation::StyleValues::*, const char*>> boxes) {
+    evaluation::StyleValues s;
     for (const auto& [box, text] : boxes) s.*box = text;
     return s;
 }
 
 std::vector<PictureCase> pictureCases() {
-    using S = evaluation::StyleBoxes;
+    using S = evaluation::StyleValues;
     CalcInputs hrOnly = speedTest({"6.66", "7.68", "8.68", "9.51"}, {"", "", "", ""}, {"120", "140", "160", "180"});
-    hrOnly.laktVisible = false;
+    hrOnly.lactateShown = false;
     std::vector<CalcInputs> sixTests;
     for (int k = 0; k < 6; ++k) sixTests.push_back(variant(k));
     return {
@@ -198,13 +201,13 @@ std::vector<PictureCase> pictureCases() {
         {"heart rate only", {hrOnly}},
         {"six frozen curves", sixTests, true},
         {"three frozen curves with hatched marks and wide axes", {variant(0), variant(2), recoveryTest()}, true,
-         styled({{&S::Text32, "6"}, {&S::Text25, "2"}, {&S::Text22, "3"}, {&S::Text24, "2"}})},
+         styled({{&S::markFillStyle, "6"}, {&S::gridPenWidth, "2"}, {&S::curvePenWidth, "3"}, {&S::circlePenWidth, "2"}})},
         {"wide curves, large transparent circles",
          {variant(1)},
          false,
-         styled({{&S::Text22, "7"}, {&S::Text23, ".3"}, {&S::Text32, "1"}, {&S::Text24, "4"}})},
+         styled({{&S::curvePenWidth, "7"}, {&S::circleRadius, ".3"}, {&S::markFillStyle, "1"}, {&S::circlePenWidth, "4"}})},
         {"two frozen curves, thin curves, diagonal hatch", {variant(3), variant(4)}, true,
-         styled({{&S::Text22, "1"}, {&S::Text32, "7"}, {&S::Text23, ".15"}})},
+         styled({{&S::curvePenWidth, "1"}, {&S::markFillStyle, "7"}, {&S::circleRadius, ".15"}})},
     };
 }
 
@@ -220,7 +223,7 @@ TEST(ScreenPicturesTest, CalculationsDrawTheSamePicturesAsThePlainPath) {
             in.freezeValue = c.freeze ? 1 : 0;
             in.style = c.style;
             ev.setUnitMapping(in.recovery);
-            EXPECT_TRUE(ev.beräkna(in, lakta).completed);
+            EXPECT_TRUE(ev.calculate(in, lakta).completed);
         }
         const Comparison result = compare(both, EdgeRule::lineColour);
         // Edge pixels are rare: a small share of what the wide lines cover.

@@ -247,9 +247,9 @@ TEST(PrintedReport, ChartTakesItsColoursFromThePrinterPanel) {
     ASSERT_FALSE(page.isNull());
     const ReportChart& f = c.chart;
     const chart::ChartScale& scale = p.outcome.writes.scale;
-    const double lactateMarkY = f.frozen.frozenStepLa[0][1] * scale.laScale;
-    const double heartRateMarkY = (f.frozen.frozenStepHr[0][1] - scale.hrAxisBase) * scale.hrScale;
-    const double markX = f.frozen.frozenStepX[0][1];
+    const double lactateMarkY = f.frozen.curves[1].stepLactate[0] * scale.laScale;
+    const double heartRateMarkY = (f.frozen.curves[1].stepHeartRate[0] - scale.hrAxisBase) * scale.hrScale;
+    const double markX = f.frozen.curves[1].stepX[0];
 
     struct Region {
         const char* element;

@@ -30,9 +30,9 @@ void calculate(Started& s, double factor = 1.0) {
     s.find<OptionButton>("SSOption4")->click();
     const evaluation::CalcInputs in = test::sampleInputs(factor);
     for (int i = 0; i < 5; ++i) {
-        test::speedBox(&*s.window, i)->setText(QString::fromStdString(in.temp[i]));
-        test::lactateBox(&*s.window, i)->setText(QString::fromStdString(in.lakt[i]));
-        test::heartRateBox(&*s.window, i)->setText(QString::fromStdString(in.puls[i]));
+        test::speedBox(&*s.window, i)->setText(QString::fromStdString(in.steps[i].speed));
+        test::lactateBox(&*s.window, i)->setText(QString::fromStdString(in.steps[i].lactate));
+        test::heartRateBox(&*s.window, i)->setText(QString::fromStdString(in.steps[i].heartRate));
     }
     s.find<QPushButton>("Command9")->click();
 }
