@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "records/record.h"
 
@@ -21,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (plain) {
             const DecodedSteps again = decodeData(encodeData(steps));
             if (again.count != d.count) std::abort();
+            for (int i = 0; i < d.count; ++i)
+                if (!(again.rows[i] == steps[i])) std::abort();
         }
     }
     return 0;

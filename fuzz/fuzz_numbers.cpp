@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)defaultText(*strict);
     }
     try {
-        (void)rnd(lenient);
+        (void)toInt16(lenient);
     } catch (const StepFailure&) {
     }
     return 0;

@@ -6,7 +6,7 @@ namespace harvel::chart {
 
 std::string AxisLabel::text() const { return signedText(value); }
 
-double chartX(const ChartScale& scale, double x) { return vbDiv(x, scale.xDivisor) + scale.xOffset; }
+double chartX(const ChartScale& scale, double x) { return checkedDiv(x, scale.xDivisor) + scale.xOffset; }
 
 namespace {
 

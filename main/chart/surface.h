@@ -11,7 +11,7 @@
 // upwards when y1 > y2. setPixelScale() makes one unit one device pixel with
 // (0, 0) at the top left.
 //
-// Failures: a setter that the original picture box would refuse (pen width
+// Failures: a setter given a value the surface does not take (pen width
 // below 1 or above 32767, fill style outside 0..7, draw style outside 0..6, a
 // colour outside 0..0xFFFFFF, a font size not above 0) throws StepFailure and
 // changes nothing. A primitive whose coordinates are not finite throws too and

@@ -38,28 +38,28 @@ double convertOrFail(const std::string& word, const std::string& typed, double* 
     const double x = lenientNumber(typed);
     if (word == "Endur") {
         if (typed.empty()) throw StepFailure("empty");
-        return Int(100 * x / 3.6) / 100;
+        return floorValue(100 * x / 3.6) / 100;
     }
     if (word == "Trav") {
-        const double f = sng((x - Int(x)) * 100 / 60);
-        const double minutes = Int(x) + f;
+        const double f = roundToSingle((x - floorValue(x)) * 100 / 60);
+        const double minutes = floorValue(x) + f;
         // A pace so large that minutes x 3.6 overflows ends the tick, like a
         // pace of 0 does.
-        const double m = Int(vbDiv(3600, finite(minutes * 3.6)));
+        const double m = floorValue(checkedDiv(3600, requireFinite(minutes * 3.6)));
         if (mpm) *mpm = m;
-        return Int(m * 100 / 60) / 100;
+        return floorValue(m * 100 / 60) / 100;
     }
     if (word == "Rid") {
         if (x == 0) throw StepFailure("zero");
-        return Int(x * 100 / 60) / 100;
+        return floorValue(x * 100 / 60) / 100;
     }
-    if (word == "Galopp") return Int(finite(vbDiv(200, x) * 100)) / 100;
+    if (word == "Galopp") return floorValue(requireFinite(checkedDiv(200, x) * 100)) / 100;
     if (word == "Recovery") {
         if (typed.empty()) throw StepFailure("empty");
-        const double s = sng(x);
-        const double n = rnd(Int(s));  // 16-bit whole minutes
-        const double t = sng(n + (s - n) / 0.6);
-        return rnd(t * 100) / 100.0;
+        const double s = roundToSingle(x);
+        const double n = toInt16(floorValue(s));  // 16-bit whole minutes
+        const double t = roundToSingle(n + (s - n) / 0.6);
+        return toInt16(t * 100) / 100.0;
     }
     throw StepFailure("no discipline");
 }
@@ -68,7 +68,7 @@ double convertOrFail(const std::string& word, const std::string& typed, double* 
 
 std::optional<double> convertStep(const std::string& word, const std::string& typed, double* metersPerMin) {
     try {
-        return finite(convertOrFail(word, typed, metersPerMin));
+        return requireFinite(convertOrFail(word, typed, metersPerMin));
     } catch (const StepFailure&) {
         return std::nullopt;
     }

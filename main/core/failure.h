@@ -6,6 +6,8 @@
 // skipStep). A StepFailure never reaches the user.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 
 namespace harvel {
@@ -31,6 +33,24 @@ bool skipStep(F&& step) {
 template <class F>
 bool exitOnFailure(F&& body) {
     return skipStep(static_cast<F&&>(body));
+}
+
+// Runs one step for its value; empty when the step failed.
+template <class F>
+auto attempt(F&& step) -> std::optional<decltype(step())> {
+    try {
+        return step();
+    } catch (const StepFailure&) {
+        return std::nullopt;
+    }
+}
+
+// Element i of a fixed table; an index beyond it is a failure of the
+// statement that needs it.
+template <class Array>
+auto& checkedElement(Array& table, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= table.size()) throw StepFailure("subscript out of range");
+    return table[static_cast<std::size_t>(i)];
 }
 
 }  // namespace harvel

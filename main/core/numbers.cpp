@@ -91,37 +91,37 @@ double strictNumber(std::string_view text) {
     return *v;
 }
 
-std::int16_t rnd(double x) {
+std::int16_t toInt16(double x) {
     if (std::isnan(x)) throw StepFailure("overflow");
     double r = std::nearbyint(x);  // default rounding mode: halves to even
     if (r < -32768.0 || r > 32767.0) throw StepFailure("overflow");
     return static_cast<std::int16_t>(r);
 }
 
-std::int32_t rndLong(double x) {
+std::int32_t toInt32(double x) {
     if (std::isnan(x)) throw StepFailure("overflow");
     double r = std::nearbyint(x);
     if (r < -2147483648.0 || r > 2147483647.0) throw StepFailure("overflow");
     return static_cast<std::int32_t>(r);
 }
 
-std::int16_t strictWhole(std::string_view text) { return rnd(strictNumber(text)); }
+std::int16_t strictWhole(std::string_view text) { return toInt16(strictNumber(text)); }
 
-double Int(double x) { return std::floor(x); }
+double floorValue(double x) { return std::floor(x); }
 
-double vbDiv(double a, double b) {
+double checkedDiv(double a, double b) {
     if (b == 0) throw StepFailure("division by zero");
-    return finite(a / b);
+    return requireFinite(a / b);
 }
 
-double vbLog(double x) {
+double checkedLog(double x) {
     if (!(x > 0)) throw StepFailure("invalid argument");
     return std::log(x);
 }
 
-double vbExp(double x) { return finite(std::exp(x)); }
+double checkedExp(double x) { return requireFinite(std::exp(x)); }
 
-double finite(double x) {
+double requireFinite(double x) {
     if (!std::isfinite(x)) throw StepFailure("overflow");
     return x;
 }

@@ -5,9 +5,9 @@
 //   lenient - the leading number of the text, 0 when the text starts with none;
 //   strict  - the whole text (blanks around it allowed) must be a number, else
 //             the step that reads it fails (StepFailure).
-// Arithmetic that the original window would stop with a run-time error
-// (division by zero, log of a value that is not positive, a 16-bit overflow)
-// throws StepFailure too; see failure.h for the two ways a caller reacts.
+// Arithmetic without a defined result (division by zero, log of a value that
+// is not positive, a 16-bit overflow) throws StepFailure too: the statement
+// that needs it fails; see failure.h for the two ways a caller reacts.
 #pragma once
 
 #include <cstdint>
@@ -33,28 +33,28 @@ double strictNumber(std::string_view text);
 
 // Nearest whole number, halves to the even neighbour, as a 16-bit integer.
 // Throws StepFailure outside -32768..32767 (and for NaN).
-std::int16_t rnd(double x);
+std::int16_t toInt16(double x);
 
 // Nearest whole number, halves to even, as a 32-bit integer; throws outside
 // the 32-bit range.
-std::int32_t rndLong(double x);
+std::int32_t toInt32(double x);
 
 // Strict reading rounded halves-to-even into 16 bits: how width, fill-style
 // and colour boxes are read.
 std::int16_t strictWhole(std::string_view text);
 
 // Largest whole number not above x.
-double Int(double x);
+double floorValue(double x);
 
 // x rounded to single precision.
-inline double sng(double x) { return static_cast<double>(static_cast<float>(x)); }
+inline double roundToSingle(double x) { return static_cast<double>(static_cast<float>(x)); }
 
 // Checked arithmetic: each throws StepFailure where the result is undefined or
 // not finite.
-double vbDiv(double a, double b);
-double vbLog(double x);
-double vbExp(double x);
-double finite(double x);
+double checkedDiv(double a, double b);
+double checkedLog(double x);
+double checkedExp(double x);
+double requireFinite(double x);
 
 // Default text of a number: at most 15 significant digits, "." as separator,
 // no leading blank, no trailing zeros, no point for a whole number, "0" before

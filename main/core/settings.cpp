@@ -90,7 +90,7 @@ std::string numberLine(std::string_view text) {
 
 int frameColourValue(std::string_view text) {
     try {
-        return rnd(lenientNumber(text));
+        return toInt16(lenientNumber(text));
     } catch (const StepFailure&) {
         return 0;
     }

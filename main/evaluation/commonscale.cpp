@@ -1,4 +1,4 @@
-// The common-scale redraw of the frozen curves (PlotSammaSkala).
+// The common-scale redraw of the frozen curves (replotOnCommonScale).
 //
 // Each curve is drawn as the current test is drawn (circles for the steps,
 // dashes 0.01 long for the fitted curves), but from the store: curve 1's lines
@@ -12,7 +12,8 @@
 
 #include "chart/axes.h"
 #include "evaluation/evaluation.h"
-#include "evaluation/single.h"
+#include "evaluation/sampling.h"
+#include "evaluation/tosingle.h"
 #include "core/failure.h"
 #include "core/numbers.h"
 
@@ -20,86 +21,67 @@ namespace harvel::evaluation {
 
 namespace {
 
-// Element i of a store table; beyond it the statement fails.
-template <class Array>
-auto at(const Array& table, int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= table.size()) throw StepFailure("subscript out of range");
-    return table[static_cast<std::size_t>(i)];
-}
 
-chart::Colour palette(const std::string& box) { return chart::paletteColourOf(box); }
 
-// The x of the dashes: from `first` by 0.01 (a running sum) while x <= last,
-// and no further than the chart's right edge; a first x more than a chart
-// width left of the chart starts at its left edge. No stored value can make
-// the loop run long.
-template <class F>
-void alongCurve(const chart::ChartScale& scale, double first, double last, F&& dash) {
-    if (scale.xDivisor <= 0) throw StepFailure("division by zero");
-    const double left = (chart::kScaleLeft - scale.xOffset) * scale.xDivisor;
-    const double right = (chart::kScaleRight - scale.xOffset) * scale.xDivisor;
-    double x = first;
-    if (x < left - (right - left)) x = left;
-    for (; x <= last && x <= right; x += 0.01) dash(x);
-}
 
 }  // namespace
 
-void PlotSammaSkala(Evaluation& ev, const CalcInputs& in, chart::Surface& lakta) {
+void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& lakta) {
     const chart::ChartScale& scale = ev.scale;
-    const StyleBoxes& style = in.style;
+    const StyleValues& style = in.style;
     const FrozenStore& f = ev.frozen;
-    const bool lactateCurves = lenientNumber(in.lakt[0]) != 0.1;
+    const bool lactateCurves = lenientNumber(in.steps[0].lactate) != 0.1;
     const int count = ev.frozenCount;
 
     for (ev.curveIdx = 1; ev.curveIdx <= count; ++ev.curveIdx) {
         const int j = ev.curveIdx;
-        const int n = at(f.frozenStepCount, j);
+        const int n = checkedElement(f.frozenStepCount, j);
         ev.testStepCount = static_cast<std::int16_t>(n);
 
         if (n >= 3 && n <= 6) {
-            lakta.setFillStyle(strictWhole(style.Text32));
+            lakta.setFillStyle(strictWhole(style.markFillStyle));
             // Six-step curves follow the current test's first lactate box,
             // shorter ones their own first stored lactate.
-            const bool lactateMarks = n == 6 ? lactateCurves : at(f.frozenStepLa[0], j) != 0.1f;
+            const bool lactateMarks = n == 6 ? lactateCurves : checkedElement(f.frozenStepLa[0], j) != 0.1f;
             if (lactateMarks) {
-                lakta.setFillColour(chart::colourValueOf(style.Text37));
+                lakta.setFillColour(chart::colourValueOf(style.lactateMarkFill));
                 for (int k = 0; k < n; ++k)
-                    lakta.circle(chart::chartX(scale, at(f.frozenStepX[k], j)),
-                                 static_cast<double>(at(f.frozenStepLa[k], j)) * scale.laScale,
-                                 lenientNumber(style.Text23), palette(style.Text44));
+                    lakta.circle(chart::chartX(scale, checkedElement(f.frozenStepX[k], j)),
+                                 static_cast<double>(checkedElement(f.frozenStepLa[k], j)) * scale.laScale,
+                                 lenientNumber(style.circleRadius), chart::paletteColourOf(style.lactateColour));
             }
-            lakta.setFillColour(chart::colourValueOf(style.Text36));
+            lakta.setFillColour(chart::colourValueOf(style.heartRateMarkFill));
             for (int k = 0; k < n; ++k) {
-                const int above = at(f.frozenStepHr[k], j) - scale.hrAxisBase;  // a 16-bit difference
+                const int above = checkedElement(f.frozenStepHr[k], j) - scale.hrAxisBase;  // a 16-bit difference
                 if (above < -32768 || above > 32767) throw StepFailure("overflow");
-                lakta.circle(chart::chartX(scale, at(f.frozenStepX[k], j)), above * static_cast<double>(scale.hrScale),
-                             lenientNumber(style.Text23), palette(style.Text45));
+                lakta.circle(chart::chartX(scale, checkedElement(f.frozenStepX[k], j)), above * static_cast<double>(scale.hrScale),
+                             lenientNumber(style.circleRadius), chart::paletteColourOf(style.heartRateColour));
             }
             for (int k = 1; k <= 3; ++k) {
                 const std::size_t step = static_cast<std::size_t>(k - 1);
-                ev.frozenPoints.at(1, k, j - 1, 2) = rnd(Int(10 * chart::chartX(scale, at(f.frozenStepX[step], j))));
-                ev.frozenPoints.at(2, k, j - 1, 2) = rnd(static_cast<double>(at(f.frozenStepLa[step], j)) * 10 * scale.laScale);
+                ev.frozenPoints.at(1, k, j - 1, 2) = toInt16(floorValue(10 * chart::chartX(scale, checkedElement(f.frozenStepX[step], j))));
+                ev.frozenPoints.at(2, k, j - 1, 2) = toInt16(static_cast<double>(checkedElement(f.frozenStepLa[step], j)) * 10 * scale.laScale);
             }
         }
 
-        const double first = at(f.frozenFirstX, j), last = at(f.frozenLastX, j);
-        lakta.setDrawWidth(strictWhole(style.Text22));
-        const double hrSlope = at(f.frozenHrSlope, j), hrIntercept = at(f.frozenHrIntercept, j);
-        alongCurve(scale, first, last, [&](double x) {
-            const double h = (finite(hrSlope * x + hrIntercept) - scale.hrAxisBase) * scale.hrScale;
+        const double first = checkedElement(f.frozenFirstX, j), last = checkedElement(f.frozenLastX, j);
+        lakta.setDrawWidth(strictWhole(style.curvePenWidth));
+        const double hrSlope = checkedElement(f.frozenHrSlope, j), hrIntercept = checkedElement(f.frozenHrIntercept, j);
+        if (scale.xDivisor <= 0) throw StepFailure("division by zero");
+        sampleCurve(scale, first, last, [&](double x) {
+            const double h = (requireFinite(hrSlope * x + hrIntercept) - scale.hrAxisBase) * scale.hrScale;
             const double cx = chart::chartX(scale, x);
-            lakta.line(cx, h, cx + 0.01, h, palette(j == 1 ? style.Text45 : style.Text46));
+            lakta.line(cx, h, cx + 0.01, h, chart::paletteColourOf(j == 1 ? style.heartRateColour : style.laterHeartRateColour));
         });
 
         if (lactateCurves) {
-            lakta.setDrawWidth(strictWhole(style.Text22));
-            const double laSlope = at(f.frozenLaSlope, j), laIntercept = at(f.frozenLaIntercept, j);
-            alongCurve(scale, first, last, [&](double x) {
-                ev.probeLactate = single(vbExp(laSlope * x + laIntercept));
+            lakta.setDrawWidth(strictWhole(style.curvePenWidth));
+            const double laSlope = checkedElement(f.frozenLaSlope, j), laIntercept = checkedElement(f.frozenLaIntercept, j);
+            sampleCurve(scale, first, last, [&](double x) {
+                ev.probeLactate = toSingle(checkedExp(laSlope * x + laIntercept));
                 const double h = static_cast<double>(ev.probeLactate) * scale.laScale;
                 const double cx = chart::chartX(scale, x);
-                lakta.line(cx, h, cx + 0.01, h, palette(j == 1 ? style.Text44 : style.Text43));
+                lakta.line(cx, h, cx + 0.01, h, chart::paletteColourOf(j == 1 ? style.lactateColour : style.laterLactateColour));
             });
         }
     }

@@ -41,7 +41,7 @@ std::optional<std::string> perCentDouble(const std::optional<double>& first, con
     if (!first || !later || *first == 0) return std::nullopt;
     const double thousandths = (*later - *first) / *first * 1000;
     if (!std::isfinite(thousandths)) return std::nullopt;
-    const double perCent = Int(thousandths) / 10;
+    const double perCent = floorValue(thousandths) / 10;
     return defaultText(reversed ? -perCent : perCent);
 }
 

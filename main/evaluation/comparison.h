@@ -10,7 +10,7 @@ class Evaluation;
 
 // Fills the per-cent cells beside history rows 2..frozenCount (per-cent index
 // i − 1 for test i, tests counted from 0) with
-//   Int((x(i) − x(0)) / x(0) · 1000) / 10,
+//   floorValue((x(i) − x(0)) / x(0) · 1000) / 10,
 // always against the first test, never the previous one.
 //   Speed test: V200, V2 and V4 from the speeds kept in m/s, in single
 //   precision (so the per cent does not depend on the unit shown); Hr2 and Hr4

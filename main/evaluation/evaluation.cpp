@@ -4,7 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "evaluation/single.h"
+#include "evaluation/sampling.h"
+#include "evaluation/tolerant.h"
+#include "evaluation/tosingle.h"
 #include "core/failure.h"
 #include "core/numbers.h"
 
@@ -19,33 +21,26 @@ using chart::kScaleTop;
 
 namespace {
 
-// Element i of a fixed table; an index beyond it is a failure of the statement.
-template <class Array>
-auto& slot(Array& table, int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= table.size()) throw StepFailure("subscript out of range");
-    return table[static_cast<std::size_t>(i)];
-}
 
-Colour palette(const std::string& box) { return chart::paletteColourOf(box); }
 
 // 10 · x rounded down, as a 16-bit entry.
-std::int16_t tenthsDown(double x) { return rnd(Int(10 * x)); }
+std::int16_t tenthsDown(double x) { return toInt16(floorValue(10 * x)); }
 
 std::int16_t addOne(std::int16_t v) {
     if (v == std::numeric_limits<std::int16_t>::max()) throw StepFailure("overflow");
     return static_cast<std::int16_t>(v + 1);
 }
 
-bool heartRateOnly(const CalcInputs& in) { return lenientNumber(in.lakt[0]) == 0.1; }
+bool heartRateOnly(const CalcInputs& in) { return lenientNumber(in.steps[0].lactate) == 0.1; }
 
 const char* xCaption(bool recovery) { return recovery ? "Time (minutes)" : "Speed (meter/minute)"; }
 
 // Grid of the plot area: for y = 1..12 a row of points from x = 4 by 0.1 while
 // x <= 15, the x a running sum in double precision (111 points a row).
-void drawGrid(Surface& s) {
+void drawGrid(TolerantDrawing& d) {
     for (int y = 1; y <= 12; ++y)
-        for (double x = 4; x <= 15; x += 0.1) skipStep([&] { s.point(x, y, chart::paletteColour(0)); });
-    skipStep([&] { s.setDrawStyle(0); });
+        for (double x = 4; x <= 15; x += 0.1) d.point(x, y, chart::paletteColour(0));
+    d.setDrawStyle(0);
 }
 
 // The x positions of the recovery ticks: each minute (a third of a chart unit)
@@ -88,12 +83,12 @@ std::int16_t FrozenPoints::at(int coordinate, int step, int row, int kind) const
 // ---------------------------------------------------------------------------
 // The run
 
-CalcOutputs Evaluation::beräkna(const CalcInputs& inputs, Surface& lakta) {
+CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& lakta) {
     CalcInputs in = inputs;  // the grid as the run changes it
     CalcOutputs out;
     auto finish = [&] {
-        out.lakt = in.lakt;
-        out.puls1 = in.puls[0];
+        for (std::size_t i = 0; i < in.steps.size(); ++i) out.lactates[i] = in.steps[i].lactate;
+        out.firstHeartRate = in.steps[0].heartRate;
         out.liveAxis = in.liveAxis;
         return out;
     };
@@ -101,33 +96,33 @@ CalcOutputs Evaluation::beräkna(const CalcInputs& inputs, Surface& lakta) {
     // Up to the chart preparation the first failure ends the run.
     const bool prepared = exitOnFailure([&] {
         if (in.freezeValue == 0) frozenCount = 1;
-        if (!in.laktVisible)
-            for (std::string& box : in.lakt) box = "0.1";
+        if (!in.lactateShown)
+            for (GridStep& step : in.steps) step.lactate = "0.1";
         lakta.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
         if (in.freezeValue == 0) lakta.clear();
-        lakta.setDrawWidth(strictWhole(in.style.Text25));
+        lakta.setDrawWidth(strictWhole(in.style.gridPenWidth));
     });
     if (!prepared) return finish();
     out.completed = true;
 
     // From here every statement that fails is skipped.
-    for (std::size_t i = 0; i < 6; ++i) stepX[i] = commaToPoint(in.recovery ? in.temp[i] : in.xText[i]);
+    for (std::size_t i = 0; i < 6; ++i) stepX[i] = commaToPoint(in.recovery ? in.steps[i].speed : in.steps[i].speedInMs);
     drawChartFrame(in, lakta);
     countTestSteps(in);
     drawXAxisLabels(in, lakta);
     applyAxisRule(in, lakta);
-    skipStep([&] { lakta.setDrawWidth(strictWhole(in.style.Text24)); });
+    skipStep([&] { lakta.setDrawWidth(strictWhole(in.style.circlePenWidth)); });
     fitCurrentTest(in, lakta);
     drawCurrentCurves(in, lakta);
     if (in.freezeValue == 1) skipStep([&] { frozenCount = addOne(frozenCount); });
     storeFrozenCurve(in);
     if (frozenCount >= 2) {
-        skipStep([&] { checkmaxlakt(); });
-        skalor(in, lakta);
-        if (plotSammaSkala) skipStep([&] { plotSammaSkala(*this, in, lakta); });
+        skipStep([&] { sortFrozenLactateTops(); });
+        drawCommonFrame(in, lakta);
+        if (commonScaleReplot) skipStep([&] { commonScaleReplot(*this, in, lakta); });
     }
-    skipStep([&] { out.slider2Max = rndLong(vbDiv(120, scale.laScale)); });
-    V_200(in);
+    skipStep([&] { out.slider2Max = toInt32(checkedDiv(120, scale.laScale)); });
+    fillHistoryRow(in);
     return finish();
 }
 
@@ -146,32 +141,33 @@ void Evaluation::clearFrozenPoints() {
 }
 
 void Evaluation::drawChartFrame(const CalcInputs& in, Surface& s) {
-    const StyleBoxes& style = in.style;
+    const StyleValues& style = in.style;
+    TolerantDrawing d(s);
     // Axes and captions; a point in the background colour moves the print
     // position to a caption's top-left corner.
-    skipStep([&] { s.line(4, 0, 4, 12, palette(style.Text45)); });
-    skipStep([&] { s.setFontSize(8); });
-    skipStep([&] { s.point(4, 12.8, palette(style.Text42)); });
-    skipStep([&] { s.setForeColour(palette(style.Text45)); });
-    skipStep([&] { s.print("b/min"); });
-    skipStep([&] { s.point(14, 12.8, palette(style.Text42)); });
-    skipStep([&] { s.setForeColour(palette(style.Text44)); });
-    skipStep([&] { s.print("mmol/l"); });
-    skipStep([&] { s.line(4, 0, 15, 0, palette(style.Text59)); });
-    skipStep([&] { s.line(15, 0, 15, 12, palette(style.Text44)); });
+    d.line(4, 0, 4, 12, PaletteOf{style.heartRateColour});
+    d.setFontSize(8);
+    d.point(4, 12.8, PaletteOf{style.backgroundColour});
+    d.setForeColour(PaletteOf{style.heartRateColour});
+    d.print("b/min");
+    d.point(14, 12.8, PaletteOf{style.backgroundColour});
+    d.setForeColour(PaletteOf{style.lactateColour});
+    d.print("mmol/l");
+    d.line(4, 0, 15, 0, PaletteOf{style.speedAxisColour});
+    d.line(15, 0, 15, 12, PaletteOf{style.lactateColour});
 
-    skipStep([&] { s.setFontSize(10); });
-    skipStep([&] { s.setFontBold(false); });
-    skipStep([&] { s.point(8, -2, palette(style.Text42)); });
+    d.setFontSize(10);
+    d.setFontBold(false);
+    d.point(8, -2, PaletteOf{style.backgroundColour});
     const Colour before = s.foreColour();
-    skipStep([&] { s.setForeColour(palette(style.Text59)); });
-    skipStep([&] { s.print(xCaption(in.recovery)); });
-    skipStep([&] { s.setForeColour(before); });
+    d.setForeColour(PaletteOf{style.speedAxisColour});
+    d.print(xCaption(in.recovery));
+    d.setForeColour(before);
 
-    drawGrid(s);
+    drawGrid(d);
 
     // Ticks take the speed-axis box's number itself as their colour.
-    auto tick = [&](double x) { skipStep([&] { s.line(x, 0, x, 0.2, chart::colourValueOf(style.Text59)); }); };
+    auto tick = [&](double x) { d.line(x, 0, x, 0.2, ColourValueOf{style.speedAxisColour}); };
     if (in.recovery) {
         for (double x : recoveryTicks()) tick(x);
     } else {
@@ -183,21 +179,22 @@ void Evaluation::countTestSteps(const CalcInputs& in) {
     // Each test on its own, so that the last one that holds wins.
     auto found = [&](std::int16_t n) {
         testStepCount = n;
-        skipStep([&] { lastStepX = single(lenientNumber(stepX[static_cast<std::size_t>(n - 1)])); });
+        skipStep([&] { lastStepX = toSingle(lenientNumber(stepX[static_cast<std::size_t>(n - 1)])); });
     };
-    if (lenientNumber(in.lakt[2]) != 0) found(3);
-    if (lenientNumber(in.puls[3]) != 0) found(4);
-    if (lenientNumber(in.puls[4]) != 0) found(5);
-    if (lenientNumber(in.puls[5]) != 0) found(6);
+    if (lenientNumber(in.steps[2].lactate) != 0) found(3);
+    if (lenientNumber(in.steps[3].heartRate) != 0) found(4);
+    if (lenientNumber(in.steps[4].heartRate) != 0) found(5);
+    if (lenientNumber(in.steps[5].heartRate) != 0) found(6);
 }
 
 void Evaluation::drawXAxisLabels(const CalcInputs& in, Surface& s) {
-    skipStep([&] { s.setFontSize(10); });
+    TolerantDrawing d(s);
+    d.setFontSize(10);
     // Each label: text colour, a line of length zero to its corner, the number.
     auto label = [&](double x, double value) {
-        skipStep([&] { s.setForeColour(palette(in.style.Text59)); });
-        skipStep([&] { s.line(x, -0.5, x, -0.5); });
-        skipStep([&] { s.print(signedText(value)); });
+        d.setForeColour(PaletteOf{in.style.speedAxisColour});
+        d.line(x, -0.5, x, -0.5);
+        d.print(signedText(value));
     };
     if (in.recovery) {
         int minutes = 2;
@@ -210,11 +207,11 @@ void Evaluation::drawXAxisLabels(const CalcInputs& in, Surface& s) {
 void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
     double lactate = 0, heartRate = 0;
     if (in.recovery) {
-        lactate = lenientNumber(in.lakt[0]);
-        heartRate = lenientNumber(in.puls[0]);
+        lactate = lenientNumber(in.steps[0].lactate);
+        heartRate = lenientNumber(in.steps[0].heartRate);
     } else if (testStepCount >= 3 && testStepCount <= 6) {
-        lactate = lenientNumber(in.lakt[static_cast<std::size_t>(testStepCount - 1)]);
-        heartRate = lenientNumber(in.puls[static_cast<std::size_t>(testStepCount - 1)]);
+        lactate = lenientNumber(in.steps[static_cast<std::size_t>(testStepCount - 1)].lactate);
+        heartRate = lenientNumber(in.steps[static_cast<std::size_t>(testStepCount - 1)].heartRate);
     } else {
         lactate = scale.chartLaTop;
         heartRate = scale.chartHrTop;
@@ -223,10 +220,10 @@ void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
         heartRate = 240;
         in.liveAxis = false;
     }
-    if (in.liveMode && in.liveAxis) {
+    if (in.live && in.liveAxis) {
         heartRate = 240;
         in.liveAxis = false;
-        in.puls[0] = "120";
+        in.steps[0].heartRate = "120";
     }
     // Beyond the single range a value simply selects the largest axis.
     auto toFloat = [](double v) {
@@ -234,15 +231,16 @@ void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
         return static_cast<float>(v);
     };
     const chart::AxisLabels labels = chart::chooseChartAxes(scale, toFloat(lactate), toFloat(heartRate), in.recovery,
-                                                            lenientNumber(in.puls[0]));
-    skipStep([&] { s.setFontSize(10); });
+                                                            lenientNumber(in.steps[0].heartRate));
+    TolerantDrawing d(s);
+    d.setFontSize(10);
     auto print = [&](const chart::AxisLabel& label, const std::string& colourBox) {
-        skipStep([&] { s.setForeColour(palette(colourBox)); });
-        skipStep([&] { s.setCurrent(label.x, label.y); });
-        skipStep([&] { s.print(label.text()); });
+        d.setForeColour(PaletteOf{colourBox});
+        d.setCurrent(label.x, label.y);
+        d.print(label.text());
     };
-    for (const chart::AxisLabel& label : labels.lactate) print(label, in.style.Text44);
-    for (const chart::AxisLabel& label : labels.heartRate) print(label, in.style.Text45);
+    for (const chart::AxisLabel& label : labels.lactate) print(label, in.style.lactateColour);
+    for (const chart::AxisLabel& label : labels.heartRate) print(label, in.style.heartRateColour);
 }
 
 // ---------------------------------------------------------------------------
@@ -258,8 +256,8 @@ void Evaluation::fitCurrentTest(const CalcInputs& in, Surface& s) {
         std::vector<FitStep> steps(static_cast<std::size_t>(n));
         for (std::size_t i = 0; i < steps.size(); ++i) {
             steps[i].x = lenientNumber(stepX[i]);
-            steps[i].lactate = lenientNumber(in.lakt[i]);
-            steps[i].heartRate = parseNumber(in.puls[i]);
+            steps[i].lactate = lenientNumber(in.steps[i].lactate);
+            steps[i].heartRate = parseNumber(in.steps[i].heartRate);
         }
         const TestFit fit = fitTest(steps, currentFit());
         fitLaSlope = fit.laSlope;
@@ -274,15 +272,15 @@ void Evaluation::fitCurrentTest(const CalcInputs& in, Surface& s) {
         if (!heartRateOnly(in)) {
             for (const FitStep& step : steps)
                 skipStep([&] {
-                    s.circle(chart::chartX(scale, step.x), step.lactate * scale.laScale, lenientNumber(in.style.Text23),
-                             palette(in.style.Text44));
+                    s.circle(chart::chartX(scale, step.x), step.lactate * scale.laScale, lenientNumber(in.style.circleRadius),
+                             chart::paletteColourOf(in.style.lactateColour));
                 });
         }
         for (std::size_t i = 0; i < steps.size(); ++i)
             skipStep([&] {
-                const double hr = strictNumber(in.puls[i]);
+                const double hr = strictNumber(in.steps[i].heartRate);
                 s.circle(chart::chartX(scale, steps[i].x), (hr - scale.hrAxisBase) * scale.hrScale,
-                         lenientNumber(in.style.Text23), palette(in.style.Text45));
+                         lenientNumber(in.style.circleRadius), chart::paletteColourOf(in.style.heartRateColour));
             });
 
         // The first three steps' positions for the pointer read-out, in the
@@ -292,54 +290,45 @@ void Evaluation::fitCurrentTest(const CalcInputs& in, Surface& s) {
             const auto i = static_cast<std::size_t>(b - 1);
             skipStep([&] { frozenPoints.at(1, b, row, 1) = tenthsDown(chart::chartX(scale, steps[i].x)); });
             skipStep([&] {
-                frozenPoints.at(2, b, row, 1) = rnd((strictNumber(in.puls[i]) - scale.hrAxisBase) * 10 * scale.hrScale);
+                frozenPoints.at(2, b, row, 1) = toInt16((strictNumber(in.steps[i].heartRate) - scale.hrAxisBase) * 10 * scale.hrScale);
             });
         }
         for (int b = 1; b <= 3; ++b) {
             const auto i = static_cast<std::size_t>(b - 1);
             skipStep([&] { frozenPoints.at(1, b, row, 2) = tenthsDown(chart::chartX(scale, steps[i].x)); });
-            skipStep([&] { frozenPoints.at(2, b, row, 2) = rnd(strictNumber(in.lakt[i]) * 10 * scale.laScale); });
+            skipStep([&] { frozenPoints.at(2, b, row, 2) = toInt16(strictNumber(in.steps[i].lactate) * 10 * scale.laScale); });
         }
     } else {
         // No fit of this test: what the fields hold belongs to an earlier one.
         laFitValid = hrFitValid = false;
     }
-    skipStep([&] { laSlope = single(fitLaSlope); });
-    skipStep([&] { hrSlope = single(fitHrSlope); });
-    skipStep([&] { laIntercept = single(fitLaIntercept); });
-    skipStep([&] { hrIntercept = single(fitHrIntercept); });
+    skipStep([&] { laSlope = toSingle(fitLaSlope); });
+    skipStep([&] { hrSlope = toSingle(fitHrSlope); });
+    skipStep([&] { laIntercept = toSingle(fitLaIntercept); });
+    skipStep([&] { hrIntercept = toSingle(fitHrIntercept); });
 }
 
 void Evaluation::drawCurrentCurves(const CalcInputs& in, Surface& s) {
-    skipStep([&] { s.setDrawWidth(strictWhole(in.style.Text22)); });
+    skipStep([&] { s.setDrawWidth(strictWhole(in.style.curvePenWidth)); });
     if (scale.xDivisor <= 0) return;  // no unit chosen: nothing maps onto the chart
 
-    // The curves are sampled from the first step by repeated additions of 0.01
-    // while x <= lastStepX, and only as far as the visible chart reaches, so no
-    // value of the grid can make the loop long. A first step far left of the
-    // chart starts the samples at its left edge.
-    const double left = (kScaleLeft - scale.xOffset) * scale.xDivisor;
-    const double right = (kScaleRight - scale.xOffset) * scale.xDivisor;
-    const double last = lastStepX;
-    double x = lenientNumber(stepX[0]);
-    if (x < left - (right - left)) x = left;
     const bool withLactate = !heartRateOnly(in);
     double hr = 0;
-    for (; x <= last && x <= right; x += 0.01) {
-        skipStep([&] { probeLactate = single(vbExp(fitLaSlope * x + fitLaIntercept)); });
-        skipStep([&] { hr = finite(fitHrSlope * x + fitHrIntercept); });
+    sampleCurve(scale, lenientNumber(stepX[0]), lastStepX, [&](double x) {
+        skipStep([&] { probeLactate = toSingle(checkedExp(fitLaSlope * x + fitLaIntercept)); });
+        skipStep([&] { hr = requireFinite(fitHrSlope * x + fitHrIntercept); });
         skipStep([&] {
             const double cx = chart::chartX(scale, x);
             const double h = (hr - scale.hrAxisBase) * scale.hrScale;
-            s.line(cx, h, cx + 0.01, h, palette(in.style.Text45));
+            s.line(cx, h, cx + 0.01, h, chart::paletteColourOf(in.style.heartRateColour));
         });
         if (withLactate)
             skipStep([&] {
                 const double cx = chart::chartX(scale, x);
                 const double h = static_cast<double>(probeLactate) * scale.laScale;
-                s.line(cx, h, cx + 0.01, h, palette(in.style.Text44));
+                s.line(cx, h, cx + 0.01, h, chart::paletteColourOf(in.style.lactateColour));
             });
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -348,37 +337,37 @@ void Evaluation::drawCurrentCurves(const CalcInputs& in, Surface& s) {
 void Evaluation::storeFrozenCurve(const CalcInputs& in) {
     const int j = frozenCount;
     FrozenStore& f = frozen;
-    skipStep([&] { slot(f.frozenFirstX, j) = single(lenientNumber(stepX[0])); });
-    skipStep([&] { slot(f.frozenLastX, j) = lastStepX; });
+    skipStep([&] { checkedElement(f.frozenFirstX, j) = toSingle(lenientNumber(stepX[0])); });
+    skipStep([&] { checkedElement(f.frozenLastX, j) = lastStepX; });
     for (std::size_t k = 0; k < 6; ++k)
-        skipStep([&] { slot(f.frozenStepLa[k], j) = single(lenientNumber(in.lakt[k])); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { slot(f.frozenStepHr[k], j) = rnd(lenientNumber(in.puls[k])); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { slot(f.frozenStepX[k], j) = single(lenientNumber(stepX[k])); });
-    skipStep([&] { slot(f.frozenLaSlope, j) = single(fitLaSlope); });
-    skipStep([&] { slot(f.frozenHrSlope, j) = single(fitHrSlope); });
-    skipStep([&] { slot(f.frozenLaIntercept, j) = single(fitLaIntercept); });
-    skipStep([&] { slot(f.frozenHrIntercept, j) = single(fitHrIntercept); });
-    skipStep([&] { slot(f.frozenStepCount, j) = testStepCount; });
-    skipStep([&] { slot(f.frozenLaMax, j) = rnd(scale.chartLaTop); });
+        skipStep([&] { checkedElement(f.frozenStepLa[k], j) = toSingle(lenientNumber(in.steps[k].lactate)); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.frozenStepHr[k], j) = toInt16(lenientNumber(in.steps[k].heartRate)); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.frozenStepX[k], j) = toSingle(lenientNumber(stepX[k])); });
+    skipStep([&] { checkedElement(f.frozenLaSlope, j) = toSingle(fitLaSlope); });
+    skipStep([&] { checkedElement(f.frozenHrSlope, j) = toSingle(fitHrSlope); });
+    skipStep([&] { checkedElement(f.frozenLaIntercept, j) = toSingle(fitLaIntercept); });
+    skipStep([&] { checkedElement(f.frozenHrIntercept, j) = toSingle(fitHrIntercept); });
+    skipStep([&] { checkedElement(f.frozenStepCount, j) = testStepCount; });
+    skipStep([&] { checkedElement(f.frozenLaMax, j) = toInt16(scale.chartLaTop); });
 }
 
-void Evaluation::checkmaxlakt() {
+void Evaluation::sortFrozenLactateTops() {
     const int m = frozenCount;
     auto& tops = frozen.frozenLaMax;
     for (int pass = 0; pass < m; ++pass)
         for (int j = 1; j <= m - 1; ++j) {
-            std::int16_t& lower = slot(tops, j);
-            std::int16_t& upper = slot(tops, j + 1);
+            std::int16_t& lower = checkedElement(tops, j);
+            std::int16_t& upper = checkedElement(tops, j + 1);
             if (upper < lower) {
                 std::swap(lower, upper);
                 scale.chartLaTop = upper;
             }
         }
-    scale.chartLaTop = slot(tops, m);
+    scale.chartLaTop = checkedElement(tops, m);
 }
 
-void Evaluation::skalor(const CalcInputs& in, Surface& s) {
-    const StyleBoxes& style = in.style;
+void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
+    const StyleValues& style = in.style;
     s.clear();
     if (in.freezeValue == 1 && frozenCount == 7) {
         frozenCount = 0;
@@ -386,59 +375,60 @@ void Evaluation::skalor(const CalcInputs& in, Surface& s) {
     }
     if (!exitOnFailure([&] {
             s.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
-            s.setDrawWidth(strictWhole(style.Text25));
+            s.setDrawWidth(strictWhole(style.gridPenWidth));
         }))
         return;
 
     // From here a failing statement is skipped.
-    for (std::size_t i = 0; i < 6; ++i) stepX[i] = defaultText(lenientNumber(in.xText[i]));
-    skipStep([&] { s.line(4, 0, 4, 12, palette(style.Text45)); });
-    skipStep([&] { s.setFontSize(8); });
-    skipStep([&] { s.point(4, 12.8, chart::paletteColour(2)); });
-    skipStep([&] { s.print("b/min"); });
-    skipStep([&] { s.point(14, 12.8, chart::paletteColour(2)); });
-    skipStep([&] { s.print("mmol/l"); });
-    skipStep([&] { s.line(4, 0, 15, 0, chart::paletteColour(0)); });
-    skipStep([&] { s.line(15, 0, 15, 12, palette(style.Text45)); });
-    skipStep([&] { s.setFontSize(10); });
-    skipStep([&] { s.setForeColour(palette(style.Text59)); });
-    skipStep([&] { s.setCurrent(8, -2); });
-    skipStep([&] { s.print(xCaption(in.recovery)); });
-    skipStep([&] { s.setFontBold(false); });
+    for (std::size_t i = 0; i < 6; ++i) stepX[i] = defaultText(lenientNumber(in.steps[i].speedInMs));
+    TolerantDrawing d(s);
+    d.line(4, 0, 4, 12, PaletteOf{style.heartRateColour});
+    d.setFontSize(8);
+    d.point(4, 12.8, chart::paletteColour(2));
+    d.print("b/min");
+    d.point(14, 12.8, chart::paletteColour(2));
+    d.print("mmol/l");
+    d.line(4, 0, 15, 0, chart::paletteColour(0));
+    d.line(15, 0, 15, 12, PaletteOf{style.heartRateColour});
+    d.setFontSize(10);
+    d.setForeColour(PaletteOf{style.speedAxisColour});
+    d.setCurrent(8, -2);
+    d.print(xCaption(in.recovery));
+    d.setFontBold(false);
 
-    drawGrid(s);
+    drawGrid(d);
 
     if (in.recovery) {
-        for (double x : recoveryTicks()) skipStep([&] { s.line(x, 0, x, 0.2, chart::colourValueOf(style.Text59)); });
+        for (double x : recoveryTicks()) d.line(x, 0, x, 0.2, ColourValueOf{style.speedAxisColour});
         int minutes = 2;
         for (double t = 2.0 / 3; t <= 11; t += 2.0 / 3, minutes += 2) {
-            skipStep([&] { s.setForeColour(palette(style.Text59)); });
-            skipStep([&] { s.setCurrent(t + 4 - 0.15, -0.5); });
-            skipStep([&] { s.print(signedText(minutes)); });
+            d.setForeColour(PaletteOf{style.speedAxisColour});
+            d.setCurrent(t + 4 - 0.15, -0.5);
+            d.print(signedText(minutes));
         }
     } else {
-        for (int x = 5; x <= 14; ++x) skipStep([&] { s.line(x, 0, x, 0.2, chart::paletteColour(0)); });
+        for (int x = 5; x <= 14; ++x) d.line(x, 0, x, 0.2, chart::paletteColour(0));
         for (int i = 5; i <= 15; ++i) {
-            skipStep([&] { s.setCurrent(i - 0.15, -0.5); });
-            skipStep([&] { s.print(signedText(i * 60)); });
+            d.setCurrent(i - 0.15, -0.5);
+            d.print(signedText(i * 60));
         }
     }
 
     const chart::AxisLabels labels =
-        chart::chooseChartAxes(scale, scale.chartLaTop, scale.chartHrTop, in.recovery, lenientNumber(in.puls[0]));
+        chart::chooseChartAxes(scale, scale.chartLaTop, scale.chartHrTop, in.recovery, lenientNumber(in.steps[0].heartRate));
     auto print = [&](const chart::AxisLabel& label) {
-        skipStep([&] { s.setCurrent(label.x, label.y); });
-        skipStep([&] { s.print(label.text()); });
+        d.setCurrent(label.x, label.y);
+        d.print(label.text());
     };
     for (const chart::AxisLabel& label : labels.lactate) print(label);
-    if (in.recovery) skipStep([&] { s.setForeColour(palette(style.Text45)); });
+    if (in.recovery) d.setForeColour(PaletteOf{style.heartRateColour});
     for (const chart::AxisLabel& label : labels.heartRate) print(label);
 }
 
 // ---------------------------------------------------------------------------
 // Fixed thresholds and history table
 
-void Evaluation::V_200(const CalcInputs& in) {
+void Evaluation::fillHistoryRow(const CalcInputs& in) {
     if (in.freezeValue == 0) {
         historyRowCount = 1;
         clearTestResults();
@@ -452,14 +442,14 @@ void Evaluation::V_200(const CalcInputs& in) {
     // A value that this test cannot give leaves its cell empty, never the
     // previous test's value.
     auto cell = [&](std::array<std::string, 6>& cells, int index, const std::optional<std::string>& text) {
-        skipStep([&] { slot(cells, index) = text.value_or(std::string()); });
+        skipStep([&] { checkedElement(cells, index) = text.value_or(std::string()); });
     };
     auto keep = [&](std::array<std::optional<float>, 7>& values, int index, std::optional<float> v) {
-        skipStep([&] { slot(values, index) = v; });
+        skipStep([&] { checkedElement(values, index) = v; });
     };
     auto speed = [&](const std::optional<float>& v) -> std::optional<std::string> {
         if (!v) return std::nullopt;
-        return speedText(in.curDiscipline, *v);
+        return speedText(in.discipline, *v);
     };
     auto whole = [](const std::optional<std::int16_t>& v) -> std::optional<std::string> {
         if (!v) return std::nullopt;
@@ -468,11 +458,11 @@ void Evaluation::V_200(const CalcInputs& in) {
 
     HistoryTable& h = history;
     if (!in.recovery) {
-        const std::string& d = in.curDiscipline;
+        const std::string& d = in.discipline;
         const bool known = d == "Trav" || d == "Endur" || d == "Rid" || d == "Galopp";
         cell(h.labelx, r - 1, known ? speed(results.v200) : std::nullopt);
         keep(histV200, r - 1, known ? results.v200 : std::nullopt);
-        const bool lactateShown = known && in.laktVisible;
+        const bool lactateShown = known && in.lactateShown;
         cell(h.Vla2, r - 1, lactateShown ? speed(results.v2) : std::nullopt);
         cell(h.VLA4, r - 1, lactateShown ? speed(results.v4) : std::nullopt);
         // The recovery columns hold nothing of a speed test.
@@ -483,8 +473,8 @@ void Evaluation::V_200(const CalcInputs& in) {
         keep(histV200, r - 1, std::nullopt);
     }
     if (!in.importedTest) cell(h.datex, r - 1, in.loadedTestDate);
-    skipStep([&] { slot(slot(testResults, r), 6) = fitHrIntercept; });
-    skipStep([&] { slot(slot(testResults, r), 7) = fitHrSlope; });
+    skipStep([&] { checkedElement(checkedElement(testResults, r), 6) = fitHrIntercept; });
+    skipStep([&] { checkedElement(checkedElement(testResults, r), 7) = fitHrSlope; });
     cell(h.datex, r, std::string());
 
     const bool withLactate = !heartRateOnly(in);
@@ -519,8 +509,8 @@ void Evaluation::setHeartRateFit(double slope, double intercept) {
     fitHrSlope = slope;
     fitHrIntercept = intercept;
     hrFitValid = std::isfinite(slope) && std::isfinite(intercept);
-    skipStep([&] { hrSlope = single(fitHrSlope); });
-    skipStep([&] { hrIntercept = single(fitHrIntercept); });
+    skipStep([&] { hrSlope = toSingle(fitHrSlope); });
+    skipStep([&] { hrIntercept = toSingle(fitHrIntercept); });
 }
 
 void Evaluation::clearTestResults() {

@@ -1,4 +1,4 @@
-// The evaluation of a lactate step test: the calculation run `beräkna` with
+// The evaluation of a lactate step test: the calculation run `calculate` with
 // the chart frame, the step count and the axis rule, the fits and the drawing
 // of the current test, the frozen-curve store, the fixed thresholds and the
 // history table.
@@ -27,50 +27,55 @@
 
 namespace harvel::evaluation {
 
-// The style boxes of the Screen and Printer panels that the evaluation reads,
-// with their form defaults.
-struct StyleBoxes {
-    std::string Text22 = "2";    // pen width of the fitted curves
-    std::string Text23 = ".07";  // radius of the step circles, chart x units (lenient)
-    std::string Text24 = "1";    // pen width of the step circles
-    std::string Text25 = "1";    // pen width of axes, grid and ticks
-    std::string Text42 = "2";    // chart background (palette index)
-    std::string Text44 = "9";    // lactate, curve 1 (palette index)
-    std::string Text45 = "12";   // heart rate, curve 1 (palette index)
-    std::string Text59 = "7";    // speed axis (palette index; the ticks take it as a colour value)
+// The style values of the Screen and Printer panels that the evaluation
+// reads, as their boxes hold them, with the form defaults.
+struct StyleValues {
+    std::string curvePenWidth = "2";       // Text22: pen width of the fitted curves
+    std::string circleRadius = ".07";      // Text23: radius of the step circles, chart x units (lenient)
+    std::string circlePenWidth = "1";      // Text24: pen width of the step circles
+    std::string gridPenWidth = "1";        // Text25: pen width of axes, grid and ticks
+    std::string backgroundColour = "2";    // Text42: chart background (palette index)
+    std::string lactateColour = "9";       // Text44: lactate, curve 1 (palette index)
+    std::string heartRateColour = "12";    // Text45: heart rate, curve 1 (palette index)
+    std::string speedAxisColour = "7";     // Text59: speed axis (palette index; the ticks take it as a colour value)
     // Read by the common-scale redraw of frozen curves only.
-    std::string Text43 = "15";   // lactate, curves 2..6
-    std::string Text46 = "14";   // heart rate, curves 2..6
-    std::string Text32 = "0";    // fill style of the marks
-    std::string Text36 = "1";    // fill colour value of the heart-rate marks
-    std::string Text37 = "4";    // fill colour value of the lactate marks
+    std::string laterLactateColour = "15";    // Text43: lactate, curves 2..6
+    std::string laterHeartRateColour = "14";  // Text46: heart rate, curves 2..6
+    std::string markFillStyle = "0";          // Text32: fill style of the marks
+    std::string heartRateMarkFill = "1";      // Text36: fill colour value of the heart-rate marks
+    std::string lactateMarkFill = "4";        // Text37: fill colour value of the lactate marks
 };
 
-// What the run reads of the window. Index i of an array is step i + 1.
+// One step of the grid as its boxes hold it.
+struct GridStep {
+    std::string lactate;    // lakt1..lakt6, mmol/l
+    std::string heartRate;  // puls1..puls6, b/min
+    std::string speed;      // temp1..temp6, as typed (a recovery test's minutes)
+    std::string speedInMs;  // Text15..Text20, the converted speed in m/s
+};
+
+// What the run reads of the window. Step i is steps[i - 1].
 struct CalcInputs {
-    std::array<std::string, 6> lakt;    // lakt1..lakt6, lactate mmol/l
-    std::array<std::string, 6> puls;    // puls1..puls6, heart rate b/min
-    std::array<std::string, 6> temp;    // temp1..temp6, as typed (a recovery test's minutes)
-    std::array<std::string, 6> xText;   // Text15..Text20, converted speeds in m/s
-    bool laktVisible = true;            // lakt1 shown; hidden in heart-rate-only mode
+    std::array<GridStep, 6> steps;
+    bool lactateShown = true;           // lakt1 shown; hidden in heart-rate-only mode
     bool recovery = false;              // Option8 chosen
     int freezeValue = 0;                // SSCheck2: 0 unticked, 1 ticked
-    StyleBoxes style;
+    StyleValues style;
     bool importedTest = false;
-    bool liveMode = false;
+    bool live = false;                  // fed by the live heart-rate link
     bool liveAxis = false;
-    std::string curDiscipline;          // "Trav", "Endur", "Rid", "Galopp", "Recovery" or empty
+    std::string discipline;             // "Trav", "Endur", "Rid", "Galopp", "Recovery" or empty
     std::string loadedTestDate;         // date of the test last loaded; empty for a typed test
 };
 
-// What the window writes back after a run. `lakt` and `puls1` are the texts the
-// boxes must hold (the run refills lakt1..6 with "0.1" in heart-rate-only mode
-// and writes "120" into puls1 for the live axis); writing an unchanged text
-// changes nothing.
+// What the window writes back after a run. `lactates` and `firstHeartRate`
+// are the texts the boxes must hold (the run refills lakt1..6 with "0.1" in
+// heart-rate-only mode and writes "120" into puls1 for the live axis);
+// writing an unchanged text changes nothing.
 struct CalcOutputs {
     bool completed = false;  // false when the run ended during chart preparation
-    std::array<std::string, 6> lakt;
-    std::string puls1;
+    std::array<std::string, 6> lactates;
+    std::string firstHeartRate;
     bool liveAxis = false;                    // the flag's new value
     std::optional<std::int32_t> slider2Max;   // Slider2's new maximum; empty: leave it
 };
@@ -92,7 +97,7 @@ struct FrozenStore {
     std::array<std::array<float, 7>, 6> frozenStepLa{};
     std::array<std::array<std::int16_t, 7>, 6> frozenStepHr{};
     std::array<std::array<float, 7>, 6> frozenStepX{};
-    // Per curve, slots 0..6. frozenLaMax is a set once checkmaxlakt sorted it.
+    // Per curve, slots 0..6. frozenLaMax is a set once sortFrozenLactateTops sorted it.
     std::array<std::int16_t, 7> frozenStepCount{}, frozenLaMax{};
 };
 
@@ -111,22 +116,22 @@ private:
 
 class Evaluation;
 
-// The common-scale redraw of frozen curves, called by the run after skalor.
-using PlotSammaSkalaHook = std::function<void(Evaluation&, const CalcInputs&, chart::Surface&)>;
+// The common-scale redraw of frozen curves, called by the run after drawCommonFrame.
+using CommonScaleReplot = std::function<void(Evaluation&, const CalcInputs&, chart::Surface&)>;
 
 // Redraws every frozen curve 1..frozenCount from the store on the common axes
-// that skalor drew (the current test last): its marks, its heart-rate line and
+// that drawCommonFrame drew (the current test last): its marks, its heart-rate line and
 // its lactate curve, and records the lactate marks of steps 1..3 in the
 // pointer table (row j - 1 for curve j). It has no error handling of its own:
 // the first failing statement (a style box that is not a number, a colour
 // index outside 0..15, an overflow) throws StepFailure and what was drawn so
 // far stays. See commonscale.cpp.
-void PlotSammaSkala(Evaluation& ev, const CalcInputs& in, chart::Surface& lakta);
+void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& lakta);
 
 class Evaluation {
 public:
     // The calculation run. Never throws; see the file comment for its modes.
-    CalcOutputs beräkna(const CalcInputs& inputs, chart::Surface& lakta);
+    CalcOutputs calculate(const CalcInputs& inputs, chart::Surface& lakta);
 
     // The Click handler of "Freeze curve", for every change of its value.
     void freezeChanged(chart::Surface& lakta);
@@ -148,20 +153,20 @@ public:
     // Sorts frozenLaMax 1..frozenCount and leaves the largest in chartLaTop.
     // Has no error handling of its own: throws StepFailure where it needs a
     // slot beyond the table (the seventh curve), with the exchanges made so far.
-    void checkmaxlakt();
+    void sortFrozenLactateTops();
     // Clears the chart and draws the common frame for all frozen curves; with
     // "Freeze curve" ticked and frozenCount 7 it sets frozenCount to 0 and
     // draws nothing.
-    void skalor(const CalcInputs& in, chart::Surface& lakta);
+    void drawCommonFrame(const CalcInputs& in, chart::Surface& lakta);
     // The fixed thresholds of the current fit into the next history row. Reads
-    // freezeValue, recovery, laktVisible, lakt[0], importedTest,
-    // loadedTestDate and curDiscipline of `in`. Every value cell of the row
+    // freezeValue, recovery, lactateShown, the first lactate, importedTest,
+    // loadedTestDate and discipline of `in`. Every value cell of the row
     // (and histV200/histV2/histV4) is renewed: with this test's value, or
     // empty where this test cannot give one (no valid fit half, a zero slope,
     // an overflow, a heart-rate-only test's lactate values, an unknown
     // discipline's speeds, a speed test's recovery columns). A row beyond the
     // table is skipped cell by cell.
-    void V_200(const CalcInputs& in);
+    void fillHistoryRow(const CalcInputs& in);
 
     // The discipline's mapping of data x to chart x: speeds as they are (0, 1),
     // recovery minutes at t / 3 + 4.
@@ -202,7 +207,7 @@ public:
     // The loop index over the curves of the last common-scale redraw.
     std::int16_t curveIdx = 0;
     // The common-scale redraw; tests may replace it.
-    PlotSammaSkalaHook plotSammaSkala = PlotSammaSkala;
+    CommonScaleReplot commonScaleReplot = replotOnCommonScale;
 
 private:
     void drawXAxisLabels(const CalcInputs& in, chart::Surface& lakta);

@@ -16,7 +16,7 @@ TestFit fitTest(std::span<const FitStep> steps, const TestFit& previous) {
         double total = 0;
         ok = skipStep([&] {
             double s = 0;
-            for (const FitStep& step : steps) s = finite(s + term(step));
+            for (const FitStep& step : steps) s = requireFinite(s + term(step));
             total = s;
         });
         return total;
@@ -26,21 +26,21 @@ TestFit fitTest(std::span<const FitStep> steps, const TestFit& previous) {
         return *s.heartRate;
     };
     bool okXyHr, okYHr, okXyLa, okX, okYLa, okXx;
-    const double sxyHr = sum([&](const FitStep& s) { return finite(s.x * heartRate(s)); }, okXyHr);
+    const double sxyHr = sum([&](const FitStep& s) { return requireFinite(s.x * heartRate(s)); }, okXyHr);
     const double syHr = sum([&](const FitStep& s) { return heartRate(s); }, okYHr);
-    const double sxyLa = sum([](const FitStep& s) { return finite(vbLog(s.lactate) * s.x); }, okXyLa);
+    const double sxyLa = sum([](const FitStep& s) { return requireFinite(checkedLog(s.lactate) * s.x); }, okXyLa);
     const double sx = sum([](const FitStep& s) { return s.x; }, okX);
-    const double syLa = sum([](const FitStep& s) { return vbLog(s.lactate); }, okYLa);
-    const double sxx = sum([](const FitStep& s) { return finite(s.x * s.x); }, okXx);
+    const double syLa = sum([](const FitStep& s) { return checkedLog(s.lactate); }, okYLa);
+    const double sxx = sum([](const FitStep& s) { return requireFinite(s.x * s.x); }, okXx);
 
     const bool okLaSlope = skipStep([&] {
-        fit.laSlope = vbDiv(finite(n * sxyLa - finite(syLa * sx)), finite(n * sxx - finite(sx * sx)));
+        fit.laSlope = checkedDiv(requireFinite(n * sxyLa - requireFinite(syLa * sx)), requireFinite(n * sxx - requireFinite(sx * sx)));
     });
-    const bool okLaIntercept = skipStep([&] { fit.laIntercept = finite(syLa / n - finite(fit.laSlope * sx) / n); });
+    const bool okLaIntercept = skipStep([&] { fit.laIntercept = requireFinite(syLa / n - requireFinite(fit.laSlope * sx) / n); });
     const bool okHrSlope = skipStep([&] {
-        fit.hrSlope = vbDiv(finite(n * sxyHr - finite(syHr * sx)), finite(n * sxx - finite(sx * sx)));
+        fit.hrSlope = checkedDiv(requireFinite(n * sxyHr - requireFinite(syHr * sx)), requireFinite(n * sxx - requireFinite(sx * sx)));
     });
-    const bool okHrIntercept = skipStep([&] { fit.hrIntercept = finite(syHr / n - finite(fit.hrSlope * sx) / n); });
+    const bool okHrIntercept = skipStep([&] { fit.hrIntercept = requireFinite(syHr / n - requireFinite(fit.hrSlope * sx) / n); });
 
     fit.laValid = okXyLa && okX && okYLa && okXx && okLaSlope && okLaIntercept;
     fit.hrValid = okXyHr && okYHr && okX && okXx && okHrSlope && okHrIntercept;

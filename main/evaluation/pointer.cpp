@@ -14,7 +14,7 @@ namespace {
 // fit (no entry can equal it then).
 std::optional<std::int16_t> tenths(double tenTimes, bool roundDown) {
     std::optional<std::int16_t> v;
-    skipStep([&] { v = rnd(roundDown ? Int(tenTimes) : tenTimes); });
+    skipStep([&] { v = toInt16(roundDown ? floorValue(tenTimes) : tenTimes); });
     return v;
 }
 

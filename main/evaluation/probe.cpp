@@ -1,7 +1,7 @@
 #include "evaluation/probe.h"
 
 #include "evaluation/evaluation.h"
-#include "evaluation/single.h"
+#include "evaluation/tosingle.h"
 #include "core/failure.h"
 #include "core/numbers.h"
 
@@ -9,15 +9,6 @@ namespace harvel::evaluation {
 
 namespace {
 
-// Runs one handler step; empty when it fails.
-template <class F>
-std::optional<std::string> attempt(F&& step) {
-    try {
-        return step();
-    } catch (const StepFailure&) {
-        return std::nullopt;
-    }
-}
 
 std::string hundredths(std::int16_t n) { return defaultText(n / 100.0); }
 
@@ -30,50 +21,50 @@ ProbeCurves probeCurves(const Evaluation& ev) {
 
 std::optional<std::string> speedAtSliderHeartRate(const ProbeCurves& c, double h) {
     if (!c.hrValid) return std::nullopt;
-    return attempt([&] { return hundredths(rnd(vbDiv((h - c.fitHrIntercept) * 100, c.fitHrSlope))); });
+    return attempt([&] { return hundredths(toInt16(checkedDiv((h - c.fitHrIntercept) * 100, c.fitHrSlope))); });
 }
 
 std::optional<std::string> speedAtSliderLactate(const ProbeCurves& c, double la) {
     if (!c.laValid) return std::nullopt;
-    return attempt([&] { return hundredths(rnd(vbDiv((vbLog(la) - c.laIntercept) * 100, c.laSlope))); });
+    return attempt([&] { return hundredths(toInt16(checkedDiv((checkedLog(la) - c.laIntercept) * 100, c.laSlope))); });
 }
 
 std::optional<std::string> speedAtTypedHeartRate(const ProbeCurves& c, double hr) {
     if (!c.hrValid) return std::nullopt;
-    return attempt([&] { return defaultText(rnd(vbDiv((hr - c.fitHrIntercept) * 1000, c.hrSlope)) / 1000.0); });
+    return attempt([&] { return defaultText(toInt16(checkedDiv((hr - c.fitHrIntercept) * 1000, c.hrSlope)) / 1000.0); });
 }
 
 std::optional<std::string> heartRateAtSpeed(const ProbeCurves& c, double v) {
     if (!c.hrValid) return std::nullopt;
-    return attempt([&] { return defaultText(rnd(c.hrSlope * v + c.hrIntercept)); });
+    return attempt([&] { return defaultText(toInt16(c.hrSlope * v + c.hrIntercept)); });
 }
 
 std::optional<std::string> lactateAtSpeed(const ProbeCurves& c, double v) {
     if (!c.laValid) return std::nullopt;
-    return attempt([&] { return hundredths(rnd(vbExp(c.laSlope * v + c.laIntercept) * 100)); });
+    return attempt([&] { return hundredths(toInt16(checkedExp(c.laSlope * v + c.laIntercept) * 100)); });
 }
 
 std::string paceText(double v) {
     // Minutes per km; when they cannot be formed both parts are 0.
     double m = 0, f = 0;
     skipStep([&] {
-        const double t = vbDiv(60, v * 3.6);
-        m = Int(t);
+        const double t = checkedDiv(60, v * 3.6);
+        m = floorValue(t);
         f = t - m;
     });
-    return signedText(m) + "'" + signedText(Int(f * 60 * 10) / 10);
+    return signedText(m) + "'" + signedText(floorValue(f * 60 * 10) / 10);
 }
 
 std::optional<std::string> kmPerHourText(double v) {
-    return attempt([&] { return hundredths(rnd(100 * v * 3.6)); });
+    return attempt([&] { return hundredths(toInt16(100 * v * 3.6)); });
 }
 
 std::optional<std::string> secondsPer200mText(double v) {
-    return attempt([&] { return hundredths(rnd(vbDiv(20000, v))); });
+    return attempt([&] { return hundredths(toInt16(checkedDiv(20000, v))); });
 }
 
 std::optional<std::string> metresPerMinuteText(double v) {
-    return attempt([&] { return defaultText(finite(60 * v)); });
+    return attempt([&] { return defaultText(requireFinite(60 * v)); });
 }
 
 bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string& colourBox, chart::Surface& lakta,
@@ -83,15 +74,15 @@ bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string
         const chart::ChartScale& s = ev.scale;
         if (withLactate) {
             if (!ev.laFitValid) throw StepFailure("no lactate curve");
-            ev.probeLactate = single(vbExp(ev.laSlope * v + ev.laIntercept));
-            const std::string text = hundredths(rnd(vbExp(ev.laSlope * v + ev.laIntercept) * 100));
+            ev.probeLactate = toSingle(checkedExp(ev.laSlope * v + ev.laIntercept));
+            const std::string text = hundredths(toInt16(checkedExp(ev.laSlope * v + ev.laIntercept) * 100));
             if (writeLactate) writeLactate(text);
             const double yLa = static_cast<double>(ev.probeLactate) * s.laScale;
             lakta.line(15, yLa, v, yLa, c);
             lakta.line(v, 0, v, yLa, c);
         }
         if (!ev.hrFitValid) throw StepFailure("no heart-rate line");
-        const double yHr = Int(finite(ev.hrSlope * v + ev.hrIntercept - s.hrAxisBase)) * s.hrScale;
+        const double yHr = floorValue(requireFinite(ev.hrSlope * v + ev.hrIntercept - s.hrAxisBase)) * s.hrScale;
         lakta.line(v, 0, v, yHr, c);
         lakta.line(v, yHr, 4, yHr, c);
     });

@@ -31,29 +31,29 @@ struct ProbeCurves {
 
 ProbeCurves probeCurves(const Evaluation& ev);
 
-// Heart-rate slider at h b/min: rnd((h − fitHrIntercept) · 100 / fitHrSlope) / 100,
+// Heart-rate slider at h b/min: toInt16((h − fitHrIntercept) · 100 / fitHrSlope) / 100,
 // the speed where the line reaches h, to 0.01 m/s.
 std::optional<std::string> speedAtSliderHeartRate(const ProbeCurves& c, double h);
 
-// Lactate slider at la mmol/l: rnd((ln la − laIntercept) · 100 / laSlope) / 100.
+// Lactate slider at la mmol/l: toInt16((ln la − laIntercept) · 100 / laSlope) / 100.
 std::optional<std::string> speedAtSliderLactate(const ProbeCurves& c, double la);
 
-// A heart rate typed into the probe: rnd((hr − fitHrIntercept) · 1000 / hrSlope) / 1000,
+// A heart rate typed into the probe: toInt16((hr − fitHrIntercept) · 1000 / hrSlope) / 1000,
 // the speed on the line to 0.001 m/s.
 std::optional<std::string> speedAtTypedHeartRate(const ProbeCurves& c, double hr);
 
-// The heart rate at speed v in whole b/min: rnd(hrSlope · v + hrIntercept).
+// The heart rate at speed v in whole b/min: toInt16(hrSlope · v + hrIntercept).
 std::optional<std::string> heartRateAtSpeed(const ProbeCurves& c, double v);
 
-// The lactate at speed v to 0.01 mmol/l: rnd(exp(laSlope · v + laIntercept) · 100) / 100.
+// The lactate at speed v to 0.01 mmol/l: toInt16(exp(laSlope · v + laIntercept) · 100) / 100.
 std::optional<std::string> lactateAtSpeed(const ProbeCurves& c, double v);
 
 // The read-outs of a probe speed v in m/s.
 //   pace:   minutes and seconds per km, each with its sign place, seconds cut
 //           to a tenth: 5 m/s gives " 3' 20", 6.25 m/s " 2' 39.9"; a speed of 0
 //           gives " 0' 0". Always a text.
-//   km/h:   rnd(100 · v · 3.6) / 100.
-//   200 m:  rnd(20000 / v) / 100 seconds; empty for v = 0.
+//   km/h:   toInt16(100 · v · 3.6) / 100.
+//   200 m:  toInt16(20000 / v) / 100 seconds; empty for v = 0.
 //   m/min:  60 · v, not rounded.
 std::string paceText(double v);
 std::optional<std::string> kmPerHourText(double v);
@@ -67,7 +67,7 @@ std::optional<std::string> metresPerMinuteText(double v);
 // lactate text to 0.01, and a line runs from the lactate axis (x 15) to v at
 // the lactate level; then a vertical line from the speed axis up to that
 // level. In every test the heart rate at v is cut to a whole number above the
-// axis base (Int(HR(v) − hrAxisBase) · hrScale) and lines run from the speed
+// axis base (floorValue(HR(v) − hrAxisBase) · hrScale) and lines run from the speed
 // axis up to it and from there to the heart-rate axis (x 4).
 // Returns false when a step failed (colour box, overflow, a fit half that is
 // not this test's); the lines drawn before it stay. A heart-rate-only test

@@ -20,22 +20,22 @@ struct Thresholds {
 };
 
 // V200 = (200 − d) / c, V4 = (ln 4 − b) / a, V2 = (ln 2 − b) / a in double
-// precision, stored in single precision; Hr4 = rnd(d + V4 · c) and
-// Hr2 = rnd(d + V2 · c) with the single-precision speeds. Never throws.
+// precision, stored in single precision; Hr4 = toInt16(d + V4 · c) and
+// Hr2 = toInt16(d + V2 · c) with the single-precision speeds. Never throws.
 Thresholds computeThresholds(const TestFit& fit);
 
 // Text of a speed v (m/s) in the unit of a discipline, compared exactly:
 //   "Trav"   m:ss per km: t = 60 / (v · 3.6) in single precision, seconds
 //            truncated, below 10 with a leading "0" (8 m/s gives "2:04");
-//   "Endur"  km/h, rnd(100 · v · 3.6) / 100 (7 m/s gives "25.2");
-//   "Rid"    m/min, rnd(10 · v · 60) / 10 (7 m/s gives "420");
-//   "Galopp" s/200 m, rnd(1 / v · 10 · 200) / 10 (7 m/s gives "28.6").
+//   "Endur"  km/h, toInt16(100 · v · 3.6) / 100 (7 m/s gives "25.2");
+//   "Rid"    m/min, toInt16(10 · v · 60) / 10 (7 m/s gives "420");
+//   "Galopp" s/200 m, toInt16(1 / v · 10 · 200) / 10 (7 m/s gives "28.6").
 // Empty for any other word and where the arithmetic fails (v = 0, overflow).
 std::optional<std::string> speedText(std::string_view discipline, float v);
 
-// Recovery read-outs at t minutes: the lactate rnd(100 · exp(b + t · a)) / 100
+// Recovery read-outs at t minutes: the lactate toInt16(100 · exp(b + t · a)) / 100
 // as its default text (at most two decimals), and the heart rate
-// rnd(d + t · c) as a whole number. Empty where the value overflows.
+// toInt16(d + t · c) as a whole number. Empty where the value overflows.
 std::optional<std::string> recoveryLactateText(const TestFit& fit, double t);
 std::optional<std::string> recoveryHeartRateText(const TestFit& fit, double t);
 

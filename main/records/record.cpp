@@ -110,25 +110,14 @@ std::string loadedValueText(std::string_view value) { return defaultText(lenient
 
 // ---------------------------------------------------------------- TestRecord
 
-std::string TestRecord::entryText() const { return slot[1] + '\t' + slot[2]; }
+std::string TestRecord::entryText() const { return text(Field::Namn) + '\t' + text(Field::Datum); }
 
 TestRecord recordFromRow(const StoredRow& row, std::int64_t rowId) {
     TestRecord r;
     r.rowId = rowId;
     r.stored = row;
-    auto text = [&row](Field f) { return at(row, f).value_or(std::string()); };
-    r.slot[1] = text(Field::Namn);
-    r.slot[2] = datumText(at(row, Field::Datum));
-    r.slot[3] = text(Field::Ras);
-    r.slot[4] = text(Field::Alder);
-    r.slot[5] = text(Field::Kon);
-    r.slot[6] = text(Field::Disiplin);
-    r.slot[7] = text(Field::Bitmap);
-    r.slot[8] = text(Field::Data);
-    r.slot[9] = text(Field::Kommentarer);
-    r.slot[10] = text(Field::Maxpuls);
-    r.slot[11] = text(Field::Stall);
-    r.slot[12] = text(Field::Coach);
+    for (Field f : allFields()) r.text(f) = at(row, f).value_or(std::string());
+    r.text(Field::Datum) = datumText(at(row, Field::Datum));
     return r;
 }
 

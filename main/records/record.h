@@ -83,17 +83,19 @@ std::string loadedValueText(std::string_view value);
 
 // ---------------------------------------------------------------- TestRecord
 
-// One stored test in memory: text slots 1..12 (0 and 13 are never used)
-//   1 Namn, 2 Datum as text, 3 Ras, 4 Ålder, 5 Kön, 6 Disiplin, 7 Bitmap,
-//   8 Data, 9 Kommentarer, 10 Maxpuls, 11 Stall, 12 Coach
-// plus where it came from: the row as stored and its place in the file, so
-// that an erase can remove exactly this row and no other.
+// One stored test in memory: the text of each field (a field without a
+// value as empty text; `Datum` as datumText shows it), plus where it came
+// from: the row as stored and its place in the file, so that an erase can
+// remove exactly this row and no other.
 struct TestRecord {
-    std::array<std::string, 14> slot;
+    std::array<std::string, kFieldCount> texts;
     std::int64_t rowId = 0;  // SQLite's rowid of the row read; 0 = not read from a file
     StoredRow stored;
 
-    // The test list's entry: slot 1, a tab, slot 2.
+    std::string& text(Field f) { return texts[static_cast<int>(f)]; }
+    const std::string& text(Field f) const { return texts[static_cast<int>(f)]; }
+
+    // The test list's entry: the name, a tab, the date.
     std::string entryText() const;
 };
 

@@ -1,4 +1,4 @@
-// Controls with the event rules of the original window.
+// The window's controls and their event rules.
 //
 // - Writing a text box from code runs its Change handler at once, nested,
 //   and only when the text really changes.

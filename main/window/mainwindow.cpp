@@ -52,6 +52,23 @@ QString bareFileName(const QString& listed) {
     return (name == "." || name == "..") ? QString() : name;
 }
 
+// The style values the calculation reads, by the box that holds each.
+const std::pair<std::string evaluation::StyleValues::*, const char*> kCalculationStyle[] = {
+    {&evaluation::StyleValues::curvePenWidth, "Text22"},
+    {&evaluation::StyleValues::circleRadius, "Text23"},
+    {&evaluation::StyleValues::circlePenWidth, "Text24"},
+    {&evaluation::StyleValues::gridPenWidth, "Text25"},
+    {&evaluation::StyleValues::backgroundColour, "Text42"},
+    {&evaluation::StyleValues::lactateColour, "Text44"},
+    {&evaluation::StyleValues::heartRateColour, "Text45"},
+    {&evaluation::StyleValues::speedAxisColour, "Text59"},
+    {&evaluation::StyleValues::laterLactateColour, "Text43"},
+    {&evaluation::StyleValues::laterHeartRateColour, "Text46"},
+    {&evaluation::StyleValues::markFillStyle, "Text32"},
+    {&evaluation::StyleValues::heartRateMarkFill, "Text36"},
+    {&evaluation::StyleValues::lactateMarkFill, "Text37"},
+};
+
 }  // namespace
 
 MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
@@ -427,44 +444,31 @@ void MainWindow::clearScreen() {
 evaluation::CalcInputs MainWindow::calcInputs() const {
     evaluation::CalcInputs in;
     for (int i = 0; i < StepGrid::kSteps; ++i) {
-        in.lakt[i] = str(steps_->lactateText(i));
-        in.puls[i] = str(steps_->heartRateText(i));
-        in.temp[i] = str(steps_->speedText(i));
-        in.xText[i] = str(steps_->convertedSpeedText(i));
+        in.steps[i].lactate = str(steps_->lactateText(i));
+        in.steps[i].heartRate = str(steps_->heartRateText(i));
+        in.steps[i].speed = str(steps_->speedText(i));
+        in.steps[i].speedInMs = str(steps_->convertedSpeedText(i));
     }
-    in.laktVisible = !steps_->heartRateOnly();
+    in.lactateShown = !steps_->heartRateOnly();
     in.recovery = steps_->recoveryChosen();
     in.freezeValue = search_->freezeValue();
-    auto style = [this](const char* name) { return str(styleText(name)); };
-    in.style.Text22 = style("Text22");
-    in.style.Text23 = style("Text23");
-    in.style.Text24 = style("Text24");
-    in.style.Text25 = style("Text25");
-    in.style.Text42 = style("Text42");
-    in.style.Text44 = style("Text44");
-    in.style.Text45 = style("Text45");
-    in.style.Text59 = style("Text59");
-    in.style.Text43 = style("Text43");
-    in.style.Text46 = style("Text46");
-    in.style.Text32 = style("Text32");
-    in.style.Text36 = style("Text36");
-    in.style.Text37 = style("Text37");
+    for (const auto& [value, box] : kCalculationStyle) in.style.*value = str(styleText(box));
     in.importedTest = shown_.imported;
-    in.liveMode = shown_.live;
+    in.live = shown_.live;
     in.liveAxis = shown_.liveAxis;
-    in.curDiscipline = str(steps_->discipline());
+    in.discipline = str(steps_->discipline());
     in.loadedTestDate = str(shown_.loadedDate);
     return in;
 }
 
 void MainWindow::calculate() {
     const evaluation::CalcInputs in = calcInputs();
-    const evaluation::CalcOutputs out = evaluation_.beräkna(in, chart_->surface());
+    const evaluation::CalcOutputs out = evaluation_.calculate(in, chart_->surface());
     // What the run wrote into the grid goes back into the boxes, each write
     // running the box's change rule.
     for (int i = 0; i < StepGrid::kSteps; ++i)
-        if (out.lakt[i] != in.lakt[i]) steps_->setLactateText(i, qstr(out.lakt[i]));
-    if (out.puls1 != in.puls[0]) steps_->setHeartRateText(0, qstr(out.puls1));
+        if (out.lactates[i] != in.steps[i].lactate) steps_->setLactateText(i, qstr(out.lactates[i]));
+    if (out.firstHeartRate != in.steps[0].heartRate) steps_->setHeartRateText(0, qstr(out.firstHeartRate));
     shown_.liveAxis = out.liveAxis;
     if (out.slider2Max) chart_->setLactateSliderMaximum(*out.slider2Max);
     history_->show(evaluation_.history);

@@ -332,15 +332,15 @@ void RecordsController::testListClicked() {
     if (k >= 0 && k < list.count()) exitOnFailure([this, &list, k] {
         const TestRecord r = list.tests().test(k);
         IdentityPanel& identity = window_.identity();
-        identity.setText(IdentityField::MaxHeartRate, qstr(r.slot[10]));
-        window_.stepGrid().setDiscipline(qstr(r.slot[6]));
-        identity.setText(IdentityField::Stable, qstr(r.slot[11]));
-        identity.setText(IdentityField::Trainer, qstr(r.slot[12]));
+        identity.setText(IdentityField::MaxHeartRate, qstr(r.text(records::Field::Maxpuls)));
+        window_.stepGrid().setDiscipline(qstr(r.text(records::Field::Disiplin)));
+        identity.setText(IdentityField::Stable, qstr(r.text(records::Field::Stall)));
+        identity.setText(IdentityField::Trainer, qstr(r.text(records::Field::Coach)));
         if (window_.search().eraseValue() == 1) {
             eraseSelected(r);
         } else {
             // Comments written under Windows keep CR LF line breaks.
-            window_.search().setComments(qstr(r.slot[9]).replace("\r\n", "\n"));
+            window_.search().setComments(qstr(r.text(records::Field::Kommentarer)).replace("\r\n", "\n"));
             loadRecord(r);
         }
     });
@@ -373,27 +373,27 @@ void RecordsController::loadRecord(const TestRecord& r) {
     steps.clearSpareColumn();
 
     // From here on a failing step is skipped.
-    const QString word = qstr(r.slot[6]);
+    const QString word = qstr(r.text(records::Field::Disiplin));
     // Each box is a step of its own: one whose handling fails does not keep
     // the next from being filled.
-    skipStep([&] { identity.setText(IdentityField::Name, qstr(r.slot[1])); });
-    window_.shownTest().loadedDate = qstr(r.slot[2]);
-    skipStep([&] { identity.setText(IdentityField::Breed, qstr(r.slot[3])); });
-    skipStep([&] { identity.setText(IdentityField::Age, qstr(r.slot[4])); });
-    skipStep([&] { identity.setText(IdentityField::Sex, qstr(r.slot[5])); });
+    skipStep([&] { identity.setText(IdentityField::Name, qstr(r.text(records::Field::Namn))); });
+    window_.shownTest().loadedDate = qstr(r.text(records::Field::Datum));
+    skipStep([&] { identity.setText(IdentityField::Breed, qstr(r.text(records::Field::Ras))); });
+    skipStep([&] { identity.setText(IdentityField::Age, qstr(r.text(records::Field::Alder))); });
+    skipStep([&] { identity.setText(IdentityField::Sex, qstr(r.text(records::Field::Kon))); });
     steps.setDiscipline(word);
     const LoadedUnit* unit = loadedUnit(word);
     if (unit) {
         skipStep([&] { window_.probe().setPaceUnit(QString::fromUtf8(unit->paceUnit)); });
         skipStep([&] { steps.chooseUnit(unit->option); });
     }
-    window_.chartPanel().setTestPicture(qstr(r.slot[7]));
+    window_.chartPanel().setTestPicture(qstr(r.text(records::Field::Bitmap)));
     if (search.freezeValue() == 0) skipStep([&] { showLoadedPicture(); });
     skipStep([&] {
         if (unit && *unit->speedHeader) steps.setSpeedHeader(QString::fromUtf8(unit->speedHeader));
     });
 
-    const records::DecodedSteps decoded = records::decodeData(r.slot[8]);
+    const records::DecodedSteps decoded = records::decodeData(r.text(records::Field::Data));
     window_.evaluation().testStepCount = static_cast<std::int16_t>(decoded.count);
     if (decoded.loadable())
         for (int i = 0; i < decoded.count; ++i) {

@@ -27,24 +27,24 @@ TEST(Numbers, StrictNeedsTheWholeText) {
 }
 
 TEST(Numbers, RndRoundsHalvesToEvenWithin16Bits) {
-    EXPECT_EQ(rnd(2.5), 2);
-    EXPECT_EQ(rnd(3.5), 4);
-    EXPECT_EQ(rnd(-2.5), -2);
-    EXPECT_EQ(rnd(32767.4), 32767);
-    EXPECT_EQ(rnd(-32768.5), -32768);
-    EXPECT_THROW(rnd(32767.5), StepFailure);
-    EXPECT_THROW(rnd(-32769), StepFailure);
-    EXPECT_THROW(rnd(std::nan("")), StepFailure);
+    EXPECT_EQ(toInt16(2.5), 2);
+    EXPECT_EQ(toInt16(3.5), 4);
+    EXPECT_EQ(toInt16(-2.5), -2);
+    EXPECT_EQ(toInt16(32767.4), 32767);
+    EXPECT_EQ(toInt16(-32768.5), -32768);
+    EXPECT_THROW(toInt16(32767.5), StepFailure);
+    EXPECT_THROW(toInt16(-32769), StepFailure);
+    EXPECT_THROW(toInt16(std::nan("")), StepFailure);
     EXPECT_EQ(strictWhole("12.5"), 12);
     EXPECT_THROW(strictWhole(""), StepFailure);
 }
 
 TEST(Numbers, CheckedArithmeticFails) {
-    EXPECT_THROW(vbDiv(1, 0), StepFailure);
-    EXPECT_THROW(vbLog(0), StepFailure);
-    EXPECT_THROW(vbLog(-1), StepFailure);
-    EXPECT_THROW(vbExp(1000), StepFailure);
-    EXPECT_DOUBLE_EQ(vbDiv(1, 4), 0.25);
+    EXPECT_THROW(checkedDiv(1, 0), StepFailure);
+    EXPECT_THROW(checkedLog(0), StepFailure);
+    EXPECT_THROW(checkedLog(-1), StepFailure);
+    EXPECT_THROW(checkedExp(1000), StepFailure);
+    EXPECT_DOUBLE_EQ(checkedDiv(1, 4), 0.25);
 }
 
 TEST(Numbers, DefaultText) {

@@ -48,7 +48,7 @@ protected:
         ev.scale.hrScale = 0.1f;
         ev.scale.hrAxisBase = 120;
         lakta.setScale(3, 13, 16, -3);
-        in.lakt[0] = "1.2";
+        in.steps[0].lactate = "1.2";
     }
     void store(int j, const Curve& c) {
         FrozenStore& f = ev.frozen;
@@ -70,7 +70,7 @@ protected:
         store(1, {{5.37f, 6, 7}, {1.25f, 2, 4}, {150, 170, 190}, 3});
         store(2, {{6, 7, 8, 9}, {1, 2, 3, 5}, {160, 180, 200, 220}, 4, 0.6f, -3, 18, 55});
     }
-    void plot() { PlotSammaSkala(ev, in, lakta); }
+    void plot() { replotOnCommonScale(ev, in, lakta); }
     std::vector<Primitive> circles() const { return backend.of(PrimitiveKind::circle); }
 
     chart::RecordingBackend backend;
@@ -140,7 +140,7 @@ TEST_F(CommonScaleTest, HeartRateOnlyTestsDrawNoLactate) {
     // A heart-rate-only current test of six steps over a frozen lactate test.
     store(1, {{5, 6, 7}, {1, 2, 4}, {150, 170, 190}, 3});
     store(2, {{5, 6, 7, 8, 9, 10}, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, {140, 150, 160, 170, 180, 190}, 6});
-    in.lakt[0] = "0.1";
+    in.steps[0].lactate = "0.1";
     plot();
     const std::vector<Primitive> marks = circles();
     ASSERT_EQ(marks.size(), 3u + 3u + 6u);  // the 3-step curve keeps its own lactate marks
@@ -159,7 +159,7 @@ TEST_F(CommonScaleTest, HeartRateOnlyTestsDrawNoLactate) {
     ev = fresh;
     backend.forget();
     store(1, {{5, 6, 7}, {0.1f, 0.1f, 0.1f}, {150, 170, 190}, 3});
-    in.lakt[0] = "2";
+    in.steps[0].lactate = "2";
     plot();
     EXPECT_EQ(circles().size(), 3u);
     EXPECT_FALSE(dashesIn(backend.log(), kLactate1).empty());
@@ -194,22 +194,22 @@ TEST_F(CommonScaleTest, StoredValuesOutsideTheRulesDrawWhatTheyCan) {
     ev.frozenCount = 1;
     ev.frozen.frozenFirstX[1] = -3e38f;
     ev.frozen.frozenLastX[1] = 3e38f;
-    in.lakt[0] = "0.1";
+    in.steps[0].lactate = "0.1";
     plot();
     EXPECT_LE(dashesIn(backend.log(), kPulse1).size(), 3000u);
 }
 
 TEST_F(CommonScaleTest, AFailingStatementEndsTheReplot) {
     twoCurves();
-    in.style.Text22 = "wide";  // the first line width cannot be read
+    in.style.curvePenWidth = "wide";  // the first line width cannot be read
     EXPECT_THROW(plot(), StepFailure);
     EXPECT_EQ(circles().size(), 6u);  // curve 1's marks stay
     EXPECT_EQ(backend.count(PrimitiveKind::line), 0u);
     EXPECT_EQ(ev.curveIdx, 1);
 
     backend.forget();
-    in.style = StyleBoxes{};
-    in.style.Text44 = "16";  // no palette colour
+    in.style = StyleValues{};
+    in.style.lactateColour = "16";  // no palette colour
     EXPECT_THROW(plot(), StepFailure);
     EXPECT_TRUE(backend.log().empty());
 }
@@ -223,20 +223,20 @@ TEST(CommonScaleRun, TwoFrozenTestsShareTheWiderLactateAxis) {
     ev.freezeChanged(lakta);
     auto test = [](std::vector<std::string> x, std::vector<std::string> la, std::vector<std::string> hr) {
         CalcInputs in;
-        in.curDiscipline = "Galopp";
+        in.discipline = "Galopp";
         in.freezeValue = 1;
         for (std::size_t i = 0; i < x.size(); ++i) {
-            in.xText[i] = x[i];
-            in.lakt[i] = la[i];
-            in.puls[i] = hr[i];
+            in.steps[i].speedInMs = x[i];
+            in.steps[i].lactate = la[i];
+            in.steps[i].heartRate = hr[i];
         }
         return in;
     };
     // A test whose last lactate needs the 24 top, then one that fits 0..6.
-    ev.beräkna(test({"6.66", "7.4", "8.33", "9.52", "11.11", "12.5"}, {"0.9", "1.2", "1.8", "3", "6.5", "13"},
+    ev.calculate(test({"6.66", "7.4", "8.33", "9.52", "11.11", "12.5"}, {"0.9", "1.2", "1.8", "3", "6.5", "13"},
                     {"130", "150", "170", "190", "210", "225"}),
                lakta);
-    ev.beräkna(test({"6.66", "7.5", "8.33"}, {"1.1", "2", "4.4"}, {"160", "180", "200"}), lakta);
+    ev.calculate(test({"6.66", "7.5", "8.33"}, {"1.1", "2", "4.4"}, {"160", "180", "200"}), lakta);
     const std::vector<Primitive> shown = backend.sinceClear();
     EXPECT_EQ(ev.scale.chartLaTop, 24);
     EXPECT_EQ(ev.scale.laScale, 0.5f);

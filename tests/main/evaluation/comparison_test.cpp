@@ -28,8 +28,8 @@ TEST_F(ComparisonTest, SpeedsAreComparedInSinglePrecisionAgainstTheFirstTest) {
         const char* perCent;
     };
     const Case cases[] = {
-        {7.0f, 7.245f, "3.4"},   // Int(34.99998) = 34
-        {7.0f, 6.755f, "-3.5"},  // Int(-34.99998) = -35
+        {7.0f, 7.245f, "3.4"},   // floorValue(34.99998) = 34
+        {7.0f, 6.755f, "-3.5"},  // floorValue(-34.99998) = -35
         {7.0f, 7.0f, "0"},
         {5.5f, 6.875f, "25"},
         {8.0f, 4.0f, "-50"},

@@ -10,8 +10,11 @@
 #include "chart/surface.h"
 #include "core/failure.h"
 #include "evaluation/evaluation.h"
+#include "support/gridsteps.h"
 
 namespace harvel::evaluation {
+using namespace harvel::test;
+
 namespace {
 
 using chart::Primitive;
@@ -31,10 +34,10 @@ std::array<std::string, 6> six(std::vector<std::string> v) {
 CalcInputs speedTest(const std::string& discipline, std::vector<std::string> x, std::vector<std::string> la,
                      std::vector<std::string> hr) {
     CalcInputs in;
-    in.curDiscipline = discipline;
-    in.xText = six(x);
-    in.lakt = six(la);
-    in.puls = six(hr);
+    in.discipline = discipline;
+    fillColumn(in, &GridStep::speedInMs, six(x));
+    fillColumn(in, &GridStep::lactate, six(la));
+    fillColumn(in, &GridStep::heartRate, six(hr));
     return in;
 }
 
@@ -42,8 +45,8 @@ CalcInputs speedTest(const std::string& discipline, std::vector<std::string> x, 
 CalcInputs recoveryTest(std::vector<std::string> minutes, std::vector<std::string> la, std::vector<std::string> hr) {
     CalcInputs in = speedTest("Recovery", {}, la, hr);
     in.recovery = true;
-    in.temp = six(minutes);
-    in.xText = six({"99", "99", "99", "99"});  // converted minutes: not read by the run
+    fillColumn(in, &GridStep::speed, six(minutes));
+    fillColumn(in, &GridStep::speedInMs, six({"99", "99", "99", "99"}));  // converted minutes: not read by the run
     return in;
 }
 
@@ -74,7 +77,7 @@ class EvaluationTest : public ::testing::Test {
 protected:
     CalcOutputs run(const CalcInputs& in) {
         ev.setUnitMapping(in.recovery);
-        return ev.beräkna(in, lakta);
+        return ev.calculate(in, lakta);
     }
     std::vector<Primitive> visible() const { return backend.sinceClear(); }
 
@@ -104,7 +107,7 @@ struct WholeTest {
 
 std::vector<WholeTest> wholeTests() {
     CalcInputs hrOnly = speedTest("Trav", {"6.66", "7.68", "8.68", "9.51"}, {"", "", "", ""}, {"120", "140", "160", "180"});
-    hrOnly.laktVisible = false;
+    hrOnly.lactateShown = false;
     return {
         // Typed 2.30, 2.10, 1.55, 1.45 min/km.
         {"Trav", speedTest("Trav", {"6.66", "7.68", "8.68", "9.51"}, {"1.2", "1.9", "3.6", "6.8"}, {"150", "172", "190", "205"}),
@@ -172,7 +175,7 @@ TEST_F(EvaluationTest, SpeedTestKeepsItsThresholdsInMetresPerSecond) {
 TEST_F(EvaluationTest, HeartRateOnlyRefillsTheLactateBoxes) {
     const WholeTest t = wholeTests()[4];
     const CalcOutputs out = run(t.in);
-    for (const std::string& box : out.lakt) EXPECT_EQ(box, "0.1");
+    for (const std::string& box : out.lactates) EXPECT_EQ(box, "0.1");
     EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 0u);
     EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kHeartRate), 4u);
     EXPECT_TRUE(dashes(visible(), kLactate).empty());
@@ -187,15 +190,15 @@ TEST_F(EvaluationTest, HeartRateOnlyRefillsTheLactateBoxes) {
 
 TEST_F(EvaluationTest, HiddenLactateBoxesAreRefilledWhateverTheyHeld) {
     CalcInputs in = wholeTests()[4].in;
-    in.lakt = six({"5", "x", "", "7.5", "0", "2,5"});
+    fillColumn(in, &GridStep::lactate, six({"5", "x", "", "7.5", "0", "2,5"}));
     const CalcOutputs out = run(in);
-    for (const std::string& box : out.lakt) EXPECT_EQ(box, "0.1");
+    for (const std::string& box : out.lactates) EXPECT_EQ(box, "0.1");
     EXPECT_EQ(ev.history.labelx[0], "1:35");
     EXPECT_EQ(ev.scale.chartLaTop, 6);
     EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 0u);
     // The refill is done even when the run ends during the chart preparation.
-    in.style.Text25 = "0";
-    EXPECT_EQ(run(in).lakt[0], "0.1");
+    in.style.gridPenWidth = "0";
+    EXPECT_EQ(run(in).lactates[0], "0.1");
 }
 
 TEST_F(EvaluationTest, ABadHelpLineWidthWithFreezeTickedLeavesTheChartAsItWas) {
@@ -203,7 +206,7 @@ TEST_F(EvaluationTest, ABadHelpLineWidthWithFreezeTickedLeavesTheChartAsItWas) {
     const std::size_t shown = visible().size();
     CalcInputs in = wholeTests()[0].in;
     in.freezeValue = 1;
-    in.style.Text25 = "";
+    in.style.gridPenWidth = "";
     ev.frozenCount = 3;
     const CalcOutputs out = run(in);
     EXPECT_FALSE(out.completed);
@@ -250,20 +253,20 @@ TEST_F(EvaluationTest, DateCellsComeFromTheLoadedTestOrStayAsTheImportWroteThem)
 
 TEST_F(EvaluationTest, ImportedAndLiveTestsGetTheTallHeartRateAxis) {
     CalcInputs in = wholeTests()[2].in;  // last heart rate 200
-    in.puls = six({"110", "130", "150"});
+    fillColumn(in, &GridStep::heartRate, six({"110", "130", "150"}));
     in.importedTest = true;
     in.liveAxis = true;
     CalcOutputs out = run(in);
     EXPECT_EQ(ev.scale.chartHrTop, 240);
     EXPECT_EQ(ev.scale.hrAxisBase, 60);  // first step not above 119
     EXPECT_FALSE(out.liveAxis);
-    EXPECT_EQ(out.puls1, "110");
+    EXPECT_EQ(out.firstHeartRate, "110");
 
     in.importedTest = false;
-    in.liveMode = true;
+    in.live = true;
     in.liveAxis = true;
     out = run(in);
-    EXPECT_EQ(out.puls1, "120");
+    EXPECT_EQ(out.firstHeartRate, "120");
     EXPECT_FALSE(out.liveAxis);
     EXPECT_EQ(ev.scale.chartHrTop, 240);
     EXPECT_EQ(ev.scale.hrAxisBase, 120);
@@ -367,7 +370,7 @@ TEST_F(EvaluationTest, StepCirclesAndTheirFill) {
 
 TEST_F(EvaluationTest, AColourBoxOutOfRangeLeavesOutOnlyWhatUsesIt) {
     CalcInputs in = wholeTests()[2].in;
-    in.style.Text44 = "16";
+    in.style.lactateColour = "16";
     run(in);
     EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kHeartRate), 3u);
     EXPECT_EQ(backend.of(PrimitiveKind::circle).size(), 3u);
@@ -381,7 +384,7 @@ TEST_F(EvaluationTest, ABadHelpLineWidthEndsTheRunAfterThePreparation) {
     for (const char* width : {"0", "", "wide"}) {
         SCOPED_TRACE(width);
         CalcInputs in = wholeTests()[0].in;
-        in.style.Text25 = width;
+        in.style.gridPenWidth = width;
         backend.forget();
         const CalcOutputs out = run(in);
         EXPECT_FALSE(out.completed);
@@ -406,7 +409,7 @@ TEST_F(EvaluationTest, PointerTableHoldsTheFirstThreeSteps) {
 
     // A lactate that reads only leniently keeps its previous height.
     CalcInputs in = wholeTests()[2].in;
-    in.lakt[0] = "1.5x";
+    in.steps[0].lactate = "1.5x";
     run(in);
     EXPECT_EQ(ev.frozenPoints.at(2, 1, 0, 2), 22);
 
@@ -442,7 +445,7 @@ TEST_F(EvaluationTest, UntickedEveryRunWritesRowOneAndCurveOne) {
 TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
     int hookCalls = 0;
     std::vector<int> countsSeen;
-    ev.plotSammaSkala = [&](Evaluation& e, const CalcInputs&, chart::Surface&) {
+    ev.commonScaleReplot = [&](Evaluation& e, const CalcInputs&, chart::Surface&) {
         ++hookCalls;
         countsSeen.push_back(e.frozenCount);
     };
@@ -523,7 +526,7 @@ TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
     ev.scale.chartLaTop = 12;
     ev.scale.chartHrTop = 240;
     lakta.setForeColour(kHeartRate);  // as the run leaves it: the last heart-rate label
-    ev.skalor(in, lakta);
+    ev.drawCommonFrame(in, lakta);
     const auto drawn = backend.sinceClear();
     ASSERT_EQ(backend.log().front().kind, PrimitiveKind::clear);
     // Each unit caption after a point in palette colour 2 at its corner, in the colour in force.
@@ -570,12 +573,12 @@ TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
 TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
     CalcInputs in = wholeTests()[5].in;
     in.freezeValue = 1;
-    in.xText = six({"1", "5", "10", "20"});
+    fillColumn(in, &GridStep::speedInMs, six({"1", "5", "10", "20"}));
     ev.setUnitMapping(true);
     ev.frozenCount = 2;
     ev.scale.chartLaTop = 8;
     ev.scale.chartHrTop = 240;
-    ev.skalor(in, lakta);
+    ev.drawCommonFrame(in, lakta);
     const auto drawn = backend.sinceClear();
     EXPECT_EQ(countText(drawn, "Time (minutes)"), 1u);
     std::size_t ticks = 0;
@@ -602,12 +605,12 @@ TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
 TEST_F(EvaluationTest, CommonFrameWithoutAPulseColourOrAtTheSeventhCurve) {
     CalcInputs in = wholeTests()[2].in;
     in.freezeValue = 1;
-    in.style.Text45 = "16";
+    in.style.heartRateColour = "16";
     ev.setUnitMapping(false);
     ev.frozenCount = 2;
     ev.scale.chartLaTop = 6;
     ev.scale.chartHrTop = 240;
-    ev.skalor(in, lakta);
+    ev.drawCommonFrame(in, lakta);
     std::size_t vertical = 0;
     for (const Primitive& p : backend.sinceClear())
         if (p.kind == PrimitiveKind::line && p.y1 == 0 && p.y2 == 12) ++vertical;
@@ -618,11 +621,11 @@ TEST_F(EvaluationTest, CommonFrameWithoutAPulseColourOrAtTheSeventhCurve) {
 
     backend.forget();
     ev.frozenCount = 7;
-    ev.skalor(wholeTests()[2].in, lakta);  // unticked: the frame is drawn
+    ev.drawCommonFrame(wholeTests()[2].in, lakta);  // unticked: the frame is drawn
     EXPECT_EQ(ev.frozenCount, 7);
     EXPECT_FALSE(backend.sinceClear().empty());
     backend.forget();
-    ev.skalor(in, lakta);
+    ev.drawCommonFrame(in, lakta);
     EXPECT_EQ(ev.frozenCount, 0);
     EXPECT_TRUE(backend.sinceClear().empty());
 }
@@ -635,12 +638,12 @@ TEST_F(EvaluationTest, CheckmaxlaktSortsTheTops) {
     for (const Case& c : {Case{{8, 24}, 24}, Case{{24, 8}, 24}, Case{{12, 12}, 12}, Case{{24, 6, 12, 8}, 24}}) {
         ev.frozenCount = static_cast<std::int16_t>(c.tops.size());
         for (std::size_t j = 0; j < c.tops.size(); ++j) ev.frozen.frozenLaMax[j + 1] = c.tops[j];
-        ev.checkmaxlakt();
+        ev.sortFrozenLactateTops();
         EXPECT_EQ(ev.scale.chartLaTop, c.expected);
         for (std::size_t j = 1; j < c.tops.size(); ++j) EXPECT_LE(ev.frozen.frozenLaMax[j], ev.frozen.frozenLaMax[j + 1]);
     }
     ev.frozenCount = 7;
-    EXPECT_THROW(ev.checkmaxlakt(), harvel::StepFailure);
+    EXPECT_THROW(ev.sortFrozenLactateTops(), harvel::StepFailure);
 }
 
 // ---------------------------------------------------------------------------
@@ -693,7 +696,7 @@ TEST_F(EvaluationTest, AHeartRateOnlyTestShowsNoLactateValuesOfTheTestBefore) {
     EXPECT_EQ(ev.history.Hr4x[0], "");
     // A visible first lactate box of exactly 0.1: V2 and V4 shown, heart rates not.
     CalcInputs in = wholeTests()[0].in;
-    in.lakt[0] = "0.1";
+    in.steps[0].lactate = "0.1";
     run(in);
     EXPECT_NE(ev.history.Vla2[0], "");
     EXPECT_EQ(ev.history.Hr2x[0], "");
@@ -729,12 +732,12 @@ TEST_F(EvaluationTest, EmptyOrShortGridsDrawNoPointsAndShowNothing) {
 TEST_F(EvaluationTest, StepCountFollowsTheLastFilledBox) {
     ev.setUnitMapping(false);
     CalcInputs in = speedTest("Rid", {"6", "7", "8", "9", "10"}, {"1", "2", "", "4"}, {"150", "160", "170", "180"});
-    ev.stepX = in.xText;
+    ev.stepX = column(in, &GridStep::speedInMs);
     ev.countTestSteps(in);
     EXPECT_EQ(ev.testStepCount, 4);
     EXPECT_EQ(ev.lastStepX, 9.0f);
-    in.puls[3] = "";
-    in.puls[4] = "190";
+    in.steps[3].heartRate = "";
+    in.steps[4].heartRate = "190";
     ev.countTestSteps(in);
     EXPECT_EQ(ev.testStepCount, 5);
     EXPECT_EQ(ev.lastStepX, 10.0f);

@@ -8,9 +8,12 @@
 #include "chart/recording.h"
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
+#include "support/gridsteps.h"
 #include "evaluation/pointer.h"
 
 namespace harvel::evaluation {
+using namespace harvel::test;
+
 namespace {
 
 // Curve c's step `step` of `kind` at (x, y) tenths.
@@ -88,12 +91,12 @@ TEST(PointerReadOut, FromTheChartAfterACalculation) {
     ev.setUnitMapping(false);
     ev.freezeChanged(lakta);
     CalcInputs in;
-    in.curDiscipline = "Trav";
+    in.discipline = "Trav";
     in.freezeValue = 1;
-    in.xText = {"6.66", "7.68", "8.68", "9.51", "", ""};
-    in.lakt = {"1.2", "1.9", "3.6", "6.8", "", ""};
-    in.puls = {"150", "172", "190", "205", "", ""};
-    ev.beräkna(in, lakta);
+    fillColumn(in, &GridStep::speedInMs, {"6.66", "7.68", "8.68", "9.51", "", ""});
+    fillColumn(in, &GridStep::lactate, {"1.2", "1.9", "3.6", "6.8", "", ""});
+    fillColumn(in, &GridStep::heartRate, {"150", "172", "190", "205", "", ""});
+    ev.calculate(in, lakta);
     for (int kind = 1; kind <= 2; ++kind)
         for (int step = 1; step <= 3; ++step) {
             const double x = ev.frozenPoints.at(1, step, 0, kind) / 10.0;

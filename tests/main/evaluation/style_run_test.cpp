@@ -10,8 +10,11 @@
 #include "chart/recording.h"
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
+#include "support/gridsteps.h"
 
 namespace harvel::evaluation {
+using namespace harvel::test;
+
 namespace {
 
 using chart::Primitive;
@@ -21,13 +24,13 @@ using chart::paletteColour;
 // Distinct widths, so that a width left in force by an earlier setting shows.
 CalcInputs styledTest() {
     CalcInputs in;
-    in.curDiscipline = "Trav";
-    in.xText = {"6.66", "7.68", "8.68", "9.51", "", ""};
-    in.lakt = {"1.2", "1.9", "3.6", "6.8", "", ""};
-    in.puls = {"150", "172", "190", "205", "", ""};
-    in.style.Text22 = "4";  // curves
-    in.style.Text24 = "3";  // step marks
-    in.style.Text25 = "2";  // frame
+    in.discipline = "Trav";
+    fillColumn(in, &GridStep::speedInMs, {"6.66", "7.68", "8.68", "9.51", "", ""});
+    fillColumn(in, &GridStep::lactate, {"1.2", "1.9", "3.6", "6.8", "", ""});
+    fillColumn(in, &GridStep::heartRate, {"150", "172", "190", "205", "", ""});
+    in.style.curvePenWidth = "4";  // curves
+    in.style.circlePenWidth = "3";  // step marks
+    in.style.gridPenWidth = "2";  // frame
     return in;
 }
 
@@ -96,11 +99,11 @@ const Case kCases[] = {
 };
 
 void setBox(CalcInputs& in, const std::string& box, const std::string& text) {
-    if (box == "Text22") in.style.Text22 = text;
-    if (box == "Text24") in.style.Text24 = text;
-    if (box == "Text25") in.style.Text25 = text;
-    if (box == "Text44") in.style.Text44 = text;
-    if (box == "Text45") in.style.Text45 = text;
+    if (box == "Text22") in.style.curvePenWidth = text;
+    if (box == "Text24") in.style.circlePenWidth = text;
+    if (box == "Text25") in.style.gridPenWidth = text;
+    if (box == "Text44") in.style.lactateColour = text;
+    if (box == "Text45") in.style.heartRateColour = text;
 }
 
 TEST(StyleInTheRun, EachValueOnItsOwn) {
@@ -112,7 +115,7 @@ TEST(StyleInTheRun, EachValueOnItsOwn) {
         ev.setUnitMapping(false);
         CalcInputs in = styledTest();
         setBox(in, c.box, c.text);
-        const CalcOutputs out = ev.beräkna(in, lakta);
+        const CalcOutputs out = ev.calculate(in, lakta);
         EXPECT_EQ(out.completed, c.completed);
         const std::vector<Primitive> log = backend.sinceClear();
         if (!c.completed) {
@@ -136,7 +139,7 @@ TEST(StyleInTheRun, EachValueOnItsOwn) {
         }
         // Whatever failed, the next run with good values draws in full.
         backend.forget();
-        const CalcOutputs again = ev.beräkna(styledTest(), lakta);
+        const CalcOutputs again = ev.calculate(styledTest(), lakta);
         EXPECT_TRUE(again.completed);
         EXPECT_EQ(drawnIn(backend.sinceClear(), paletteColour(9)).circles, 4);
         EXPECT_EQ(drawnIn(backend.sinceClear(), paletteColour(12)).circles, 4);
@@ -152,8 +155,8 @@ TEST(StyleInTheRun, SpeedAxisTakesItsBoxTwoWays) {
         Evaluation ev;
         ev.setUnitMapping(false);
         CalcInputs in = styledTest();
-        in.style.Text59 = text;
-        ev.beräkna(in, lakta);
+        in.style.speedAxisColour = text;
+        ev.calculate(in, lakta);
         const std::vector<Primitive> log = backend.sinceClear();
         const Primitive* axisLine = nullptr;
         int tickCount = 0;

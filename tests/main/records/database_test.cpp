@@ -191,13 +191,13 @@ TEST_F(Database, SearchIsByTheFieldAndListsEveryMatchingRow) {
     std::vector<TestRecord> found;
     ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].slot[2], "2015-03-04 10:00:00");
-    EXPECT_EQ(found[1].slot[2], "2015-04-01 09:30:00");
+    EXPECT_EQ(found[0].text(Field::Datum), "2015-03-04 10:00:00");
+    EXPECT_EQ(found[1].text(Field::Datum), "2015-04-01 09:30:00");
     ASSERT_TRUE(db.find(Field::Kon, "Sto", found).ok());
     EXPECT_EQ(found.size(), 2u);
     ASSERT_TRUE(db.find(Field::ExDatum, "2015-03-05", found).ok());
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].slot[1], "Castor");
+    EXPECT_EQ(found[0].text(Field::Namn), "Castor");
     // The collating order ignores case, also of Å Ä Ö.
     ASSERT_TRUE(db.find(Field::Stall, "stall \xC3\xA5", found).ok());
     EXPECT_EQ(found.size(), 1u);
@@ -238,12 +238,12 @@ TEST_F(Database, RowsWithoutValuesOrWithLongValuesAreNeverLost) {
     std::vector<TestRecord> found;
     ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
     ASSERT_EQ(found.size(), 4u);
-    EXPECT_EQ(found[1].slot[8], "");
+    EXPECT_EQ(found[1].text(Field::Data), "");
     EXPECT_FALSE(found[1].stored[int(Field::Data)]);
-    EXPECT_EQ(found[2].slot[2], "sometime");
-    EXPECT_EQ(found[2].slot[8].size(), 100000u);
-    EXPECT_EQ(decodeData(found[2].slot[8]).count, 1);
-    EXPECT_EQ(found[3].slot[2], "2015-03-05 10:00:00");
+    EXPECT_EQ(found[2].text(Field::Datum), "sometime");
+    EXPECT_EQ(found[2].text(Field::Data).size(), 100000u);
+    EXPECT_EQ(decodeData(found[2].text(Field::Data)).count, 1);
+    EXPECT_EQ(found[3].text(Field::Datum), "2015-03-05 10:00:00");
 }
 
 TEST_F(Database, OverlongValueIsRefusedAndNothingIsWritten) {
@@ -321,6 +321,9 @@ struct Foreign {
     Status status;
     void (*make)(const std::string& path);
 };
+
+// A case prints as its name in test output.
+void PrintTo(const Foreign& c, std::ostream* out) { *out << c.name; }
 
 class ForeignFiles : public ::testing::TestWithParam<Foreign> {};
 
@@ -479,8 +482,8 @@ TEST(CrashSafety, KilledWriterLosesNoCommittedRow) {
         EXPECT_LE(all.size(), committed + 1);  // the row whose report the kill cut off
         committed = all.size();
         for (const TestRecord& r : all) {
-            EXPECT_EQ(r.slot[8].size(), 200u);
-            EXPECT_EQ(r.slot[12], " ");
+            EXPECT_EQ(r.text(Field::Data).size(), 200u);
+            EXPECT_EQ(r.text(Field::Coach), " ");
         }
     }
 }

@@ -29,6 +29,9 @@ struct ReadCase {
     std::vector<TestStep> firstRows;  // rows 1.. as read
 };
 
+// A case prints as its name in test output.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class DataReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DataReading, FollowsTheReadingRule) {
@@ -131,9 +134,13 @@ TEST(Record, SlotsAndEntry) {
     at(row, Field::Kommentarer).reset();  // a field without a value
     const TestRecord r = recordFromRow(row, 7);
     EXPECT_EQ(r.rowId, 7);
-    const char* slots[] = {"", "Bella", "2015-03-04 10:22:33", "Varmblod", "5", "Sto", "Trav", "dummy.jpg",
-                           "1 2 3", "", " ", "Stall A", "Coach B", ""};
-    for (int k = 0; k < 14; ++k) EXPECT_EQ(r.slot[k], slots[k]) << "slot " << k;
+    const std::pair<Field, const char*> texts[] = {
+        {Field::Namn, "Bella"},       {Field::Datum, "2015-03-04 10:22:33"}, {Field::Ras, "Varmblod"},
+        {Field::Alder, "5"},          {Field::Kon, "Sto"},                   {Field::Disiplin, "Trav"},
+        {Field::Bitmap, "dummy.jpg"}, {Field::Data, "1 2 3"},                {Field::Kommentarer, ""},
+        {Field::Maxpuls, " "},        {Field::Stall, "Stall A"},             {Field::Coach, "Coach B"},
+        {Field::ExDatum, "2015-03-04"}};
+    for (const auto& [field, text] : texts) EXPECT_EQ(r.text(field), text) << fieldName(field);
     EXPECT_EQ(r.entryText(), "Bella\t2015-03-04 10:22:33");
     EXPECT_EQ(fieldName(Field::Alder), std::string("\xC3\x85lder"));
     EXPECT_EQ(fieldName(Field::Kon), std::string("K\xC3\xB6n"));

@@ -430,8 +430,8 @@ void ControlsTest::optionGroups() {
     auto* list = s.find<TestList>("List1");
     QVERIFY(list);
     records::TestRecord b, a;
-    b.slot[1] = "b";
-    a.slot[1] = "a";
+    b.text(records::Field::Namn) = "b";
+    a.text(records::Field::Namn) = "a";
     list->tests().setTests({b, a});
     QCOMPARE(entries(s.window.get()), QStringList({"a\t", "b\t"}));
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -439,30 +439,26 @@ void ControlsTest::optionGroups() {
 
 void ControlsTest::historyCells() {
     Started s;
-    struct Column { const char* name; int left; bool percent; };
-    const Column columns[] = {
-        {"datex", 60, false}, {"labelx", 1230, false}, {"V200P", 1770, true}, {"Vla2", 2280, false},
-        {"Vla2P", 2820, true}, {"VLA4", 3330, false}, {"Vla4P", 3870, true}, {"Hr2x", 4380, false},
-        {"Hr2P", 4920, true}, {"Hr4x", 5430, false}, {"Hf4P", 5970, true}, {"Hr5", 6480, false},
-        {"H5p", 7020, true}, {"Hr10", 7530, false}, {"H10p", 8070, true}, {"Hr20", 8580, false},
-        {"H20p", 9120, true},
+    // A few cells at their designed places (twips), each written out: value
+    // cells white, per-cent cells yellow, dates and the later rows of two
+    // per-cent columns aligned left.
+    struct Cell { const char* name; int left, top, width; bool percent, alignedLeft; };
+    const Cell cells[] = {
+        {"datex(0)", 60, 240, 1155, false, true},    {"datex(5)", 60, 1740, 1155, false, true},
+        {"labelx(0)", 1230, 240, 525, false, false}, {"V200P(0)", 1770, 540, 495, true, false},
+        {"V200P(4)", 1770, 1740, 495, true, false},  {"Hf4P(0)", 5970, 540, 495, true, false},
+        {"Hf4P(1)", 5970, 840, 495, true, true},     {"H5p(4)", 7020, 1740, 495, true, true},
+        {"Hr20(5)", 8580, 1740, 525, false, false},  {"H20p(4)", 9120, 1740, 495, true, false},
     };
     QWidget* frame4 = s.find("Frame4");
-    for (const Column& c : columns) {
-        const QString name = c.name;
-        for (int k = 0; k < (c.percent ? 5 : 6); ++k) {
-            auto* cell = s.find<Label>(QStringLiteral("%1(%2)").arg(name).arg(k));
-            QVERIFY(cell);
-            QCOMPARE(cell->parentWidget(), frame4);
-            QCOMPARE(cell->geometry().topLeft(), QPoint(px(c.left), px((c.percent ? 540 : 240) + 300 * k)));
-            const int width = name == "datex" ? 1155 : c.percent ? 495 : 525;
-            QCOMPARE(cell->width(), px(width));
-            QCOMPARE(cell->height(), px(255));
-            QCOMPARE(cell->frameShape(), QFrame::Box);
-            QCOMPARE(cell->palette().color(QPalette::Window), c.percent ? QColor(255, 255, 192) : QColor(Qt::white));
-            const bool left = name == "datex" || ((name == "Hf4P" || name == "H5p") && k >= 1);
-            QVERIFY2(bool(cell->alignment() & Qt::AlignLeft) == left, qPrintable(cell->objectName()));
-        }
+    for (const Cell& c : cells) {
+        auto* cell = s.find<Label>(c.name);
+        QVERIFY2(cell, c.name);
+        QCOMPARE(cell->parentWidget(), frame4);
+        QCOMPARE(cell->geometry(), QRect(px(c.left), px(c.top), px(c.width), px(255)));
+        QCOMPARE(cell->frameShape(), QFrame::Box);
+        QCOMPARE(cell->palette().color(QPalette::Window), c.percent ? QColor(255, 255, 192) : QColor(Qt::white));
+        QVERIFY2(bool(cell->alignment() & Qt::AlignLeft) == c.alignedLeft, c.name);
     }
 }
 

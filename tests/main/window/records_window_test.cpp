@@ -418,7 +418,7 @@ void RecordsWindowTest::eraseTests() {
     auto after = allRows(w->records().databasePath());
     QCOMPARE(after.size(), std::size_t(2));
     QCOMPARE(after[0].rowId, middle);
-    QCOMPARE(after[1].slot[1], std::string("Castor"));
+    QCOMPARE(after[1].text(records::Field::Namn), std::string("Castor"));
     QCOMPARE(control<CheckBox>(w, "SSCheck3")->value(), 0);
     QCOMPARE(control<TestList>(w, "List1")->count(), 0);
     QVERIFY(w->chartPanel().cleared());
@@ -653,7 +653,7 @@ void RecordsWindowTest::saveInPictureModeKeepsTheTest() {
     control<Button>(w, "Command6")->click();
     const auto rows = allRows(w->records().databasePath());
     QCOMPARE(rows.size(), std::size_t(2));
-    QCOMPARE(rows[0].slot[8], rows[1].slot[8]);
+    QCOMPARE(rows[0].text(records::Field::Data), rows[1].text(records::Field::Data));
 }
 
 void RecordsWindowTest::pointerOverSaveWorkTakesTheFocus() {
