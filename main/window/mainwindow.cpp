@@ -36,6 +36,7 @@
 #include "window/stylepanels.h"
 #include "window/text.h"
 #include "window/thresholdprobe.h"
+#include "update/updatecommand.h"
 
 namespace harvel {
 
@@ -131,6 +132,20 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(chart_, &ChartPanel::pointerMoved, this, &MainWindow::showPointerReading);
     thresholds_ = new ThresholdProbe(*this, this);
     records_ = new RecordsController(*this, programFolder_, this);
+    // "Check for updates" talks to the user through the dialogs and ends the
+    // program through Exit, so the settings are written before the update.
+    update_ = new update::UpdateCommand(this, programFolder_);
+    update_->message = [this](const QString& text, const QString& title) {
+        showMessage(this, text, title.isEmpty() ? kProgramTitle : title);
+    };
+    update_->ask = [this](const QString& text, const QString& title) {
+        return askYesNo(this, text, title) == Answer::Yes;
+    };
+    update_->clearCaption = [this] { setWindowTitle(QString()); };
+    update_->endProgram = [this] { exitProgram(); };
+    connect(action("Updat"), &QAction::triggered, update_, &update::UpdateCommand::run);
+    connect(update_, &update::UpdateCommand::runningChanged, this,
+            [this](bool running) { action("Updat")->setEnabled(!running); });
 
     connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);

@@ -31,6 +31,8 @@ class ThresholdProbe;
 class RecordsController;
 class TextBox;
 
+namespace update { class UpdateCommand; }
+
 // The printer dialog's presets (copies and page range).
 struct PrinterDialogState {
     int copies = 0, fromPage = 0, toPage = 0;
@@ -101,6 +103,7 @@ public:
     FileListPanel& fileList() { return *fileList_; }
     CreatePanel& createPanel() { return *create_; }
     RecordsController& records() { return *records_; }
+    update::UpdateCommand& updateCommand() { return *update_; }
     ShownTest& shownTest() { return shown_; }
     const PrinterDialogState& printerPresets() const { return printerPresets_; }
     // A style value of the Screen or Printer panel by its box's objectName.
@@ -144,6 +147,7 @@ private:
     PrinterStylePanel* printerStyle_{};
     ThresholdProbe* thresholds_{};
     RecordsController* records_{};
+    update::UpdateCommand* update_{};
     QTimer* tickTimer_{};
     std::map<QString, QAction*> actions_;
 

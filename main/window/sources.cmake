@@ -1,4 +1,4 @@
-harvel_module(window QT DEPENDS core chart_qt evaluation records
+harvel_module(window QT DEPENDS core chart_qt evaluation records update
   LIBS Qt6::PrintSupport Qt6::Network SOURCES
   window/controls.cpp
   window/dialogs.cpp
