@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <cstdio>
 
 #include "core/failure.h"
@@ -182,8 +184,23 @@ void Slider::wheelEvent(QWheelEvent* e) { asUser([&] { QSlider::wheelEvent(e); }
 void Slider::timerEvent(QTimerEvent* e) { asUser([&] { QSlider::timerEvent(e); }); }
 
 void Frame::setCaptionColour(const QColor& c) {
-    // Only the caption takes the colour; the controls inside keep theirs.
-    setStyleSheet(QStringLiteral("QGroupBox#%1::title { color: %2; }").arg(objectName(), c.name()));
+    captionColour_ = c;
+    update();
+}
+
+void Frame::paintEvent(QPaintEvent* e) {
+    if (!captionColour_.isValid()) {
+        QGroupBox::paintEvent(e);
+        return;
+    }
+    // The frame drawn as a group box draws itself, with the caption's colour
+    // in the palette of this drawing only (the controls inside keep theirs).
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.palette.setColor(QPalette::WindowText, captionColour_);
+    option.textColor = captionColour_;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 void Frame::setBackColour(const QColor& c) {

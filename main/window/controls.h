@@ -195,8 +195,16 @@ public:
     explicit Frame(QWidget* parent = nullptr) : QGroupBox(parent) {}
     QString caption() const { return title(); }
     void setCaption(const QString& c) { setTitle(c); }
+    // Only the caption takes the colour; the controls inside keep theirs.
     void setCaptionColour(const QColor& c);
+    QColor captionColour() const { return captionColour_; }
     void setBackColour(const QColor& c);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor captionColour_;  // invalid: the palette's text colour
 };
 
 class ListBox : public QListWidget {

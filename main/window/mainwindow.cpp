@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPalette>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
@@ -102,7 +103,10 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     // The live heart-rate link's panel (the link itself is not built).
     Frame* link = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
     layout::cell(link, "Label20", 90, 300, 1755, 315, layout::kWhite);
-    layout::button(link, "Command2", "Connect", 90, 720, 1215, 375)->setStyleSheet("background-color: rgb(192,192,192)");
+    Button* connectButton = layout::button(link, "Command2", "Connect", 90, 720, 1215, 375);
+    QPalette grey = connectButton->palette();
+    grey.setColor(QPalette::Button, QColor(192, 192, 192));
+    connectButton->setPalette(grey);
     layout::button(link, "Command3", "Close", 1440, 720, 1215, 375);
     linkPanel_ = link;
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
@@ -111,7 +115,12 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     hiddenBox->setObjectName("Text62");
     hiddenBox->setText("Text62");
     hiddenBox->setGeometry(px(420), px(9570), px(765), px(585));
-    hiddenBox->setStyleSheet("QLineEdit { border: none; background: palette(button); color: palette(button); }");
+    // Hidden in plain sight: no frame, text and background in the button colour.
+    hiddenBox->setFrame(false);
+    QPalette hidden = hiddenBox->palette();
+    hidden.setColor(QPalette::Base, hidden.color(QPalette::Button));
+    hidden.setColor(QPalette::Text, hidden.color(QPalette::Button));
+    hiddenBox->setPalette(hidden);
     hiddenBox->lower();
 
     tickTimer_ = new QTimer(this);
