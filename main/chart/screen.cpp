@@ -122,6 +122,9 @@ void ScreenBackend::clear() {
 
 void ScreenBackend::line(DevicePoint a, DevicePoint b, const Pen& pen) {
     if (pen.drawStyle == 5) return;
+    // A line never sets its end point, so a line of length zero (the labels
+    // use one to move to their corner) sets nothing.
+    if (toQPoint(a) == toQPoint(b)) return;
     QPainter painter(&drawing_);
     painter.setPen(toQPen(pen));
     painter.drawLine(toQPoint(a), toQPoint(b));
