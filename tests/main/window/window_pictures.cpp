@@ -1,5 +1,5 @@
-// Writes pictures of the main window as a user sees it: just started, and
-// after a calculation of a sample test. scripts/pictures.sh runs it.
+// Writes pictures of the main window as a user sees it: just started, with
+// each style panel open, and after a calculation of a sample test. scripts/pictures.sh runs it.
 //
 //     window_pictures <folder>
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
+#include <tuple>
 
 #include "support/started.h"
 
@@ -43,6 +44,13 @@ int main(int argc, char** argv) {
     // The designed client area under the menu bar, as on a large screen.
     w.resize(px(15135), px(10800) + w.menuBar()->sizeHint().height());
     bool ok = save(&w, out.filePath("window-started.png"));
+    // The two style panels, each opened over the window.
+    for (const auto& [menu, panel, file] : {std::tuple{"Sk\u00e4rm", "Frame1", "window-screen-panel.png"},
+                                            {"Skrivare", "Frame2", "window-printer-panel.png"}}) {
+        action(&w, QString::fromUtf8(menu))->trigger();
+        ok = save(&w, out.filePath(file)) && ok;
+        control(&w, panel)->hide();
+    }
 
     // A trotting test: pace in min/km, lactate and heart rate of five steps.
     s.find<OptionButton>("SSOption5")->click();
