@@ -26,7 +26,7 @@ void checkColour(Colour c) {
 
 // The picture box takes its coordinates in single precision; a value that is
 // not finite there is an overflow.
-double toSingle(double v) {
+double single(double v) {
     const float f = static_cast<float>(v);
     if (!std::isfinite(f)) throw StepFailure("overflow");
     return f;
@@ -50,8 +50,8 @@ Colour colourValueOf(const std::string& text) {
 Surface::Surface(Backend& backend) : backend_(backend) {}
 
 void Surface::setScale(double x1, double y1, double x2, double y2) {
-    const double l = toSingle(x1), t = toSingle(y1);
-    const double w = toSingle(toSingle(x2) - l), h = toSingle(toSingle(y2) - t);
+    const double l = single(x1), t = single(y1);
+    const double w = single(single(x2) - l), h = single(single(y2) - t);
     if (w == 0 || h == 0) throw StepFailure("invalid scale");
     left_ = l;
     top_ = t;
@@ -99,7 +99,7 @@ void Surface::setFontSize(double points) {
 void Surface::setFontBold(bool bold) { font_.bold = bold; }
 
 void Surface::setCurrent(double x, double y) {
-    const double sx = toSingle(x), sy = toSingle(y);
+    const double sx = single(x), sy = single(y);
     curX_ = sx;
     curY_ = sy;
 }
@@ -116,10 +116,10 @@ double Surface::toDeviceLengthX(double length) const {
 
 void Surface::line(double x1, double y1, double x2, double y2, std::optional<Colour> c) {
     Primitive p = primitiveIn(PrimitiveKind::line, c.value_or(fore_));
-    p.x1 = toSingle(x1);
-    p.y1 = toSingle(y1);
-    p.x2 = toSingle(x2);
-    p.y2 = toSingle(y2);
+    p.x1 = single(x1);
+    p.y1 = single(y1);
+    p.x2 = single(x2);
+    p.y2 = single(y2);
     p.device1 = toDevice(p.x1, p.y1);
     p.device2 = toDevice(p.x2, p.y2);
     backend_.primitive(p);
@@ -130,8 +130,8 @@ void Surface::line(double x1, double y1, double x2, double y2, std::optional<Col
 
 void Surface::point(double x, double y, std::optional<Colour> c) {
     Primitive p = primitiveIn(PrimitiveKind::point, c.value_or(fore_));
-    p.x1 = toSingle(x);
-    p.y1 = toSingle(y);
+    p.x1 = single(x);
+    p.y1 = single(y);
     p.device1 = toDevice(p.x1, p.y1);
     backend_.primitive(p);
     backend_.point(p.device1, p.pen);
@@ -141,9 +141,9 @@ void Surface::point(double x, double y, std::optional<Colour> c) {
 
 void Surface::circle(double x, double y, double radius, std::optional<Colour> c) {
     Primitive p = primitiveIn(PrimitiveKind::circle, c.value_or(fore_));
-    p.x1 = toSingle(x);
-    p.y1 = toSingle(y);
-    p.radius = toSingle(radius);
+    p.x1 = single(x);
+    p.y1 = single(y);
+    p.radius = single(radius);
     p.device1 = toDevice(p.x1, p.y1);
     // The radius is measured along the horizontal scale and the circle stays
     // round in device pixels whatever the vertical scale is.
@@ -162,7 +162,7 @@ void Surface::print(const std::string& text) {
     p.device1 = toDevice(p.x1, p.y1);
     const DevicePoint extent = backend_.textExtent(text, font_);
     const double userHeight = pixelScale_ ? extent.y : extent.y * height_ / backend_.deviceHeight();
-    const double nextY = toSingle(curY_ + userHeight);
+    const double nextY = single(curY_ + userHeight);
     backend_.primitive(p);
     backend_.text(p.device1, text, fore_, font_);
     curX_ = scaleLeft();

@@ -26,7 +26,7 @@ namespace {
 
 }  // namespace
 
-void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& lakta) {
+void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& surface) {
     const chart::ChartScale& scale = ev.scale;
     const StyleValues& style = in.style;
     const FrozenStore& f = ev.frozen;
@@ -35,53 +35,55 @@ void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& l
 
     for (ev.curveIdx = 1; ev.curveIdx <= count; ++ev.curveIdx) {
         const int j = ev.curveIdx;
-        const int n = checkedElement(f.frozenStepCount, j);
+        const FrozenCurve& curve = checkedElement(f.curves, j);
+        const FrozenFit& fit = checkedElement(f.fits, j);
+        const int n = curve.stepCount;
         ev.testStepCount = static_cast<std::int16_t>(n);
 
         if (n >= 3 && n <= 6) {
-            lakta.setFillStyle(strictWhole(style.markFillStyle));
+            surface.setFillStyle(strictWhole(style.markFillStyle));
             // Six-step curves follow the current test's first lactate box,
             // shorter ones their own first stored lactate.
-            const bool lactateMarks = n == 6 ? lactateCurves : checkedElement(f.frozenStepLa[0], j) != 0.1f;
+            const bool lactateMarks = n == 6 ? lactateCurves : curve.stepLactate[0] != 0.1f;
             if (lactateMarks) {
-                lakta.setFillColour(chart::colourValueOf(style.lactateMarkFill));
+                surface.setFillColour(chart::colourValueOf(style.lactateMarkFill));
                 for (int k = 0; k < n; ++k)
-                    lakta.circle(chart::chartX(scale, checkedElement(f.frozenStepX[k], j)),
-                                 static_cast<double>(checkedElement(f.frozenStepLa[k], j)) * scale.laScale,
+                    surface.circle(chart::chartX(scale, curve.stepX[k]),
+                                 static_cast<double>(curve.stepLactate[k]) * scale.laScale,
                                  lenientNumber(style.circleRadius), chart::paletteColourOf(style.lactateColour));
             }
-            lakta.setFillColour(chart::colourValueOf(style.heartRateMarkFill));
+            surface.setFillColour(chart::colourValueOf(style.heartRateMarkFill));
             for (int k = 0; k < n; ++k) {
-                const int above = checkedElement(f.frozenStepHr[k], j) - scale.hrAxisBase;  // a 16-bit difference
+                const int above = curve.stepHeartRate[k] - scale.hrAxisBase;  // a 16-bit difference
                 if (above < -32768 || above > 32767) throw StepFailure("overflow");
-                lakta.circle(chart::chartX(scale, checkedElement(f.frozenStepX[k], j)), above * static_cast<double>(scale.hrScale),
+                surface.circle(chart::chartX(scale, curve.stepX[k]), above * static_cast<double>(scale.hrScale),
                              lenientNumber(style.circleRadius), chart::paletteColourOf(style.heartRateColour));
             }
             for (int k = 1; k <= 3; ++k) {
                 const std::size_t step = static_cast<std::size_t>(k - 1);
-                ev.frozenPoints.at(1, k, j - 1, 2) = toInt16(floorValue(10 * chart::chartX(scale, checkedElement(f.frozenStepX[step], j))));
-                ev.frozenPoints.at(2, k, j - 1, 2) = toInt16(static_cast<double>(checkedElement(f.frozenStepLa[step], j)) * 10 * scale.laScale);
+                ev.frozenPoints.at(1, k, j - 1, 2) = toInt16(floorValue(10 * chart::chartX(scale, curve.stepX[step])));
+                ev.frozenPoints.at(2, k, j - 1, 2) = toInt16(static_cast<double>(curve.stepLactate[step]) * 10 * scale.laScale);
             }
         }
 
-        const double first = checkedElement(f.frozenFirstX, j), last = checkedElement(f.frozenLastX, j);
-        lakta.setDrawWidth(strictWhole(style.curvePenWidth));
-        const double hrSlope = checkedElement(f.frozenHrSlope, j), hrIntercept = checkedElement(f.frozenHrIntercept, j);
+        const double first = fit.firstX, last = fit.lastX;
+        surface.setDrawWidth(strictWhole(style.curvePenWidth));
+        const double hrSlope = fit.hrSlope, hrIntercept = fit.hrIntercept;
         if (scale.xDivisor <= 0) throw StepFailure("division by zero");
         sampleCurve(scale, first, last, [&](double x) {
             const double h = (requireFinite(hrSlope * x + hrIntercept) - scale.hrAxisBase) * scale.hrScale;
             const double cx = chart::chartX(scale, x);
-            lakta.line(cx, h, cx + 0.01, h, chart::paletteColourOf(j == 1 ? style.heartRateColour : style.laterHeartRateColour));
+            surface.line(cx, h, cx + 0.01, h, chart::paletteColourOf(j == 1 ? style.heartRateColour : style.laterHeartRateColour));
         });
 
         if (lactateCurves) {
-            lakta.setDrawWidth(strictWhole(style.curvePenWidth));
-            const double laSlope = checkedElement(f.frozenLaSlope, j), laIntercept = checkedElement(f.frozenLaIntercept, j);
+            surface.setDrawWidth(strictWhole(style.curvePenWidth));
+            const double laSlope = fit.laSlope, laIntercept = fit.laIntercept;
             sampleCurve(scale, first, last, [&](double x) {
                 ev.probeLactate = toSingle(checkedExp(laSlope * x + laIntercept));
                 const double h = static_cast<double>(ev.probeLactate) * scale.laScale;
                 const double cx = chart::chartX(scale, x);
-                lakta.line(cx, h, cx + 0.01, h, chart::paletteColourOf(j == 1 ? style.lactateColour : style.laterLactateColour));
+                surface.line(cx, h, cx + 0.01, h, chart::paletteColourOf(j == 1 ? style.lactateColour : style.laterLactateColour));
             });
         }
     }

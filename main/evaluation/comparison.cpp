@@ -52,7 +52,7 @@ void write(PerCents& cells, int index, const std::optional<std::string>& text) {
 
 }  // namespace
 
-void compareTests(Evaluation& ev, bool recovery, chart::Surface& lakta) {
+void compareTests(Evaluation& ev, bool recovery, chart::Surface& surface) {
     HistoryTable& h = ev.history;
     // Tests beyond the sixth have no row of their own.
     const int count = std::min<int>(ev.frozenCount, static_cast<int>(h.labelx.size()));
@@ -76,8 +76,8 @@ void compareTests(Evaluation& ev, bool recovery, chart::Surface& lakta) {
             for (int i = 1; i < count; ++i)
                 write(*perCents, i - 1, perCentDouble(cellValue(*values, 0), cellValue(*values, i), true));
     }
-    skipStep([&] { lakta.setDrawWidth(1); });
-    skipStep([&] { lakta.setDrawStyle(0); });
+    skipStep([&] { surface.setDrawWidth(1); });
+    skipStep([&] { surface.setDrawStyle(0); });
 }
 
 }  // namespace harvel::evaluation

@@ -24,6 +24,6 @@ class Evaluation;
 // earlier per cent stays beside a test. Nothing is written while frozenCount
 // is 0 or 1, nor beyond the fifth per-cent row.
 // Afterwards, whatever the count, the chart's pen is width 1 and solid.
-void compareTests(Evaluation& ev, bool recovery, chart::Surface& lakta);
+void compareTests(Evaluation& ev, bool recovery, chart::Surface& surface);
 
 }  // namespace harvel::evaluation

@@ -83,7 +83,7 @@ std::int16_t FrozenPoints::at(int coordinate, int step, int row, int kind) const
 // ---------------------------------------------------------------------------
 // The run
 
-CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& lakta) {
+CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& surface) {
     CalcInputs in = inputs;  // the grid as the run changes it
     CalcOutputs out;
     auto finish = [&] {
@@ -98,38 +98,38 @@ CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& lakta) {
         if (in.freezeValue == 0) frozenCount = 1;
         if (!in.lactateShown)
             for (GridStep& step : in.steps) step.lactate = "0.1";
-        lakta.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
-        if (in.freezeValue == 0) lakta.clear();
-        lakta.setDrawWidth(strictWhole(in.style.gridPenWidth));
+        surface.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
+        if (in.freezeValue == 0) surface.clear();
+        surface.setDrawWidth(strictWhole(in.style.gridPenWidth));
     });
     if (!prepared) return finish();
     out.completed = true;
 
     // From here every statement that fails is skipped.
     for (std::size_t i = 0; i < 6; ++i) stepX[i] = commaToPoint(in.recovery ? in.steps[i].speed : in.steps[i].speedInMs);
-    drawChartFrame(in, lakta);
+    drawChartFrame(in, surface);
     countTestSteps(in);
-    drawXAxisLabels(in, lakta);
-    applyAxisRule(in, lakta);
-    skipStep([&] { lakta.setDrawWidth(strictWhole(in.style.circlePenWidth)); });
-    fitCurrentTest(in, lakta);
-    drawCurrentCurves(in, lakta);
+    drawXAxisLabels(in, surface);
+    applyAxisRule(in, surface);
+    skipStep([&] { surface.setDrawWidth(strictWhole(in.style.circlePenWidth)); });
+    fitCurrentTest(in, surface);
+    drawCurrentCurves(in, surface);
     if (in.freezeValue == 1) skipStep([&] { frozenCount = addOne(frozenCount); });
     storeFrozenCurve(in);
     if (frozenCount >= 2) {
         skipStep([&] { sortFrozenLactateTops(); });
-        drawCommonFrame(in, lakta);
-        if (commonScaleReplot) skipStep([&] { commonScaleReplot(*this, in, lakta); });
+        drawCommonFrame(in, surface);
+        if (commonScaleReplot) skipStep([&] { commonScaleReplot(*this, in, surface); });
     }
     skipStep([&] { out.slider2Max = toInt32(checkedDiv(120, scale.laScale)); });
     fillHistoryRow(in);
     return finish();
 }
 
-void Evaluation::freezeChanged(Surface& lakta) {
+void Evaluation::freezeChanged(Surface& surface) {
     historyRowCount = 0;
     frozenCount = 0;
-    lakta.clear();
+    surface.clear();
     clearFrozenPoints();
 }
 
@@ -337,33 +337,33 @@ void Evaluation::drawCurrentCurves(const CalcInputs& in, Surface& s) {
 void Evaluation::storeFrozenCurve(const CalcInputs& in) {
     const int j = frozenCount;
     FrozenStore& f = frozen;
-    skipStep([&] { checkedElement(f.frozenFirstX, j) = toSingle(lenientNumber(stepX[0])); });
-    skipStep([&] { checkedElement(f.frozenLastX, j) = lastStepX; });
+    skipStep([&] { checkedElement(f.fits, j).firstX = toSingle(lenientNumber(stepX[0])); });
+    skipStep([&] { checkedElement(f.fits, j).lastX = lastStepX; });
     for (std::size_t k = 0; k < 6; ++k)
-        skipStep([&] { checkedElement(f.frozenStepLa[k], j) = toSingle(lenientNumber(in.steps[k].lactate)); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.frozenStepHr[k], j) = toInt16(lenientNumber(in.steps[k].heartRate)); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.frozenStepX[k], j) = toSingle(lenientNumber(stepX[k])); });
-    skipStep([&] { checkedElement(f.frozenLaSlope, j) = toSingle(fitLaSlope); });
-    skipStep([&] { checkedElement(f.frozenHrSlope, j) = toSingle(fitHrSlope); });
-    skipStep([&] { checkedElement(f.frozenLaIntercept, j) = toSingle(fitLaIntercept); });
-    skipStep([&] { checkedElement(f.frozenHrIntercept, j) = toSingle(fitHrIntercept); });
-    skipStep([&] { checkedElement(f.frozenStepCount, j) = testStepCount; });
-    skipStep([&] { checkedElement(f.frozenLaMax, j) = toInt16(scale.chartLaTop); });
+        skipStep([&] { checkedElement(f.curves, j).stepLactate[k] = toSingle(lenientNumber(in.steps[k].lactate)); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.curves, j).stepHeartRate[k] = toInt16(lenientNumber(in.steps[k].heartRate)); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.curves, j).stepX[k] = toSingle(lenientNumber(stepX[k])); });
+    skipStep([&] { checkedElement(f.fits, j).laSlope = toSingle(fitLaSlope); });
+    skipStep([&] { checkedElement(f.fits, j).hrSlope = toSingle(fitHrSlope); });
+    skipStep([&] { checkedElement(f.fits, j).laIntercept = toSingle(fitLaIntercept); });
+    skipStep([&] { checkedElement(f.fits, j).hrIntercept = toSingle(fitHrIntercept); });
+    skipStep([&] { checkedElement(f.curves, j).stepCount = testStepCount; });
+    skipStep([&] { checkedElement(f.curves, j).lactateTop = toInt16(scale.chartLaTop); });
 }
 
 void Evaluation::sortFrozenLactateTops() {
     const int m = frozenCount;
-    auto& tops = frozen.frozenLaMax;
+    auto& curves = frozen.curves;
     for (int pass = 0; pass < m; ++pass)
         for (int j = 1; j <= m - 1; ++j) {
-            std::int16_t& lower = checkedElement(tops, j);
-            std::int16_t& upper = checkedElement(tops, j + 1);
+            std::int16_t& lower = checkedElement(curves, j).lactateTop;
+            std::int16_t& upper = checkedElement(curves, j + 1).lactateTop;
             if (upper < lower) {
                 std::swap(lower, upper);
                 scale.chartLaTop = upper;
             }
         }
-    scale.chartLaTop = checkedElement(tops, m);
+    scale.chartLaTop = checkedElement(curves, m).lactateTop;
 }
 
 void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {

@@ -88,17 +88,28 @@ struct HistoryTable {
     void clear();  // every cell empty
 };
 
+// One frozen curve: its steps as the grid held them, and the top of its
+// lactate axis (sorted across the curves by sortFrozenLactateTops).
+struct FrozenCurve {
+    std::array<float, 6> stepLactate{};
+    std::array<std::int16_t, 6> stepHeartRate{};
+    std::array<float, 6> stepX{};
+    std::int16_t stepCount = 0;
+    std::int16_t lactateTop = 0;
+};
+
+// The fit of a frozen curve and the x range it is drawn over.
+struct FrozenFit {
+    float laSlope = 0, hrSlope = 0, laIntercept = 0, hrIntercept = 0;
+    float firstX = 0, lastX = 0;
+};
+
 // The frozen-curve store. Slot j belongs to curve j (slot 0 is never written).
+// The fits have slots 0..10, the curves 0..6: a seventh freeze keeps its fit
+// while its steps are beyond the curves (each step statement fails alone).
 struct FrozenStore {
-    // Fits, slots 0..10.
-    std::array<float, 11> frozenLaSlope{}, frozenHrSlope{}, frozenLaIntercept{}, frozenHrIntercept{};
-    std::array<float, 11> frozenFirstX{}, frozenLastX{};
-    // Steps: [k - 1][j] for step k = 1..6, slots 0..6.
-    std::array<std::array<float, 7>, 6> frozenStepLa{};
-    std::array<std::array<std::int16_t, 7>, 6> frozenStepHr{};
-    std::array<std::array<float, 7>, 6> frozenStepX{};
-    // Per curve, slots 0..6. frozenLaMax is a set once sortFrozenLactateTops sorted it.
-    std::array<std::int16_t, 7> frozenStepCount{}, frozenLaMax{};
+    std::array<FrozenCurve, 7> curves{};
+    std::array<FrozenFit, 11> fits{};
 };
 
 // The pointer table: 16-bit entries in tenths of chart units, indexed by
@@ -126,15 +137,15 @@ using CommonScaleReplot = std::function<void(Evaluation&, const CalcInputs&, cha
 // the first failing statement (a style box that is not a number, a colour
 // index outside 0..15, an overflow) throws StepFailure and what was drawn so
 // far stays. See commonscale.cpp.
-void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& lakta);
+void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& surface);
 
 class Evaluation {
 public:
     // The calculation run. Never throws; see the file comment for its modes.
-    CalcOutputs calculate(const CalcInputs& inputs, chart::Surface& lakta);
+    CalcOutputs calculate(const CalcInputs& inputs, chart::Surface& surface);
 
     // The Click handler of "Freeze curve", for every change of its value.
-    void freezeChanged(chart::Surface& lakta);
+    void freezeChanged(chart::Surface& surface);
     // Sets to 0 the pointer-table entries the read-out compares: coordinates
     // 1..2, steps 1..3, rows 0..5, kinds 1..2.
     void clearFrozenPoints();
@@ -142,13 +153,13 @@ public:
     // The stages of the run, public for the window's other procedures and for
     // tests. Each runs its statements in skip mode and never throws, except
     // where said. `in` holds the grid as the run has it (after the refill).
-    void drawChartFrame(const CalcInputs& in, chart::Surface& lakta);
+    void drawChartFrame(const CalcInputs& in, chart::Surface& surface);
     void countTestSteps(const CalcInputs& in);
-    void fitCurrentTest(const CalcInputs& in, chart::Surface& lakta);
+    void fitCurrentTest(const CalcInputs& in, chart::Surface& surface);
     // Samples the curves from the first step by 0.01 while x <= lastStepX, no
     // further than the chart's right edge (x 16); a first step more than a
     // chart width left of the chart starts the samples at its left edge.
-    void drawCurrentCurves(const CalcInputs& in, chart::Surface& lakta);
+    void drawCurrentCurves(const CalcInputs& in, chart::Surface& surface);
     void storeFrozenCurve(const CalcInputs& in);
     // Sorts frozenLaMax 1..frozenCount and leaves the largest in chartLaTop.
     // Has no error handling of its own: throws StepFailure where it needs a
@@ -157,7 +168,7 @@ public:
     // Clears the chart and draws the common frame for all frozen curves; with
     // "Freeze curve" ticked and frozenCount 7 it sets frozenCount to 0 and
     // draws nothing.
-    void drawCommonFrame(const CalcInputs& in, chart::Surface& lakta);
+    void drawCommonFrame(const CalcInputs& in, chart::Surface& surface);
     // The fixed thresholds of the current fit into the next history row. Reads
     // freezeValue, recovery, lactateShown, the first lactate, importedTest,
     // loadedTestDate and discipline of `in`. Every value cell of the row
@@ -210,8 +221,8 @@ public:
     CommonScaleReplot commonScaleReplot = replotOnCommonScale;
 
 private:
-    void drawXAxisLabels(const CalcInputs& in, chart::Surface& lakta);
-    void applyAxisRule(CalcInputs& in, chart::Surface& lakta);
+    void drawXAxisLabels(const CalcInputs& in, chart::Surface& surface);
+    void applyAxisRule(CalcInputs& in, chart::Surface& surface);
     TestFit currentFit() const;
 };
 

@@ -67,7 +67,7 @@ std::optional<std::string> metresPerMinuteText(double v) {
     return attempt([&] { return defaultText(requireFinite(60 * v)); });
 }
 
-bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string& colourBox, chart::Surface& lakta,
+bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string& colourBox, chart::Surface& surface,
                    const std::function<void(const std::string&)>& writeLactate) {
     return exitOnFailure([&] {
         const chart::Colour c = chart::paletteColourOf(colourBox);
@@ -78,13 +78,13 @@ bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string
             const std::string text = hundredths(toInt16(checkedExp(ev.laSlope * v + ev.laIntercept) * 100));
             if (writeLactate) writeLactate(text);
             const double yLa = static_cast<double>(ev.probeLactate) * s.laScale;
-            lakta.line(15, yLa, v, yLa, c);
-            lakta.line(v, 0, v, yLa, c);
+            surface.line(15, yLa, v, yLa, c);
+            surface.line(v, 0, v, yLa, c);
         }
         if (!ev.hrFitValid) throw StepFailure("no heart-rate line");
         const double yHr = floorValue(requireFinite(ev.hrSlope * v + ev.hrIntercept - s.hrAxisBase)) * s.hrScale;
-        lakta.line(v, 0, v, yHr, c);
-        lakta.line(v, yHr, 4, yHr, c);
+        surface.line(v, 0, v, yHr, c);
+        surface.line(v, yHr, 4, yHr, c);
     });
 }
 

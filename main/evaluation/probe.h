@@ -72,7 +72,7 @@ std::optional<std::string> metresPerMinuteText(double v);
 // Returns false when a step failed (colour box, overflow, a fit half that is
 // not this test's); the lines drawn before it stay. A heart-rate-only test
 // draws no vertical line to a lactate level, as it has none.
-bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string& colourBox, chart::Surface& lakta,
+bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string& colourBox, chart::Surface& surface,
                    const std::function<void(const std::string&)>& writeLactate);
 
 }  // namespace harvel::evaluation

@@ -70,6 +70,7 @@ TextBox* IdentityPanel::boxOf(IdentityField field) const {
 }
 
 QString IdentityPanel::text(IdentityField field) const { return boxOf(field)->text(); }
+QString IdentityPanel::zoneText(int zone) const { return zoneCells_.at(static_cast<std::size_t>(zone))->caption(); }
 void IdentityPanel::setText(IdentityField field, const QString& text) { boxOf(field)->setText(text); }
 void IdentityPanel::focus(IdentityField field) { boxOf(field)->setFocus(); }
 

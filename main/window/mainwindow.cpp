@@ -33,6 +33,7 @@
 #include "window/modulestate.h"
 #include "window/probepanel.h"
 #include "window/recordscontroller.h"
+#include "window/reportcontroller.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
 #include "window/stylepanels.h"
@@ -165,6 +166,10 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(action("Updat"), &QAction::triggered, update_, &update::UpdateCommand::run);
     connect(update_, &update::UpdateCommand::runningChanged, this,
             [this](bool running) { action("Updat")->setEnabled(!running); });
+    report_ = new ReportController(*this, this);
+    connect(probe_, &ProbePanel::printClicked, report_, &ReportController::printClicked);
+    connect(action("format"), &QAction::triggered, report_, &ReportController::printerDialogClicked);
+    setPrinterDocumentEnd([this] { report_->endDocument(); });
 
     connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);

@@ -29,6 +29,7 @@ class PrinterStylePanel;
 class StylePanel;
 class ThresholdProbe;
 class RecordsController;
+class ReportController;
 class TextBox;
 
 namespace update { class UpdateCommand; }
@@ -104,6 +105,7 @@ public:
     CreatePanel& createPanel() { return *create_; }
     RecordsController& records() { return *records_; }
     update::UpdateCommand& updateCommand() { return *update_; }
+    ReportController& report() { return *report_; }
     ShownTest& shownTest() { return shown_; }
     const PrinterDialogState& printerPresets() const { return printerPresets_; }
     // A style value of the Screen or Printer panel by its box's objectName.
@@ -148,6 +150,7 @@ private:
     ThresholdProbe* thresholds_{};
     RecordsController* records_{};
     update::UpdateCommand* update_{};
+    ReportController* report_{};
     QTimer* tickTimer_{};
     std::map<QString, QAction*> actions_;
 

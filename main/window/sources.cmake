@@ -1,4 +1,4 @@
-harvel_module(window QT DEPENDS core chart_qt evaluation records update
+harvel_module(window QT DEPENDS core chart_qt evaluation records report_qt update
   LIBS Qt6::PrintSupport Qt6::Network SOURCES
   window/controls.cpp
   window/dialogs.cpp
@@ -15,5 +15,6 @@ harvel_module(window QT DEPENDS core chart_qt evaluation records update
   window/stylepanels.cpp
   window/thresholdprobe.cpp
   window/recordscontroller.cpp
+  window/reportcontroller.cpp
   window/mainwindow.cpp
 )

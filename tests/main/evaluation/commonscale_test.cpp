@@ -53,17 +53,17 @@ protected:
     void store(int j, const Curve& c) {
         FrozenStore& f = ev.frozen;
         for (std::size_t k = 0; k < c.x.size(); ++k) {
-            f.frozenStepX[k][j] = c.x[k];
-            f.frozenStepLa[k][j] = c.la[k];
-            f.frozenStepHr[k][j] = c.hr[k];
+            f.curves[j].stepX[k] = c.x[k];
+            f.curves[j].stepLactate[k] = c.la[k];
+            f.curves[j].stepHeartRate[k] = c.hr[k];
         }
-        f.frozenStepCount[j] = c.steps;
-        f.frozenFirstX[j] = c.x.front();
-        f.frozenLastX[j] = c.x.back();
-        f.frozenLaSlope[j] = c.laSlope;
-        f.frozenLaIntercept[j] = c.laIntercept;
-        f.frozenHrSlope[j] = c.hrSlope;
-        f.frozenHrIntercept[j] = c.hrIntercept;
+        f.curves[j].stepCount = c.steps;
+        f.fits[j].firstX = c.x.front();
+        f.fits[j].lastX = c.x.back();
+        f.fits[j].laSlope = c.laSlope;
+        f.fits[j].laIntercept = c.laIntercept;
+        f.fits[j].hrSlope = c.hrSlope;
+        f.fits[j].hrIntercept = c.hrIntercept;
         ev.frozenCount = static_cast<std::int16_t>(std::max<int>(ev.frozenCount, j));
     }
     void twoCurves() {
@@ -192,8 +192,8 @@ TEST_F(CommonScaleTest, StoredValuesOutsideTheRulesDrawWhatTheyCan) {
     Curve wide{{5, 6, 7}, {1, 2, 4}, {150, 170, 190}, 3};
     store(1, wide);
     ev.frozenCount = 1;
-    ev.frozen.frozenFirstX[1] = -3e38f;
-    ev.frozen.frozenLastX[1] = 3e38f;
+    ev.frozen.fits[1].firstX = -3e38f;
+    ev.frozen.fits[1].lastX = 3e38f;
     in.steps[0].lactate = "0.1";
     plot();
     EXPECT_LE(dashesIn(backend.log(), kPulse1).size(), 3000u);

@@ -184,8 +184,8 @@ TEST_F(EvaluationTest, HeartRateOnlyRefillsTheLactateBoxes) {
     EXPECT_FALSE(ev.histV2[0].has_value());
     EXPECT_FALSE(ev.histV4[0].has_value());
     // The store keeps the filler lactate and the 6-top axis.
-    EXPECT_EQ(ev.frozen.frozenStepLa[0][1], 0.1f);
-    EXPECT_EQ(ev.frozen.frozenLaMax[1], 6);
+    EXPECT_EQ(ev.frozen.curves[1].stepLactate[0], 0.1f);
+    EXPECT_EQ(ev.frozen.curves[1].lactateTop, 6);
 }
 
 TEST_F(EvaluationTest, HiddenLactateBoxesAreRefilledWhateverTheyHeld) {
@@ -431,9 +431,9 @@ TEST_F(EvaluationTest, UntickedEveryRunWritesRowOneAndCurveOne) {
     EXPECT_EQ(ev.historyRowCount, 1);
     EXPECT_EQ(ev.history.labelx[0], "499.9");
     EXPECT_EQ(ev.history.labelx[1], "");
-    EXPECT_EQ(ev.frozen.frozenStepCount[1], 3);
-    EXPECT_EQ(ev.frozen.frozenStepX[0][1], 6.66f);
-    EXPECT_EQ(ev.frozen.frozenStepHr[5][1], 0);
+    EXPECT_EQ(ev.frozen.curves[1].stepCount, 3);
+    EXPECT_EQ(ev.frozen.curves[1].stepX[0], 6.66f);
+    EXPECT_EQ(ev.frozen.curves[1].stepHeartRate[5], 0);
     EXPECT_EQ(ev.testResults[3][2], 0);
     for (int r = 0; r <= 6; ++r)
         for (int c = 0; c <= 7; ++c)
@@ -467,7 +467,7 @@ TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
     EXPECT_EQ(hookCalls, 5);
     EXPECT_EQ(countsSeen.back(), 6);
     EXPECT_EQ(ev.scale.chartLaTop, 24);  // the Galopp test's axis
-    EXPECT_EQ(ev.frozen.frozenLaMax[6], 24);
+    EXPECT_EQ(ev.frozen.curves[6].lactateTop, 24);
     EXPECT_EQ(ev.frozenPoints.at(1, 1, 5, 1), 66);
 
     // The seventh run ends with an empty chart and the count at 0.
@@ -481,7 +481,7 @@ TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
     EXPECT_EQ(ev.historyRowCount, 7);
     EXPECT_EQ(ev.history.labelx, before.labelx);
     EXPECT_TRUE(ev.histV200[6].has_value());
-    EXPECT_EQ(ev.frozen.frozenLaSlope[7], static_cast<float>(ev.fitLaSlope));
+    EXPECT_EQ(ev.frozen.fits[7].laSlope, static_cast<float>(ev.fitLaSlope));
 
     // The eighth shows its curve alone as curve 1; its points find no row.
     ev.frozenPoints.at(1, 1, 0, 1) = 0;
@@ -637,10 +637,10 @@ TEST_F(EvaluationTest, CheckmaxlaktSortsTheTops) {
     };
     for (const Case& c : {Case{{8, 24}, 24}, Case{{24, 8}, 24}, Case{{12, 12}, 12}, Case{{24, 6, 12, 8}, 24}}) {
         ev.frozenCount = static_cast<std::int16_t>(c.tops.size());
-        for (std::size_t j = 0; j < c.tops.size(); ++j) ev.frozen.frozenLaMax[j + 1] = c.tops[j];
+        for (std::size_t j = 0; j < c.tops.size(); ++j) ev.frozen.curves[j + 1].lactateTop = c.tops[j];
         ev.sortFrozenLactateTops();
         EXPECT_EQ(ev.scale.chartLaTop, c.expected);
-        for (std::size_t j = 1; j < c.tops.size(); ++j) EXPECT_LE(ev.frozen.frozenLaMax[j], ev.frozen.frozenLaMax[j + 1]);
+        for (std::size_t j = 1; j < c.tops.size(); ++j) EXPECT_LE(ev.frozen.curves[j].lactateTop, ev.frozen.curves[j + 1].lactateTop);
     }
     ev.frozenCount = 7;
     EXPECT_THROW(ev.sortFrozenLactateTops(), harvel::StepFailure);
