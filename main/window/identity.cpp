@@ -65,6 +65,7 @@ TextBox* IdentityPanel::boxOf(IdentityField field) const {
     case IdentityField::Stable: return stableBox_;
     case IdentityField::Trainer: return trainerBox_;
     case IdentityField::MaxHeartRate: return maxHeartRateBox_;
+    case IdentityField::RestingHeartRate: return restingHeartRateBox_;
     }
     return nameBox_;
 }

@@ -12,7 +12,7 @@ namespace harvel {
 
 namespace evaluation { class Evaluation; }
 
-enum class IdentityField { Name, Breed, Age, Sex, Stable, Trainer, MaxHeartRate };
+enum class IdentityField { Name, Breed, Age, Sex, Stable, Trainer, MaxHeartRate, RestingHeartRate };
 
 class IdentityPanel : public QObject {
     Q_OBJECT

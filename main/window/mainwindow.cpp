@@ -27,6 +27,8 @@
 #include "window/createpanel.h"
 #include "window/dialogs.h"
 #include "window/filelist.h"
+#include "hrinput/livelink.h"
+#include "window/heartrateinput.h"
 #include "window/history.h"
 #include "window/identity.h"
 #include "window/layout.h"
@@ -109,15 +111,8 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     chart_ = new ChartPanel(client);
     fileList_ = new FileListPanel(client);
     create_ = new CreatePanel(client);
-    // The live heart-rate link's panel (the link itself is not built).
-    Frame* link = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
-    layout::cell(link, "Label20", 90, 300, 1755, 315, layout::kWhite);
-    Button* connectButton = layout::button(link, "Command2", "Connect", 90, 720, 1215, 375);
-    QPalette grey = connectButton->palette();
-    grey.setColor(QPalette::Button, QColor(192, 192, 192));
-    connectButton->setPalette(grey);
-    layout::button(link, "Command3", "Close", 1440, 720, 1215, 375);
-    linkPanel_ = link;
+    // The import window and the live heart-rate link's panel.
+    heartRateInput_ = new HeartRateInput(*this, client, this);
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
     printerStyle_ = new PrinterStylePanel(client);
     auto* hiddenBox = new TextBox(client);
@@ -137,7 +132,6 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName("Timer1");
     connect(tickTimer_, &QTimer::timeout, this, &MainWindow::tick);
-    (new QObject(this))->setObjectName("Winsock1");
 
     connect(steps_, &StepGrid::unitClicked, this, &MainWindow::unitClicked);
     connect(identity_, &IdentityPanel::trainerLeft, this, &MainWindow::trainerLeft);
@@ -171,6 +165,9 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(action("format"), &QAction::triggered, report_, &ReportController::printerDialogClicked);
     setPrinterDocumentEnd([this] { report_->endDocument(); });
 
+    connect(action("Export"), &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
+    // "Internet" is never made available; it would show the live link's panel.
+    connect(action("intn"), &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
     connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
     connect(action("Help"), &QAction::triggered, this, &MainWindow::helpClicked);
@@ -248,7 +245,7 @@ bool MainWindow::load() {
     resize(screenSize);
     screenStyle_->close();
     printerStyle_->close();
-    linkPanel_->hide();
+    heartRateInput_->linkPanel().hide();
     fileList_->close();
     search_->hideValueList();
     create_->close();
@@ -456,7 +453,7 @@ void MainWindow::clearAll() {
     evaluation_.history.clear();
     evaluation_.clearTestResults();
     evaluation_.laFitValid = evaluation_.hrFitValid = false;  // no curve is shown any more
-    moduleState().SampleCount = 0;
+    moduleState().samples.clear();
     chart_->surface().clear();
 }
 

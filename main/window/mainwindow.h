@@ -30,6 +30,7 @@ class StylePanel;
 class ThresholdProbe;
 class RecordsController;
 class ReportController;
+class HeartRateInput;
 class TextBox;
 
 namespace update { class UpdateCommand; }
@@ -104,6 +105,7 @@ public:
     FileListPanel& fileList() { return *fileList_; }
     CreatePanel& createPanel() { return *create_; }
     RecordsController& records() { return *records_; }
+    HeartRateInput& heartRateInput() { return *heartRateInput_; }
     update::UpdateCommand& updateCommand() { return *update_; }
     ReportController& report() { return *report_; }
     ShownTest& shownTest() { return shown_; }
@@ -144,7 +146,7 @@ private:
     ChartPanel* chart_{};
     FileListPanel* fileList_{};
     CreatePanel* create_{};
-    QWidget* linkPanel_{};
+    HeartRateInput* heartRateInput_{};
     ScreenStylePanel* screenStyle_{};
     PrinterStylePanel* printerStyle_{};
     ThresholdProbe* thresholds_{};

@@ -1,4 +1,4 @@
-harvel_module(window QT DEPENDS core chart_qt evaluation records report_qt update
+harvel_module(window QT DEPENDS core chart_qt evaluation records report_qt update hrinput_qt
   LIBS Qt6::PrintSupport Qt6::Network SOURCES
   window/controls.cpp
   window/dialogs.cpp
@@ -16,5 +16,6 @@ harvel_module(window QT DEPENDS core chart_qt evaluation records report_qt updat
   window/thresholdprobe.cpp
   window/recordscontroller.cpp
   window/reportcontroller.cpp
+  window/heartrateinput.cpp
   window/mainwindow.cpp
 )
