@@ -146,18 +146,22 @@ std::array<std::string, 6> six(std::vector<std::string> v) {
 
 CalcInputs speedTest(std::vector<std::string> x, std::vector<std::string> la, std::vector<std::string> hr) {
     CalcInputs in;
-    in.curDiscipline = "Trav";
-    in.xText = six(x);
-    in.lakt = six(la);
-    in.puls = six(hr);
+    in.discipline = "Trav";
+    const auto xs = six(x), las = six(la), hrs = six(hr);
+    for (std::size_t i = 0; i < 6; ++i) {
+        in.steps[i].speedInMs = xs[i];
+        in.steps[i].lactate = las[i];
+        in.steps[i].heartRate = hrs[i];
+    }
     return in;
 }
 
 CalcInputs recoveryTest() {
     CalcInputs in = speedTest({"99", "99", "99", "99"}, {"8", "6.1", "4.2", "2"}, {"180", "120", "100", "90"});
-    in.curDiscipline = "Recovery";
+    in.discipline = "Recovery";
     in.recovery = true;
-    in.temp = six({"1", "5", "10", "20"});
+    const auto minutes = six({"1", "5", "10", "20"});
+    for (std::size_t i = 0; i < 6; ++i) in.steps[i].speed = minutes[i];
     return in;
 }
 
@@ -167,8 +171,8 @@ CalcInputs variant(int k) {
     const int hr[] = {150, 172, 190, 205, 212, 218};
     CalcInputs in = speedTest({"7.24", "7.93", "10.75", "11.49", "11.9", "12.34"}, {}, {});
     for (int i = 0; i < 6; ++i) {
-        in.lakt[i] = std::to_string(la[i] + 0.1 * k);
-        in.puls[i] = std::to_string(hr[i] - k);
+        in.steps[std::size_t(i)].lactate = std::to_string(la[i] + 0.1 * k);
+        in.steps[std::size_t(i)].heartRate = std::to_string(hr[i] - k);
     }
     return in;
 }
@@ -177,19 +181,19 @@ struct PictureCase {
     const char* name;
     std::vector<CalcInputs> runs;  // calculated in order
     bool freeze = false;           // "Freeze curve" ticked
-    evaluation::StyleBoxes style = {};
+    evaluation::StyleValues style = {};
 };
 
-evaluation::StyleBoxes styled(std::initializer_list<std::pair<std::string evaluation::StyleBoxes::*, const char*>> boxes) {
-    evaluation::StyleBoxes s;
+evaluation::StyleValues styled(std::initializer_list<std::pair<std::string evaluation::StyleValues::*, const char*>> boxes) {
+    evaluation::StyleValues s;
     for (const auto& [box, text] : boxes) s.*box = text;
     return s;
 }
 
 std::vector<PictureCase> pictureCases() {
-    using S = evaluation::StyleBoxes;
+    using S = evaluation::StyleValues;
     CalcInputs hrOnly = speedTest({"6.66", "7.68", "8.68", "9.51"}, {"", "", "", ""}, {"120", "140", "160", "180"});
-    hrOnly.laktVisible = false;
+    hrOnly.lactateShown = false;
     std::vector<CalcInputs> sixTests;
     for (int k = 0; k < 6; ++k) sixTests.push_back(variant(k));
     return {
@@ -198,13 +202,13 @@ std::vector<PictureCase> pictureCases() {
         {"heart rate only", {hrOnly}},
         {"six frozen curves", sixTests, true},
         {"three frozen curves with hatched marks and wide axes", {variant(0), variant(2), recoveryTest()}, true,
-         styled({{&S::Text32, "6"}, {&S::Text25, "2"}, {&S::Text22, "3"}, {&S::Text24, "2"}})},
+         styled({{&S::markFillStyle, "6"}, {&S::gridPenWidth, "2"}, {&S::curvePenWidth, "3"}, {&S::circlePenWidth, "2"}})},
         {"wide curves, large transparent circles",
          {variant(1)},
          false,
-         styled({{&S::Text22, "7"}, {&S::Text23, ".3"}, {&S::Text32, "1"}, {&S::Text24, "4"}})},
+         styled({{&S::curvePenWidth, "7"}, {&S::circleRadius, ".3"}, {&S::markFillStyle, "1"}, {&S::circlePenWidth, "4"}})},
         {"two frozen curves, thin curves, diagonal hatch", {variant(3), variant(4)}, true,
-         styled({{&S::Text22, "1"}, {&S::Text32, "7"}, {&S::Text23, ".15"}})},
+         styled({{&S::curvePenWidth, "1"}, {&S::markFillStyle, "7"}, {&S::circleRadius, ".15"}})},
     };
 }
 
@@ -220,7 +224,7 @@ TEST(ScreenPicturesTest, CalculationsDrawTheSamePicturesAsThePlainPath) {
             in.freezeValue = c.freeze ? 1 : 0;
             in.style = c.style;
             ev.setUnitMapping(in.recovery);
-            EXPECT_TRUE(ev.beräkna(in, lakta).completed);
+            EXPECT_TRUE(ev.calculate(in, lakta).completed);
         }
         const Comparison result = compare(both, EdgeRule::lineColour);
         // Edge pixels are rare: a small share of what the wide lines cover.
