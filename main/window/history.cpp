@@ -15,7 +15,7 @@ using namespace layout;
 
 namespace {
 
-// The history frame: its caption heads the table, each piece of it over its
+// The history frame: its caption heads the table, each heading over its
 // column, whatever the width of the font.
 class HistoryFrame : public Frame {
 public:
@@ -33,7 +33,7 @@ protected:
         painter.setPen(captionColour().isValid() ? captionColour() : palette().color(QPalette::WindowText));
         ColumnSpans spans;
         for (const QWidget* c : columns) spans.emplace_back(c->x(), c->x() + c->width());
-        drawHeadings(painter, headingPieces(title()), spans, band.top(), band.height());
+        drawHeadings(painter, headingsOf(title()), spans, band.top(), band.height());
     }
 };
 

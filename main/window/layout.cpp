@@ -71,21 +71,21 @@ void setTextColour(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-QStringList headingPieces(const QString& caption) {
+QStringList headingsOf(const QString& caption) {
     static const QRegularExpression gap(QStringLiteral(" {3,}"));
-    QStringList pieces = caption.trimmed().split(gap, Qt::SkipEmptyParts);
-    for (QString& piece : pieces) piece = piece.trimmed();
-    return pieces;
+    QStringList headings = caption.trimmed().split(gap, Qt::SkipEmptyParts);
+    for (QString& heading : headings) heading = heading.trimmed();
+    return headings;
 }
 
-void drawHeadings(QPainter& painter, const QStringList& pieces, const ColumnSpans& columns, int top, int height) {
+void drawHeadings(QPainter& painter, const QStringList& headings, const ColumnSpans& columns, int top, int height) {
     const QFontMetrics metrics = painter.fontMetrics();
-    const qsizetype count = std::min<qsizetype>(pieces.size(), qsizetype(columns.size()));
+    const qsizetype count = std::min<qsizetype>(headings.size(), qsizetype(columns.size()));
     for (qsizetype i = 0; i < count; ++i) {
         const auto [left, right] = columns[std::size_t(i)];
-        const int width = metrics.horizontalAdvance(pieces[i]);
+        const int width = metrics.horizontalAdvance(headings[i]);
         const int x = std::max(left, left + (right - left - width) / 2);
-        painter.drawText(QRect(x, top, width + 1, height), Qt::AlignLeft | Qt::AlignVCenter, pieces[i]);
+        painter.drawText(QRect(x, top, width + 1, height), Qt::AlignLeft | Qt::AlignVCenter, headings[i]);
     }
 }
 
@@ -112,7 +112,7 @@ void HeadingLabel::paintEvent(QPaintEvent* e) {
     if (!columns_.empty()) {
         ColumnSpans spans;
         for (const QWidget* c : columns_) spans.emplace_back(c->x() - x(), c->x() + c->width() - x());
-        drawHeadings(painter, headingPieces(text()), spans, 0, height());
+        drawHeadings(painter, headingsOf(text()), spans, 0, height());
         return;
     }
     const QStringList shown = lines();

@@ -55,24 +55,24 @@ QWidget* swatch(QWidget* parent, const QString& name, int left, int top, int wid
 // Text colour of a control (WindowText of its palette).
 void setTextColour(QWidget* w, const QColor& c);
 
-// The pieces of a heading that stand over their columns: the words parted
-// by three spaces or more ("2  -  6" stays one piece).
-QStringList headingPieces(const QString& caption);
+// The headings in a caption, each to stand over its column: the words parted
+// by three spaces or more ("2  -  6" stays one heading).
+QStringList headingsOf(const QString& caption);
 
 // Pixel spans (left, right) of columns, in the painter's coordinates.
 using ColumnSpans = std::vector<std::pair<int, int>>;
 
-// Draws the pieces in the painter's font and pen, each centred over its
+// Draws the headings in the painter's font and pen, each centred over its
 // column and never starting left of it, in the band from top of height.
-void drawHeadings(QPainter& painter, const QStringList& pieces, const ColumnSpans& columns, int top, int height);
+void drawHeadings(QPainter& painter, const QStringList& headings, const ColumnSpans& columns, int top, int height);
 
-// A heading label. With columns, its caption's pieces stand over them (the
+// A heading label. With columns, its caption's headings stand over them (the
 // caption itself stays as it is, for whatever reads it); without, a caption
 // too wide for one line breaks between words only, never inside a unit.
 class HeadingLabel : public Label {
 public:
     using Label::Label;
-    // Controls beside the label (same container) whose columns the pieces head.
+    // Controls beside the label (same container) whose columns the headings head.
     void setColumns(std::vector<QWidget*> columns) { columns_ = std::move(columns); }
     // The caption's lines as drawn when it breaks between words.
     QStringList lines() const;
