@@ -39,7 +39,7 @@ std::vector<ExtractedStep> extractSteps(const HrmRecording& recording,
                                         const std::array<std::string, kMarkBoxes>& marks);
 
 // A speed in m/s as a pace per kilometre written minutes + seconds/100, in
-// single precision: t = 60 / (v * 3.6); Int(t) + (t - Int(t)) * 0.6. 0 for
+// single precision: t = 60 / (v * 3.6); floorValue(t) + (t - floorValue(t)) * 0.6. 0 for
 // v = 0 (and for any v that gives no finite pace).
 float speedToPace(float metersPerSecond);
 

@@ -19,6 +19,7 @@
 #include "chart/screen.h"
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
+#include "support/gridsteps.h"
 #include "support/plainscreen.h"
 
 namespace harvel::chart {
@@ -27,6 +28,8 @@ namespace {
 using evaluation::CalcInputs;
 using evaluation::Evaluation;
 using test::PlainScreenBackend;
+using test::fillColumn;
+using evaluation::GridStep;
 
 struct WideLine {
     double x1, x2, y, radius;
@@ -147,12 +150,9 @@ std::array<std::string, 6> six(std::vector<std::string> v) {
 CalcInputs speedTest(std::vector<std::string> x, std::vector<std::string> la, std::vector<std::string> hr) {
     CalcInputs in;
     in.discipline = "Trav";
-    const auto xs = six(x), las = six(la), hrs = six(hr);
-    for (std::size_t i = 0; i < 6; ++i) {
-        in.steps[i].speedInMs = xs[i];
-        in.steps[i].lactate = las[i];
-        in.steps[i].heartRate = hrs[i];
-    }
+    fillColumn(in, &GridStep::speedInMs, six(x));
+    fillColumn(in, &GridStep::lactate, six(la));
+    fillColumn(in, &GridStep::heartRate, six(hr));
     return in;
 }
 
@@ -160,8 +160,7 @@ CalcInputs recoveryTest() {
     CalcInputs in = speedTest({"99", "99", "99", "99"}, {"8", "6.1", "4.2", "2"}, {"180", "120", "100", "90"});
     in.discipline = "Recovery";
     in.recovery = true;
-    const auto minutes = six({"1", "5", "10", "20"});
-    for (std::size_t i = 0; i < 6; ++i) in.steps[i].speed = minutes[i];
+    fillColumn(in, &GridStep::speed, six({"1", "5", "10", "20"}));
     return in;
 }
 
@@ -171,8 +170,8 @@ CalcInputs variant(int k) {
     const int hr[] = {150, 172, 190, 205, 212, 218};
     CalcInputs in = speedTest({"7.24", "7.93", "10.75", "11.49", "11.9", "12.34"}, {}, {});
     for (int i = 0; i < 6; ++i) {
-        in.steps[std::size_t(i)].lactate = std::to_string(la[i] + 0.1 * k);
-        in.steps[std::size_t(i)].heartRate = std::to_string(hr[i] - k);
+        in.steps[i].lactate = std::to_string(la[i] + 0.1 * k);
+        in.steps[i].heartRate = std::to_string(hr[i] - k);
     }
     return in;
 }
