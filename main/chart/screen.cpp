@@ -1,5 +1,7 @@
 #include "chart/screen.h"
 
+#include "chart/painting.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,46 +50,6 @@ QPointF toQPoint(DevicePoint p) { return {p.x, p.y}; }
 QRgb layerPixel(Colour c) { return 0xFF000000u | (redOf(c) << 16) | (greenOf(c) << 8) | blueOf(c); }
 
 }  // namespace
-
-QFont toQFont(const Font& font) {
-    QFont f;
-    f.setStyleHint(QFont::SansSerif);
-    f.setFamily(QStringLiteral("Sans Serif"));
-    f.setPointSizeF(font.size);
-    f.setBold(font.bold);
-    return f;
-}
-
-QPen toQPen(const Pen& pen) {
-    const Outline outline = outlineOf(pen);
-    if (outline == Outline::none) return QPen(Qt::NoPen);
-    QPen p(toQColor(pen.colour));
-    p.setWidth(pen.width);
-    p.setCapStyle(Qt::RoundCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    switch (outline) {
-    case Outline::dash: p.setStyle(Qt::DashLine); break;
-    case Outline::dot: p.setStyle(Qt::DotLine); break;
-    case Outline::dashDot: p.setStyle(Qt::DashDotLine); break;
-    case Outline::dashDotDot: p.setStyle(Qt::DashDotDotLine); break;
-    default: break;
-    }
-    return p;
-}
-
-QBrush toQBrush(const Fill& fill) {
-    const QColor c = toQColor(fill.colour);
-    switch (fill.style) {
-    case 0: return QBrush(c, Qt::SolidPattern);
-    case 2: return QBrush(c, Qt::HorPattern);
-    case 3: return QBrush(c, Qt::VerPattern);
-    case 4: return QBrush(c, Qt::BDiagPattern);
-    case 5: return QBrush(c, Qt::FDiagPattern);
-    case 6: return QBrush(c, Qt::CrossPattern);
-    case 7: return QBrush(c, Qt::DiagCrossPattern);
-    default: return QBrush(Qt::NoBrush);
-    }
-}
 
 ScreenBackend::ScreenBackend(QSize size) : size_(size.expandedTo({1, 1})) {}
 
@@ -222,7 +184,7 @@ void ScreenBackend::line(DevicePoint a, DevicePoint b, const Pen& pen) {
         const auto [left, right] = std::minmax(a.x, b.x);
         wideHorizontalLine(left, right, a.y, pen.width / 2.0, layerPixel(pen.colour));
     } else {
-        p.setPen(toQPen(pen));
+        p.setPen(qtPen(pen));
         p.drawLine(toQPoint(a), toQPoint(b));
     }
     drawn();
@@ -258,8 +220,8 @@ void ScreenBackend::circle(DevicePoint centre, double radiusX, double radiusY, c
         rx = std::max(0.0, rx - pen.width / 2.0);
         ry = std::max(0.0, ry - pen.width / 2.0);
     }
-    const QPen qpen = toQPen(pen);
-    const QBrush brush = toQBrush(fill);
+    const QPen qpen = qtPen(pen);
+    const QBrush brush = qtBrush(fill);
     const Outline outline = outlineOf(pen);
     const bool filled = fill.style != 1;
     const CircleKey key{centre.x, centre.y, rx, ry,
@@ -313,7 +275,7 @@ const ScreenBackend::FontEntry& ScreenBackend::fontEntry(const Font& font) const
     const auto key = std::make_pair(font.size, font.bold);
     auto found = fonts_.find(key);
     if (found == fonts_.end()) {
-        const QFont f = toQFont(font);
+        const QFont f = qtFont(font);
         found = fonts_.emplace(key, FontEntry{f, QFontMetricsF(f, &measuringDevice())}).first;
     }
     return found->second;

@@ -38,12 +38,6 @@
 namespace harvel::chart {
 
 QColor toQColor(Colour c);
-// The picture box's pen (round ends; the dash styles only with a one-pixel
-// pen, wider pens always solid; style 5 no outline), fill and chart font as Qt
-// draws them.
-QPen toQPen(const Pen& pen);
-QBrush toQBrush(const Fill& fill);
-QFont toQFont(const Font& font);
 
 class ScreenBackend : public Backend {
 public:

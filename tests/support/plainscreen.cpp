@@ -7,16 +7,17 @@
 #include <QPainter>
 #include <QPen>
 
+#include "chart/painting.h"
 #include "chart/screen.h"
 
 namespace harvel::test {
 
 using chart::Colour;
 using chart::DevicePoint;
-using chart::toQBrush;
+using chart::qtBrush;
 using chart::toQColor;
-using chart::toQFont;
-using chart::toQPen;
+using chart::qtFont;
+using chart::qtPen;
 
 namespace {
 
@@ -52,7 +53,7 @@ void PlainScreenBackend::line(DevicePoint a, DevicePoint b, const chart::Pen& pe
     if (pen.drawStyle == 5) return;
     if (toQPoint(a) == toQPoint(b)) return;  // a line of length zero sets nothing
     QPainter painter(&drawing_);
-    painter.setPen(toQPen(pen));
+    painter.setPen(qtPen(pen));
     painter.drawLine(toQPoint(a), toQPoint(b));
 }
 
@@ -78,14 +79,14 @@ void PlainScreenBackend::circle(DevicePoint centre, double radiusX, double radiu
         rx = std::max(0.0, rx - pen.width / 2.0);
         ry = std::max(0.0, ry - pen.width / 2.0);
     }
-    painter.setPen(toQPen(pen));
-    painter.setBrush(toQBrush(fill));
+    painter.setPen(qtPen(pen));
+    painter.setBrush(qtBrush(fill));
     painter.drawEllipse(toQPoint(centre), rx, ry);
 }
 
 void PlainScreenBackend::text(DevicePoint topLeft, const std::string& text, Colour colour, const chart::Font& font) {
     QPainter painter(&drawing_);
-    const QFont f = toQFont(font);
+    const QFont f = qtFont(font);
     painter.setFont(f);
     painter.setPen(toQColor(colour));
     const QFontMetricsF metrics(f, &drawing_);
@@ -93,7 +94,7 @@ void PlainScreenBackend::text(DevicePoint topLeft, const std::string& text, Colo
 }
 
 DevicePoint PlainScreenBackend::textExtent(const std::string& text, const chart::Font& font) const {
-    const QFontMetricsF metrics(toQFont(font), &drawing_);
+    const QFontMetricsF metrics(qtFont(font), &drawing_);
     return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
 }
 
