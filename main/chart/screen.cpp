@@ -175,6 +175,9 @@ void ScreenBackend::wideHorizontalLine(double x1, double x2, double y, double ra
 
 void ScreenBackend::line(DevicePoint a, DevicePoint b, const Pen& pen) {
     if (pen.drawStyle == 5) return;
+    // A line never sets its end point, so a line of length zero (the labels
+    // use one to move to their corner) sets nothing.
+    if (toQPoint(a) == toQPoint(b)) return;
     QPainter& p = painter();
     if (pen.width > 1 && a.y == b.y && a.x != b.x) {
         // The dashes of the fitted curves: written straight into the layer.

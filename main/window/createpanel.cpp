@@ -7,7 +7,7 @@ namespace harvel {
 using namespace layout;
 
 CreatePanel::CreatePanel(QWidget* c) : QObject(c) {
-    frame_ = frame(c, "Frame5", "Create Database (drive:\\folder\\name)", 0, 60, 6405, 825);
+    frame_ = frame(c, "Frame5", "Create Database (/folder/name)", 0, 60, 6405, 825);
     frame_->setCaptionColour(kRed);
     pathBox_ = box(frame_, "Text55", "", 90, 240, 4665, 345);
     Button* create = button(frame_, "Command4", "Create", 4800, 240, 735, 345);

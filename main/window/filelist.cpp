@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include "window/layout.h"
 
@@ -42,7 +43,7 @@ FileListPanel::FileListPanel(QWidget* c) : QObject(c) {
     closeButton_->onClick = [this] { close(); };
     eraseButton_->onClick = [this] { emit eraseClicked(); };
     folders_->onDblClick = [this] {
-        if (auto* item = folders_->currentItem()) setFolder(QDir(folder_).absoluteFilePath(item->text()));
+        if (auto* item = folders_->currentItem()) setFolder(item->data(Qt::UserRole).toString());
     };
     connect(folders_, &QListWidget::itemDoubleClicked, this, [this] { folders_->onDblClick(); });
     connect(drives_, &QComboBox::activated, this, [this] { setFolder(drives_->currentText()); });
@@ -84,10 +85,28 @@ void FileListPanel::setFolder(const QString& path) {
     if (!info.isDir()) return;
     folder_ = info.absoluteFilePath();
     folders_->clear();
+    // The path down to the open folder (open folders, the open one chosen),
+    // then the folders inside it.
+    const QStyle* style = folders_->style();
+    QStringList down;
+    for (QDir up(folder_);; ) {
+        down.prepend(up.absolutePath());
+        if (up.isRoot() || !up.cdUp()) break;
+    }
+    auto add = [this](const QString& text, const QString& target, const QIcon& icon) {
+        auto* item = new QListWidgetItem(icon, text, folders_);
+        item->setData(Qt::UserRole, target);
+        return item;
+    };
+    QListWidgetItem* open = nullptr;
+    for (int depth = 0; depth < down.size(); ++depth) {
+        const QString name = depth == 0 ? down[depth] : QFileInfo(down[depth]).fileName();
+        open = add(name, down[depth], style->standardIcon(QStyle::SP_DirOpenIcon));
+    }
     QDir dir(folder_);
-    if (!dir.isRoot()) folders_->addItem("..");
     for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        folders_->addItem(sub);
+        add(sub, dir.absoluteFilePath(sub), style->standardIcon(QStyle::SP_DirClosedIcon));
+    folders_->setCurrentItem(open);
     refreshFiles();
 }
 

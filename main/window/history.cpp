@@ -1,5 +1,7 @@
 #include "window/history.h"
 
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <map>
 
 #include "core/disciplines.h"
@@ -11,8 +13,46 @@ namespace harvel {
 
 using namespace layout;
 
+namespace {
+
+// The history frame: its caption heads the table, each heading over its
+// column, whatever the width of the font.
+class HistoryFrame : public Frame {
+public:
+    using Frame::Frame;
+    std::vector<QWidget*> columns;  // the top cell of each column, left to right
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const QRect band = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        option.subControls &= ~QStyle::SC_GroupBoxLabel;
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        painter.setPen(captionColour().isValid() ? captionColour() : palette().color(QPalette::WindowText));
+        ColumnSpans spans;
+        for (const QWidget* c : columns) spans.emplace_back(c->x(), c->x() + c->width());
+        drawHeadings(painter, headingsOf(title()), spans, band.top(), band.height());
+    }
+};
+
+// A date with its time of day is wider than its cell in most fonts: the
+// cell narrows its font until the whole text fits.
+void fitDate(Label* cell) {
+    QFont f = cell->parentWidget()->font();
+    const int room = cell->contentsRect().width() - 2;
+    if (QFontMetrics(f).horizontalAdvance(cell->text()) > room) f.setStretch(QFont::Condensed);
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(cell->text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    cell->setFont(f);
+}
+
+}  // namespace
+
 HistoryPanel::HistoryPanel(QWidget* c) : QObject(c) {
-    frame_ = layout::frame(c, "Frame4", kRecoveryHeader, 5340, 30, 9645, 4695);
+    auto* table = new HistoryFrame(c);
+    frame_ = layout::frame(c, "Frame4", kRecoveryHeader, 5340, 30, 9645, 4695, table);
     frame_->setCaptionColour(kRed);
     struct Column { const char* name; int left; bool percent; };
     const Column columns[] = {
@@ -52,7 +92,9 @@ HistoryPanel::HistoryPanel(QWidget* c) : QObject(c) {
                                        col.percent ? kCellPercent : kWhite,
                                        left ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         }
+        table->columns.push_back(cellsOf.at(name)[0]);
     }
+    for (Label* date : dates_) date->onChange = [date] { fitDate(date); };
 }
 
 void HistoryPanel::setHeader(const QString& caption) { frame_->setCaption(caption); }

@@ -47,7 +47,9 @@ IdentityPanel::IdentityPanel(QWidget* c, const evaluation::Evaluation& evaluatio
     disciplineCaption_->hide();
     createdCell_ = cell(c, "Label24", 12600, 720, 2235, 375, kWhite);
     createdCell_->hide();
-    label(c, "Label70", "Skapad", 13380, 1200)->setFont(fontOf(12));
+    Label* created = label(c, "Label70", "Skapad", 13380, 1200);
+    created->setFont(fontOf(12));
+    created->adjustSize();
 
     maxHeartRateBox_->onChange = [this] { maxHeartRateChanged(); };
     recoveryPercentBox_->onChange = [this] { recoveryPercentChanged(); };

@@ -1,6 +1,9 @@
 #include "window/layout.h"
 
+#include <QPainter>
 #include <QPalette>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace harvel::layout {
 
@@ -44,9 +47,12 @@ Button* button(QWidget* parent, const QString& name, const QString& caption, int
     return place(b, name, left, top, width, height);
 }
 
-Frame* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height) {
-    auto* f = new Frame(parent);
+Frame* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height,
+             Frame* made) {
+    Frame* f = made ? made : new Frame(parent);
     f->setCaption(caption);
+    // A frame hides what lies under it, as a panel opened over the window must.
+    f->setAutoFillBackground(true);
     return place(f, name, left, top, width, height);
 }
 
@@ -63,6 +69,68 @@ void setTextColour(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
+}
+
+QStringList headingsOf(const QString& caption) {
+    static const QRegularExpression gap(QStringLiteral(" {3,}"));
+    QStringList headings = caption.trimmed().split(gap, Qt::SkipEmptyParts);
+    for (QString& heading : headings) heading = heading.trimmed();
+    return headings;
+}
+
+void drawHeadings(QPainter& painter, const QStringList& headings, const ColumnSpans& columns, int top, int height) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const qsizetype count = std::min<qsizetype>(headings.size(), qsizetype(columns.size()));
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto [left, right] = columns[std::size_t(i)];
+        const int width = metrics.horizontalAdvance(headings[i]);
+        const int x = std::max(left, left + (right - left - width) / 2);
+        painter.drawText(QRect(x, top, width + 1, height), Qt::AlignLeft | Qt::AlignVCenter, headings[i]);
+    }
+}
+
+QStringList HeadingLabel::lines() const {
+    const QFontMetrics metrics(font());
+    QStringList out;
+    for (const QString& word : text().split(' ', Qt::SkipEmptyParts)) {
+        if (!out.isEmpty() && metrics.horizontalAdvance(out.last() + ' ' + word) <= contentsRect().width())
+            out.last() += ' ' + word;
+        else
+            out << word;
+    }
+    return out;
+}
+
+void HeadingLabel::paintEvent(QPaintEvent* e) {
+    const bool fits = QFontMetrics(font()).horizontalAdvance(text()) <= contentsRect().width();
+    if (columns_.empty() && (fits || !wordWrap())) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    if (!columns_.empty()) {
+        ColumnSpans spans;
+        for (const QWidget* c : columns_) spans.emplace_back(c->x() - x(), c->x() + c->width() - x());
+        drawHeadings(painter, headingsOf(text()), spans, 0, height());
+        return;
+    }
+    const QStringList shown = lines();
+    const int lineHeight = fontMetrics().lineSpacing();
+    const int textHeight = lineHeight * int(shown.size());
+    int top = (alignment() & Qt::AlignBottom) ? height() - textHeight
+              : (alignment() & Qt::AlignVCenter) ? (height() - textHeight) / 2 : 0;
+    for (const QString& line : shown) {
+        painter.drawText(QRect(0, top, width(), lineHeight), int(alignment() & Qt::AlignHorizontal_Mask), line);
+        top += lineHeight;
+    }
+}
+
+HeadingLabel* heading(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                      int height) {
+    auto* l = new HeadingLabel(parent);
+    l->setText(caption);
+    return place(l, name, left, top, width, height);
 }
 
 }  // namespace harvel::layout

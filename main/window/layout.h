@@ -5,8 +5,13 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "window/controls.h"
+
+class QPainter;
 
 namespace harvel::layout {
 
@@ -40,12 +45,46 @@ TextBox* box(QWidget* parent, const QString& name, const QString& text, int left
 Button* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width = 1215,
                int height = 345);
 
-Frame* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height);
+// A frame placed as designed; `made` is a frame of a kind of its own, or a new Frame.
+Frame* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height,
+             Frame* made = nullptr);
 
 // A small filled rectangle that previews a colour.
 QWidget* swatch(QWidget* parent, const QString& name, int left, int top, int width, int height);
 
 // Text colour of a control (WindowText of its palette).
 void setTextColour(QWidget* w, const QColor& c);
+
+// The headings in a caption, each to stand over its column: the words parted
+// by three spaces or more ("2  -  6" stays one heading).
+QStringList headingsOf(const QString& caption);
+
+// Pixel spans (left, right) of columns, in the painter's coordinates.
+using ColumnSpans = std::vector<std::pair<int, int>>;
+
+// Draws the headings in the painter's font and pen, each centred over its
+// column and never starting left of it, in the band from top of height.
+void drawHeadings(QPainter& painter, const QStringList& headings, const ColumnSpans& columns, int top, int height);
+
+// A heading label. With columns, its caption's headings stand over them (the
+// caption itself stays as it is, for whatever reads it); without, a caption
+// too wide for one line breaks between words only, never inside a unit.
+class HeadingLabel : public Label {
+public:
+    using Label::Label;
+    // Controls beside the label (same container) whose columns the headings head.
+    void setColumns(std::vector<QWidget*> columns) { columns_ = std::move(columns); }
+    // The caption's lines as drawn when it breaks between words.
+    QStringList lines() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::vector<QWidget*> columns_;
+};
+
+HeadingLabel* heading(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                      int height);
 
 }  // namespace harvel::layout

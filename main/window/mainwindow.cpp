@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QProcess>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
@@ -86,10 +87,17 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
         std::_Exit(0);
     };
 
-    auto* client = new QWidget(this);
+    // The client area keeps the designed size; on a screen smaller than it the
+    // window scrolls, so every control can be reached.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus);  // the step grid keeps the first tab stops
+    auto* client = new QWidget;
     client->setObjectName("laktatClient");
     client->setMinimumSize(px(15135), px(10800));
-    setCentralWidget(client);
+    scroller->setWidget(client);
+    setCentralWidget(scroller);
     client->setFont(layout::fontOf(8.25));
 
     buildMenu();
@@ -118,6 +126,8 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     hidden.setColor(QPalette::Text, hidden.color(QPalette::Button));
     hiddenBox->setPalette(hidden);
     hiddenBox->lower();
+    // Only the import hand-over gives it the focus, never Tab or a click.
+    hiddenBox->setFocusPolicy(Qt::NoFocus);
 
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName("Timer1");

@@ -113,7 +113,10 @@ void RecordsController::startUp() {
     databaseFileName_ = qstr(split.fileName);
     workName_ = databaseFileName_;
     std::string beforePoint;
-    if (pathBeforeFirstPoint(str(savedPath_), beforePoint)) window_.createPanel().setTypedPath(qstr(beforePoint));
+    // The create box starts with an absolute path: a stored name without a
+    // folder lies in the working folder, as the database itself does.
+    if (pathBeforeFirstPoint(str(savedPath_), beforePoint))
+        window_.createPanel().setTypedPath(QDir::current().absoluteFilePath(qstr(beforePoint)));
     QString folder = programFolder_;
     if (!databaseFolder_.isEmpty() && QFileInfo(databaseFolder_).isDir()) folder = QDir(databaseFolder_).absolutePath();
     window_.fileList().setFolder(folder);  // the folder list shows it, the file list follows

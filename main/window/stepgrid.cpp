@@ -1,5 +1,7 @@
 #include "window/stepgrid.h"
 
+#include <algorithm>
+
 #include "core/disciplines.h"
 #include "window/layout.h"
 #include "window/text.h"
@@ -23,17 +25,24 @@ QChar commaKey(QChar c) { return c == ',' ? QChar('.') : c; }
 }  // namespace
 
 StepGrid::StepGrid(QWidget* c) : QObject(c) {
-    lactateHeader_ = label(c, "Label1", " Lactate (mmol/l)", 60, 3780, 675, 435);
-    auto* heartRateHeader = label(c, "Label2", "     Hr (b/min)", 720, 3780, 675, 435);
-    speedHeader_ = label(c, "Label3", "   Tempo  (met/min)", 1380, 3780, 1335, 435);
-    auto* perSecondHeader = label(c, "Label16", "Tempo      (met/sek)", 2070, 3780, 675, 435);
+    lactateHeader_ = heading(c, "Label1", " Lactate (mmol/l)", 60, 3780, 675, 435);
+    auto* heartRateHeader = heading(c, "Label2", "     Hr (b/min)", 720, 3780, 675, 435);
+    speedHeader_ = heading(c, "Label3", "   Tempo  (met/min)", 1380, 3780, 1335, 435);
+    auto* perSecondHeader = heading(c, "Label16", "Tempo      (met/sek)", 2070, 3780, 675, 435);
     perSecondHeader->hide();
-    paceHeader_ = label(c, "Label15", "Tempo  (min/km)", 2070, 3780, 675, 435);
-    per200mHeader_ = label(c, "Label50", "Tempo  (sek/200m)", 2700, 3780, 675, 435);
+    paceHeader_ = heading(c, "Label15", "Tempo  (min/km)", 2070, 3780, 675, 435);
+    per200mHeader_ = heading(c, "Label50", "Tempo  (sek/200m)", 2700, 3780, 675, 435);
     per200mHeader_->hide();
-    for (auto* l : {lactateHeader_, heartRateHeader, speedHeader_, paceHeader_, perSecondHeader, per200mHeader_}) {
+    for (Label* l : std::initializer_list<Label*>{lactateHeader_, heartRateHeader, speedHeader_, paceHeader_, perSecondHeader, per200mHeader_}) {
         l->setWordWrap(true);
         l->setGeometry(l->x(), px(3570), px(l == speedHeader_ ? 1335 : 675), px(645));
+        // A unit such as "(mmol/l)" is one word and breaks nowhere: a heading
+        // narrower than its widest word grows by the difference, half to the left.
+        int widest = 0;
+        for (const QString& word : l->text().split(' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, l->fontMetrics().horizontalAdvance(word));
+        if (const int grow = widest - l->width(); grow > 0)
+            l->setGeometry(l->x() - (grow + 1) / 2, l->y(), l->width() + grow, l->height());
         l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
     for (int i = 0; i < kSteps; ++i) {

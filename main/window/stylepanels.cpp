@@ -1,6 +1,7 @@
 #include "window/stylepanels.h"
 
 #include <QPalette>
+#include <algorithm>
 
 #include "chart/chartbox.h"
 #include "chart/style.h"
@@ -26,6 +27,26 @@ void textColourOf(QWidget* w, const QColor& c) {
         return;
     }
     setTextColour(w, c);
+}
+
+// Moves every control of the panel that starts at or right of `from` by `by`
+// pixels, the panel growing with them.
+void pushRight(QWidget* panel, int from, int by) {
+    if (by <= 0) return;
+    int right = 0;
+    for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->x() >= from) w->move(w->x() + by, w->y());
+        right = std::max(right, w->geometry().right());
+    }
+    if (right + px(120) > panel->width()) panel->resize(right + px(120), panel->height());
+}
+
+// Where the row captions of a column end, and a little room after them.
+int captionsEnd(QWidget* panel, std::initializer_list<const char*> captions) {
+    int end = 0;
+    for (const char* name : captions)
+        if (auto* l = panel->findChild<Label*>(name)) end = std::max(end, l->x() + l->fontMetrics().horizontalAdvance(l->text()));
+    return end + px(60);
 }
 
 }  // namespace
@@ -82,10 +103,12 @@ ScreenStylePanel::ScreenStylePanel(QWidget* c, chart::ChartBox& chart) : StylePa
     auto styleBox = [this, f](const QString& name, const QString& text, int left, int top, bool centred) {
         return addBox(f, name, text, left, top, 615, centred);
     };
-    label(f, "Label53", " Curve             1                         2  -  6", 1200, 240, 3000, 255)->setForeColour(kRed);
-    label(f, "Label51", "Lactate", 120, 540);
-    styleBox("Text44", "9", 1440, 510, false);
-    styleBox("Text43", "15", 2760, 510, false);
+    // The heading spans the row captions too: "Curve" heads them, "1" and
+    // "2  -  6" the boxes of the first and the later curves.
+    HeadingLabel* curves = heading(f, "Label53", " Curve             1                         2  -  6", 120, 240, 4080, 255);
+    curves->setForeColour(kRed);
+    Label* lactateRow = label(f, "Label51", "Lactate", 120, 540);
+    curves->setColumns({lactateRow, styleBox("Text44", "9", 1440, 510, false), styleBox("Text43", "15", 2760, 510, false)});
     swatch(f, "Shape1", 2100, 510, 345, 285);
     swatch(f, "Shape2", 3420, 510, 345, 285);
     label(f, "Label5", "Pulse", 120, 900);
@@ -117,6 +140,14 @@ ScreenStylePanel::ScreenStylePanel(QWidget* c, chart::ChartBox& chart) : StylePa
     styleBox("Text59", "7", 2100, 3660, true);
     swatch(f, "Frame9", 2820, 3705, 1155, 195);
     button(f, "Command12", "Close", 3360, 3990, 975, 315)->onClick = [this] { close(); };
+    // Wider fonts than the designer's would run each caption into the next:
+    // the columns right of a caption column move right until it fits.
+    int from = px(840);
+    pushRight(f, from, captionsEnd(f, {"Label51", "Label5", "Label52", "Label6", "Label9", "Label45", "Label48", "Label74"}) - from);
+    from = f->findChild<QWidget*>("Text22")->x();
+    pushRight(f, from, captionsEnd(f, {"Label7", "Label8", "Label47"}) - from);
+    from = f->findChild<QWidget*>("Text41")->x();
+    pushRight(f, from, captionsEnd(f, {"Label46", "Label49", "Label75"}) - from);
     for (QObject* o : f->children())
         if (auto* l = qobject_cast<Label*>(o)) l->setBackColour(kPanel);
     wirePreviews(&chart);
@@ -131,7 +162,9 @@ void ScreenStylePanel::colourHeartRateCaption() {
 }
 
 PrinterStylePanel::PrinterStylePanel(QWidget* c) : StylePanel(c) {
-    frame_ = frame(c, "Frame2", "Printer", 630, 1320, 4215, 5445);
+    // The panel is taller than designed: its "Close" gets a row of its own
+    // below the help lines' boxes instead of lying on their colour box.
+    frame_ = frame(c, "Frame2", "Printer", 630, 1320, 4215, 5805);
     frame_->setBackColour(kPanel);
     Frame* f = frame_;
     auto styleBox = [this, f](const QString& name, const QString& text, int left, int top) {
@@ -185,7 +218,7 @@ PrinterStylePanel::PrinterStylePanel(QWidget* c) : StylePanel(c) {
     styleBox("Text29", "1", 1560, top + 330);
     label(f, "Label34", "Color(0-15)", 2160, top + 360);
     styleBox("Text33", "0", 3420, top + 330);
-    Button* closeButton = button(f, "Command13", "Close", 3060, 4980, 975, 315);
+    Button* closeButton = button(f, "Command13", "Close", 3060, 5370, 975, 315);
     closeButton->setEnabled(false);
     closeButton->onClick = [this] { close(); };
     for (QObject* o : f->children())

@@ -51,6 +51,7 @@ void PlainScreenBackend::clear() { drawing_.fill(Qt::transparent); }
 
 void PlainScreenBackend::line(DevicePoint a, DevicePoint b, const chart::Pen& pen) {
     if (pen.drawStyle == 5) return;
+    if (toQPoint(a) == toQPoint(b)) return;  // a line of length zero sets nothing
     QPainter painter(&drawing_);
     painter.setPen(qtPen(pen));
     painter.drawLine(toQPoint(a), toQPoint(b));

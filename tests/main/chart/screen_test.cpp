@@ -45,6 +45,19 @@ TEST_F(ScreenTest, LineAndFilledCircleLandOnTheirPixels) {
     EXPECT_EQ(pixel(shot, 2, 28), qrgbOf(kBackground));
 }
 
+// The axis labels move to their corner with a line of length zero: it sets
+// no pixel, at any pen width.
+TEST_F(ScreenTest, LineOfLengthZeroSetsNothing) {
+    surface.setScale(0, 30, 40, 0);
+    for (int width : {1, 3}) {
+        surface.setDrawWidth(width);
+        surface.line(12, 12, 12, 12, rgb(255, 255, 255));
+    }
+    const QImage shot = screen.snapshot();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) ASSERT_EQ(pixel(shot, x, y), qrgbOf(kBackground)) << x << "," << y;
+}
+
 TEST_F(ScreenTest, TransparentFillLeavesTheInsideAndAHatchPaintsPartOfIt) {
     surface.setFillStyle(1);
     surface.circle(10, 15, 8, rgb(255, 255, 255));

@@ -131,7 +131,7 @@ const Control kControls[] = {
     {"File1", Kind::list, nullptr, false},
     {"Command7", Kind::button, "Close", false},
     {"Command8", Kind::button, "Erase", false},
-    {"Frame5", Kind::frame, "Create Database (drive:\\folder\\name)", true},
+    {"Frame5", Kind::frame, "Create Database (/folder/name)", true},
     {"Text55", Kind::text, nullptr, false},  // start-up writes the stored path into it
     {"Command4", Kind::button, "Create", false},
     {"Command5", Kind::button, "Close", false},

@@ -1,0 +1,256 @@
+// The window as a user sees it: no visible control covers another, every
+// caption fits its control in the font in use, panels hide what lies under
+// them and headings stand over their columns.
+#include <QApplication>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+#include <set>
+
+#include "support/started.h"
+#include "window/layout.h"
+
+using namespace harvel;
+using namespace harvel::test;
+
+namespace {
+
+// Overlaps the design wants: a frame that hides a label or box under it.
+const std::set<std::pair<QString, QString>> kDesignedOverlaps = {
+    {"Frame4", "Label70"},  // the caption lies under the history area
+    {"Frame7", "Text62"},   // the relay box of the import lies under the probe panel
+};
+
+// The panels opened on demand lie over the top left of the window.
+const std::set<QString> kPanelsOverTheWindow = {"fillista", "Frame5", "SSFrame3", "Frame1", "Frame2"};
+
+bool isControl(const QWidget* w) { return !w->objectName().isEmpty() && !w->objectName().startsWith("qt_"); }
+
+// The width a control needs for its caption in its own font, or 0 when it
+// shows none.
+int neededWidth(QWidget* w, QString& caption) {
+    const QFontMetrics m(w->font());
+    if (auto* h = dynamic_cast<layout::HeadingLabel*>(w)) {
+        int widest = 0;
+        for (const QString& line : h->lines()) widest = std::max(widest, m.horizontalAdvance(line));
+        caption = h->text();
+        return h->wordWrap() ? widest : m.horizontalAdvance(h->text());
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        caption = l->text();
+        return m.horizontalAdvance(caption.trimmed()) + 2 * l->frameWidth();
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        caption = b->text();
+        if (caption.isEmpty()) return 0;
+        const int text = m.horizontalAdvance(QString(caption).remove('&'));
+        if (qobject_cast<QPushButton*>(w)) return text + 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin);
+        const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                              w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        return text + indicator;
+    }
+    return 0;
+}
+
+// Pixels of a text in a pure colour, anti-aliased.
+bool redInk(const QColor& p) { return p.red() - std::max(p.green(), p.blue()) > 100; }
+
+// The left edges of the red headings in a band of a picture: the runs of red
+// columns, parted at the count - 1 widest gaps.
+std::vector<int> headingLefts(const QImage& picture, int top, int bottom, int count) {
+    std::vector<int> inked;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (redInk(picture.pixelColor(x, y))) {
+                inked.push_back(x);
+                break;
+            }
+    if (inked.empty()) return {};
+    std::vector<std::pair<int, std::size_t>> gaps;  // width, index of the run's first column
+    for (std::size_t i = 1; i < inked.size(); ++i)
+        if (inked[i] - inked[i - 1] > 1) gaps.emplace_back(inked[i] - inked[i - 1], i);
+    std::sort(gaps.begin(), gaps.end(), [](auto a, auto b) { return a.first > b.first; });
+    std::vector<int> lefts{inked.front()};
+    for (std::size_t g = 0; g + 1 < std::size_t(count) && g < gaps.size(); ++g) lefts.push_back(inked[gaps[g].second]);
+    std::sort(lefts.begin(), lefts.end());
+    return lefts;
+}
+
+struct Shown {
+    Started s;
+    Shown() {
+        s.window->resize(px(15135), px(10800) + s.window->menuBar()->sizeHint().height());
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    }
+    QImage grab() {
+        QApplication::processEvents();
+        return s.window->grab().toImage();
+    }
+    QRect inWindow(const QWidget* w) const { return QRect(w->mapTo(s.window.get(), QPoint(0, 0)), w->size()); }
+};
+
+}  // namespace
+
+class WindowLookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nothingCoveredNorCut_data();
+    void nothingCoveredNorCut();
+    void panelsHideWhatLiesUnder();
+    void headingsStandOverTheirColumns_data();
+    void headingsStandOverTheirColumns();
+    void smallScreenReachesEveryControl();
+    void quietControlsAndPlatformPaths();
+};
+
+void WindowLookTest::nothingCoveredNorCut_data() {
+    QTest::addColumn<QString>("opened");  // the menu item that opens a panel, or none
+    QTest::newRow("started") << "";
+    QTest::newRow("Screen") << QString::fromUtf8("Skärm");
+    QTest::newRow("Printer") << "Skrivare";
+    QTest::newRow("Database list") << "dbas1";
+    QTest::newRow("Create") << "creat";
+    QTest::newRow("Background") << "bakg";
+}
+
+void WindowLookTest::nothingCoveredNorCut() {
+    QFETCH(QString, opened);
+    Shown w;
+    if (!opened.isEmpty()) action(w.s.window.get(), opened)->trigger();
+    // The dates of two tests of one day differ only in the time of day.
+    historyCell(w.s.window.get(), "datex", 0)->setCaption("2026-12-16 09:05:30");
+    historyCell(w.s.window.get(), "datex", 1)->setCaption("2026-12-16 17:45:10");
+    QApplication::processEvents();
+    QStringList faults;
+    const QList<QWidget*> all = w.s.window->findChildren<QWidget*>();
+    for (QWidget* c : all) {
+        if (!isControl(c) || !c->isVisible()) continue;
+        QString caption;
+        const int needed = neededWidth(c, caption);
+        if (needed > c->width())
+            faults << QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(c->objectName(), caption).arg(needed).arg(c->width());
+        if (auto* h = dynamic_cast<layout::HeadingLabel*>(c); h && h->wordWrap()) {
+            const int tall = int(h->lines().size()) * h->fontMetrics().lineSpacing();
+            if (tall > h->height()) faults << QStringLiteral("%1 lines need %2 px, has %3").arg(c->objectName()).arg(tall).arg(h->height());
+        }
+        // The siblings above it in the stacking order cover it.
+        const QWidget* parent = c->parentWidget();
+        bool above = false;
+        for (QObject* o : parent->children()) {
+            if (o == c) {
+                above = true;
+                continue;
+            }
+            auto* other = qobject_cast<QWidget*>(o);
+            if (!above || !other || !isControl(other) || !other->isVisible()) continue;
+            // Neighbours may share their border line, as the step grid's boxes do.
+            const QRect shared = other->geometry().intersected(c->geometry());
+            if (shared.width() <= 1 || shared.height() <= 1) continue;
+            if (kDesignedOverlaps.count({other->objectName(), c->objectName()})) continue;
+            if (kPanelsOverTheWindow.count(other->objectName())) continue;
+            faults << QStringLiteral("%1 covers %2").arg(other->objectName(), c->objectName());
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+}
+
+void WindowLookTest::panelsHideWhatLiesUnder() {
+    // What the panel shows is the same whether the control under it is
+    // there or not.
+    struct Panel { const char* menu; const char* frame; const char* under; };
+    for (const Panel p : {Panel{"dbas1", "fillista", "Text4"}, {"bakg", "fillista", "Label64(0)"},
+                          {"creat", "Frame5", "Text4"}, {"Skrivare", "Frame2", "lakt1"}, {"dbas1", "fillista", "Frame4"}}) {
+        Shown w;
+        w.s.box("Text4")->setText("BLIXT OF THE NORTH");
+        w.s.box("Text21")->setText("220");
+        for (int i = 0; i < 6; ++i) lactateBox(w.s.window.get(), i)->setText("8.8");
+        action(w.s.window.get(), p.menu)->trigger();
+        auto* frame = control(w.s.window.get(), p.frame);
+        QVERIFY2(frame->isVisible(), p.frame);
+        const QRect area = w.inWindow(frame);
+        const QImage with = w.grab().copy(area);
+        control(w.s.window.get(), p.under)->hide();
+        const QImage without = w.grab().copy(area);
+        QVERIFY2(with == without, qPrintable(QStringLiteral("%1 shows %2").arg(p.frame, p.under)));
+    }
+}
+
+void WindowLookTest::headingsStandOverTheirColumns_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QStringList>("columns");
+    const QStringList speed{"datex", "labelx", "V200P", "Vla2", "Vla2P", "VLA4", "Vla4P", "Hr2x", "Hr2P", "Hr4x", "Hf4P"};
+    QTest::newRow("speed") << "SSOption5" << speed;
+    QTest::newRow("recovery") << "Option8"
+                              << speed + QStringList{"Hr5", "H5p", "Hr10", "H10p", "Hr20", "H20p"};
+}
+
+void WindowLookTest::headingsStandOverTheirColumns() {
+    QFETCH(QString, unit);
+    QFETCH(QStringList, columns);
+    Shown w;
+    option(w.s.window.get(), unit)->click();
+    const QImage picture = w.grab();
+    auto* frame = control(w.s.window.get(), "Frame4");
+    const QRect area = w.inWindow(frame);
+    const int firstRow = w.inWindow(historyCell(w.s.window.get(), "datex", 0)).top();
+    const std::vector<int> lefts = headingLefts(picture.copy(area.left(), area.top(), area.width(), firstRow - area.top()),
+                                                0, firstRow - area.top(), int(columns.size()));
+    QCOMPARE(int(lefts.size()), int(columns.size()));
+    for (int i = 0; i < columns.size(); ++i) {
+        const QRect cell = historyCell(w.s.window.get(), columns[i], 0)->geometry();
+        QVERIFY2(lefts[std::size_t(i)] >= cell.left() && lefts[std::size_t(i)] <= cell.right(),
+                 qPrintable(QStringLiteral("%1: heading at %2, cells %3..%4").arg(columns[i]).arg(lefts[std::size_t(i)])
+                                .arg(cell.left()).arg(cell.right())));
+    }
+    // The caption itself stays the designed header.
+    QVERIFY(control<Frame>(w.s.window.get(), "Frame4")->caption().startsWith(unit == "Option8" ? "     Date" : "       Date"));
+}
+
+void WindowLookTest::smallScreenReachesEveryControl() {
+    Started s;
+    s.window->show();
+    s.window->resize(1024, 600);
+    auto* scroller = qobject_cast<QScrollArea*>(s.window->centralWidget());
+    QVERIFY(scroller);
+    QApplication::processEvents();
+    QCOMPARE(s.window->height(), 600);
+    for (const char* n : {"Command9", "SSCOmmand15", "Command10", "SSCommand6"}) {
+        QWidget* button = control(s.window.get(), n);
+        scroller->ensureWidgetVisible(button);
+        QApplication::processEvents();
+        const QRect shown(button->mapTo(scroller->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(scroller->viewport()->rect().contains(shown), n);
+    }
+}
+
+void WindowLookTest::quietControlsAndPlatformPaths() {
+    Started s;
+    // Tab never stops on the relay box of the import.
+    QCOMPARE(control(s.window.get(), "Text62")->focusPolicy(), Qt::NoFocus);
+    // The create panel asks for a path of this platform and starts with one.
+    QCOMPARE(control<Frame>(s.window.get(), "Frame5")->caption(), QString("Create Database (/folder/name)"));
+    QCOMPARE(box(s.window.get(), "Text55")->text(), QDir(s.folder.path()).absoluteFilePath("Start"));
+    // The folder list shows the path down to the open folder, the open one chosen.
+    QDir(s.folder.path()).mkdir("Stable tests");
+    FileListPanel& files = s.window->fileList();
+    files.setFolder(s.folder.path());
+    auto* folders = control<ListBox>(s.window.get(), "Dir1");
+    QStringList shown;
+    for (int i = 0; i < folders->count(); ++i) shown << folders->item(i)->text();
+    QStringList expected{"/"};
+    for (const QString& part : QDir(s.folder.path()).absolutePath().split('/', Qt::SkipEmptyParts)) expected << part;
+    expected << "Stable tests";
+    QCOMPARE(shown, expected);
+    QCOMPARE(folders->currentItem()->text(), QDir(s.folder.path()).dirName());
+    // A double click on a folder of the path opens it.
+    folders->setCurrentItem(folders->item(0));
+    folders->onDblClick();
+    QCOMPARE(files.folder(), QString("/"));
+}
+
+QTEST_MAIN(WindowLookTest)
+#include "window_look_test.moc"

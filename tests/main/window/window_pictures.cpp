@@ -1,0 +1,72 @@
+// Writes pictures of the main window as a user sees it: just started, with
+// each style panel open, and after a calculation of a sample test. scripts/pictures.sh runs it.
+//
+//     window_pictures <folder>
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+#include <tuple>
+
+#include "support/started.h"
+
+using namespace harvel;
+using namespace harvel::test;
+
+namespace {
+
+bool save(QWidget* window, const QString& path) {
+    QApplication::processEvents();
+    const bool ok = window->grab().save(path, "PNG");
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_pictures <folder>\n");
+        return 2;
+    }
+    // Absolute now: the window makes its program folder the working folder.
+    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    Started s;
+    if (!s.loaded) {
+        std::fprintf(stderr, "the window did not start\n");
+        return 1;
+    }
+    MainWindow& w = *s.window;
+    w.showNormal();
+    // The designed client area under the menu bar, as on a large screen.
+    w.resize(px(15135), px(10800) + w.menuBar()->sizeHint().height());
+    bool ok = save(&w, out.filePath("window-started.png"));
+    // The two style panels, each opened over the window.
+    for (const auto& [menu, panel, file] : {std::tuple{"Sk\u00e4rm", "Frame1", "window-screen-panel.png"},
+                                            {"Skrivare", "Frame2", "window-printer-panel.png"}}) {
+        action(&w, QString::fromUtf8(menu))->trigger();
+        ok = save(&w, out.filePath(file)) && ok;
+        control(&w, panel)->hide();
+    }
+
+    // A trotting test: pace in min/km, lactate and heart rate of five steps.
+    s.find<OptionButton>("SSOption5")->click();
+    s.box("Text4")->setText("BLIXT");
+    s.box("Text5")->setText("Standardbred");
+    s.box("Text6")->setText("5");
+    s.box("Text7")->setText("Mare");
+    s.box("Text21")->setText("220");
+    const char* steps[][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"},
+                              {"6.8", "205", "1.45"}, {"9.5", "214", "1.38"}};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClicks(lactateBox(&w, i), steps[i][0]);
+        QTest::keyClicks(heartRateBox(&w, i), steps[i][1]);
+        QTest::keyClicks(speedBox(&w, i), steps[i][2]);
+    }
+    s.find<QPushButton>("Command9")->click();
+    ok = save(&w, out.filePath("window-calculated.png")) && ok;
+    return ok ? 0 : 1;
+}
