@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,15 @@ int main(int argc, char** argv) {
     });
     std::printf("read a %.2f MB configuration file (%zu chapters): %.1f ms (%.1f MB/s)\n",
                 configuration.size() / 1048576.0, nodes, readMs, configuration.size() / 1048576.0 / (readMs / 1000));
+
+    const std::size_t before = mallinfo2().uordblks;
+    {
+        XmlParser parser;
+        parseImageFile(parser, image.session(), QStringLiteral("\\Story.xml"));
+        const std::size_t held = mallinfo2().uordblks - before;
+        std::printf("its tree holds %.1f MB (%.1f bytes per byte read)\n", held / 1048576.0,
+                    double(held) / double(configuration.size()));
+    }
 
     // 1,000 variables, each referring to the next: the last value is met
     // through every level.

@@ -1,6 +1,6 @@
 # Writes the manual's pages from the texts below (run once; the pages are kept).
 import os, html
-OUT = os.path.join(os.path.dirname(__file__), '..', 'files')
+OUT = os.path.join(os.path.dirname(__file__), '..', 'book')
 
 def page(name, title, body, section=None):
     section = section or name

@@ -127,7 +127,7 @@ TokenKind DialectTokenizer::nextToken() {
     } else if (c == '"') {
         readDoubleQuoted();
     } else if (c == '\'' || c == '#') {
-        readQuotedPieces();
+        readQuotedRuns();
     } else if (c == '$') {
         ++pos_;
         while (isHexDigit(at(pos_))) ++pos_;
@@ -169,7 +169,7 @@ void DialectTokenizer::readDoubleQuoted() {
     token_ = stringToken;
 }
 
-void DialectTokenizer::readQuotedPieces() {
+void DialectTokenizer::readQuotedRuns() {
     // Quoted bytes and codes below 256 are bytes of the code page, whether
     // or not a higher code makes the value a wide string.
     stringValue_.clear();
@@ -278,9 +278,9 @@ void DialectTokenizer::checkToken(TokenKind kind) const {
 }
 
 void DialectTokenizer::checkTokens(std::initializer_list<TokenKind> kinds) const {
+    if (std::find(kinds.begin(), kinds.end(), token_) != kinds.end()) return;
     QString message;
     for (TokenKind kind : kinds) {
-        if (token_ == kind) return;
         if (!message.isEmpty()) message += errorText(texts::kExpectedOr);
         message += expectedMessage(kind);
     }

@@ -105,7 +105,7 @@ private:
     char at(std::size_t position) const { return buffer_[position]; }
     bool atCut() const { return pos_ == cut_ && !sourceDone_; }
     void readDoubleQuoted();
-    void readQuotedPieces();
+    void readQuotedRuns();
     void readNumber();
 
     ByteSource& source_;

@@ -1,5 +1,7 @@
 #include "config/xmldialect.h"
 
+#include <QSet>
+
 #include "config/errors.h"
 #include "storage/text.h"
 
@@ -101,11 +103,19 @@ private:
     void count() {
         if (++items_ > XmlParser::maxItems) notDialect();
     }
+    // Element and attribute names repeat: each spelling is held once.
+    QString sharedName(const QString& name) {
+        const auto found = names_.constFind(name);
+        if (found != names_.constEnd()) return *found;
+        names_.insert(name);
+        return name;
+    }
 
     DialectTokenizer tokens_;
     XmlNode* current_ = nullptr;
     bool inTag_ = false;
     std::size_t items_ = 0;
+    QSet<QString> names_;
 };
 
 std::unique_ptr<XmlNode> TreeBuilder::build() {
@@ -113,7 +123,7 @@ std::unique_ptr<XmlNode> TreeBuilder::build() {
     tokens_.checkToken('<');
     tokens_.nextToken();
     tokens_.checkToken(symbolToken);
-    auto root = std::make_unique<XmlNode>(tokens_.tokenString(), 0, 0, nullptr);
+    auto root = std::make_unique<XmlNode>(sharedName(tokens_.tokenString()), 0, 0, nullptr);
     count();
     current_ = root.get();
     inTag_ = true;
@@ -134,7 +144,7 @@ std::unique_ptr<XmlNode> TreeBuilder::build() {
 void TreeBuilder::readInTag() {
     switch (tokens_.token()) {
     case symbolToken: {
-        const QString name = tokens_.tokenString();
+        const QString name = sharedName(tokens_.tokenString());
         tokens_.nextToken();
         tokens_.checkToken('=');
         tokens_.nextToken();
@@ -170,7 +180,7 @@ void TreeBuilder::readInContent() {
         if (tokens_.token() == symbolToken) {
             if (current_->level() + 1 >= XmlParser::maxDepth) notDialect();
             count();
-            current_ = &current_->appendChild(tokens_.tokenString());
+            current_ = &current_->appendChild(sharedName(tokens_.tokenString()));
             inTag_ = true;
         } else {
             tokens_.nextToken();

@@ -663,7 +663,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     s.find<CheckBox>("SSCheck1")->setValue(1);
     w.stepGrid().metersPerMinute(2) = "400";
     w.evaluation().testResults[6][7] = 5;
-    harvel::moduleState().SampleCount = 40;
+    for (int i = 0; i < 40; ++i) harvel::moduleState().samples.add({5, 150});
     w.enterHeartRateOnly();
     w.clearAll();
     for (const char* n : boxes) QVERIFY2(s.box(n)->text().isEmpty(), n);
@@ -676,7 +676,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     QVERIFY(w.stepGrid().discipline().isEmpty());
     QVERIFY(w.stepGrid().metersPerMinute(2).isEmpty());
     QCOMPARE(w.evaluation().testResults[6][7], 0.0);
-    QCOMPARE(int(harvel::moduleState().SampleCount), 0);
+    QCOMPARE(harvel::moduleState().samples.count(), 0);
     // No visibility changes: heart-rate-only mode stays, its boxes now empty.
     QVERIFY(lactateBox(&w, 0)->isHidden());
     QVERIFY(s.find("Label1")->isHidden());

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "storage/errors.h"
+#include "../storage/testsupport.h"
 #include "storage/mfs.h"
 
 namespace tutorel::support {
@@ -29,15 +29,11 @@ inline std::unique_ptr<Mfs> imageWith(std::initializer_list<ImageFile> files) {
     return image;
 }
 
-// The message of the error that f throws, or "(none)".
+// The message of the error that f throws, or "<no failure>", as a standard
+// string for comparing with the tables' texts.
 template <typename F>
 std::string failureOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.message().toStdString();
-    }
-    return "(none)";
+    return ::failureOf(std::forward<F>(f)).toStdString();
 }
 
 }  // namespace tutorel::support

@@ -228,7 +228,7 @@ TEST(Story, FailuresOfLoadingAndOfStatuses) {
               "Could not convert variant of type (Null) into type (String)");
 
     EXPECT_EQ(failureOf([] { throwOnFailedStatus(Story::statusUnexpected); }), "OLE error 8000FFFF");
-    EXPECT_EQ(failureOf([] { throwOnFailedStatus(Story::statusOk); }), "(none)");
+    EXPECT_EQ(failureOf([] { throwOnFailedStatus(Story::statusOk); }), "<no failure>");
 }
 
 TEST(StoryLine, ChapterLevelOutOfRange) {

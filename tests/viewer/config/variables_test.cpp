@@ -128,7 +128,7 @@ TEST(Variables, ReferencesThatDoubleAtEveryLevelStop) {
     const Variables big = variablesOf({{"big", megabyte}});
     std::string text;
     for (int i = 0; i < 10; ++i) text += "%{big}";
-    EXPECT_EQ(failureOf([&] { big.expand(QString::fromStdString(text)); }), "(none)");
+    EXPECT_EQ(failureOf([&] { big.expand(QString::fromStdString(text)); }), "<no failure>");
     for (int i = 0; i < 10; ++i) text += "%{big}";
     EXPECT_EQ(failureOf([&] { big.expand(QString::fromStdString(text)); }),
               "Text grows too large while expanding variable \"big\"");

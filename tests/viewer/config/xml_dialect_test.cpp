@@ -238,13 +238,13 @@ TEST(TypedRead, UnconvertibleValuesFailWithTheConversionError) {
         std::string textError;
     } cases[] = {
         {"\"wide\"", "Could not convert variant of type (String) into type (Integer)",
-         "Could not convert variant of type (String) into type (Boolean)", "(none)"},
+         "Could not convert variant of type (String) into type (Boolean)", "<no failure>"},
         {"null", "Could not convert variant of type (Null) into type (Integer)",
          "Could not convert variant of type (Null) into type (Boolean)",
          "Could not convert variant of type (Null) into type (String)"},
-        {"1e20", "Could not convert variant of type (Double) into type (Integer)", "(none)", "(none)"},
+        {"1e20", "Could not convert variant of type (Double) into type (Integer)", "<no failure>", "<no failure>"},
         {"#8364", "Could not convert variant of type (OleStr) into type (Integer)",
-         "Could not convert variant of type (OleStr) into type (Boolean)", "(none)"},
+         "Could not convert variant of type (OleStr) into type (Boolean)", "<no failure>"},
     };
     const auto errorOf = [](auto read) { return support::failureOf(read); };
     for (const auto& c : cases) {
