@@ -37,7 +37,7 @@ inline bool waitForLoad(QWebEngineView& view) {
 
 // Runs script in the page and waits for its value (nothing when the wait
 // runs out).
-inline std::optional<QVariant> runScript(QWebEnginePage& page, const QString& script) {
+inline std::optional<QVariant> runScript(QWebEnginePage& page, const QString& script, int waitMs = kWaitMs) {
     bool done = false;
     QVariant value;
     page.runJavaScript(script, [&](const QVariant& v) {
@@ -46,7 +46,7 @@ inline std::optional<QVariant> runScript(QWebEnginePage& page, const QString& sc
     });
     QElapsedTimer clock;
     clock.start();
-    while (!done && clock.elapsed() < kWaitMs) QTest::qWait(5);
+    while (!done && clock.elapsed() < waitMs) QTest::qWait(5);
     if (!done) return std::nullopt;
     return value;
 }

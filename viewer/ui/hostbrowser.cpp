@@ -27,7 +27,10 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
             if (sameName(current.scheme, parts.scheme)) rest = combineInImage(withoutQueryAndFragment(current.rest), rest);
         }
         const QUrl canonical = engineUrl(QString(parts.scheme + u':' + rest));
-        if (isMainFrame && canonical != url) {
+        // One turn per address: an address that does not come back the same
+        // is shown as it stands rather than turned again.
+        if (isMainFrame && canonical != url && canonical != turnedTo_) {
+            turnedTo_ = canonical;
             QTimer::singleShot(0, this, [this, canonical] { setUrl(canonical); });
             return false;
         }

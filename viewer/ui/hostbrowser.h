@@ -58,6 +58,7 @@ protected:
 
 private:
     ExternalOpener opener_;
+    QUrl turnedTo_;  // the last address a link was turned into
 };
 
 class HostBrowser : public QWebEngineView, public BrowserControl {

@@ -209,6 +209,25 @@ private slots:
         QCOMPARE(call(*w, script), answer);
     }
 
+    // A page that calls the viewer in a tight loop, half the calls wrong:
+    // every call answers, and the viewer goes on serving afterwards. (Each
+    // call is a synchronous request of a few milliseconds, so the loop is
+    // kept to a few thousand calls; the benchmark measures the rate.)
+    void manyCallsInALoop() {
+        auto w = startViewer();
+        QVERIFY(w);
+        const auto counts = runScript(*w->browser()->page(),
+                                      "(function(){var ok=0,refused=0;for(var i=0;i<4000;i++){try{"
+                                      "if(i%2){window.external.Story.NextChapter('x');}"
+                                      "else if(window.external.Story.Current==='\\\\p1.htm'){ok++;}"
+                                      "}catch(e){if(e.message==='Type mismatch.'){refused++;}}}"
+                                      "return ok+' '+refused;})()",
+                                      10 * 60 * 1000);
+        QVERIFY(counts);
+        QCOMPARE(counts->toString(), "2000 2000");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.Next()"), "two");
+    }
+
     void showUserFormWaitsForTheModalWindow() {
         auto w = startViewer();
         QVERIFY(w);
@@ -275,6 +294,26 @@ private slots:
         QCOMPARE(call(*w, "(window.external.Terminate(), 'answered')"), "answered");
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWaitMs);
         QVERIFY(!w->isVisible());
+    }
+
+    void escapeClosesTheMainWindowButNotFromAUserWindow() {
+        auto w = startViewer();
+        QVERIFY(w);
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        bool formStayed = false;
+        whileUserFormShown([&](UserFormWindow* form) {
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == form, kWaitMs);
+            QTest::keyClick(form, Qt::Key_Escape);
+            QTest::qWait(100);
+            formStayed = form->isVisible() && closed.isEmpty();
+        });
+        QVERIFY(runScript(*w->browser()->page(), "window.external.ShowUserForm('Probe'), 1"));
+        QVERIFY(formStayed);
+        QVERIFY(closed.isEmpty());
+        w->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == w.get(), kWaitMs);
+        QTest::keyClick(w->browser()->focusProxy() ? w->browser()->focusProxy() : w->browser(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWaitMs);
     }
 
     void pagesFromOutsideHaveNoScriptingObject_data() {
