@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: viewer_bench PROGRAM [requests]\n");
         return 2;
     }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     const QString program = QString::fromLocal8Bit(argv[1]);
     const int requests = argc > 2 ? std::atoi(argv[2]) : 2000;
     tutorel::registerViewerSchemes();
@@ -107,13 +108,13 @@ int main(int argc, char** argv) {
                 clock.nsecsElapsed() / 1000.0 / (requests * 10), bytes / (requests * 10));
 
     QWebEnginePage& page = *window.browser()->page();
-    const double fetchMs = evaluate(page, QString("(async function(){var t=performance.now();"
-                                                  "for(var i=0;i<%1;i++){await (await fetch('mfs:/testday.htm?'+i)).text();}"
-                                                  "return performance.now()-t;})().then(function(v){window.took=v;}),0")
-                                              .arg(requests));
-    (void)fetchMs;
-    double took = -1;
-    while ((took = evaluate(page, "window.took === undefined ? -1 : window.took")) < 0) QTest::qWait(10);
+    // The engine's fetch() refuses custom schemes; a page's own request
+    // object reaches them.
+    const double took = evaluate(page, QString("(function(){var t=performance.now();"
+                                               "for(var i=0;i<%1;i++){var r=new XMLHttpRequest();"
+                                               "r.open('GET','mfs:/testday.htm?'+i,false);r.send();}"
+                                               "return performance.now()-t;})()")
+                                           .arg(requests));
     std::printf("page from the image (through the engine): %.1f us per request\n", took * 1000.0 / requests);
 
     const double callMs = evaluate(page, QString("(function(){var t=performance.now();"
