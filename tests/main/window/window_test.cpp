@@ -43,6 +43,7 @@ private slots:
     void calculateLeavesNoStaleResult();
     void delayPumpsEvents();
     void helpWithoutViewerDoesNothing();
+    void helpStartsTheViewerFromTheProgramFolder();
     void menuShortcutsReachTheMenuFromABox();
     void folderListShowsTheStoredFolder();
     void exitWritesTheWholeFile();
@@ -529,6 +530,20 @@ void WindowTest::delayPumpsEvents() {
 void WindowTest::helpWithoutViewerDoesNothing() {
     Started s;
     action(&*s.window, "Help")->trigger();
+    QVERIFY(s.dialogs.shown.empty());
+}
+
+// A stand-in viewer in the program folder notes where it ran and with which
+// arguments; Help starts it without arguments from the program folder.
+void WindowTest::helpStartsTheViewerFromTheProgramFolder() {
+    Started s;
+    s.folder.write("Tutorel", "#!/bin/sh\npwd > started.tmp\necho \"[$*]\" >> started.tmp\nmv started.tmp started\n");
+    QFile::setPermissions(s.folder.path("Tutorel"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    action(&*s.window, "Help")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.folder.path("started")), 20000);
+    const QStringList lines = QString::fromUtf8(s.folder.read("started")).split('\n');
+    QCOMPARE(QFileInfo(lines.value(0)).canonicalFilePath(), QFileInfo(s.folder.path()).canonicalFilePath());
+    QCOMPARE(lines.value(1), QString("[]"));
     QVERIFY(s.dialogs.shown.empty());
 }
 
