@@ -34,6 +34,8 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Wi
     g_splashClosed = false;
 }
 
+SplashWindow::~SplashWindow() { g_splashClosed = true; }
+
 bool SplashWindow::loadPicture(const QString& fileName, const QByteArray& bytes, int intervalSeconds, bool closeOnClick) {
     const int interval = std::clamp(intervalSeconds, 0, 10);
     closeOnClick_ = closeOnClick;

@@ -25,6 +25,7 @@ class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     SplashWindow();
+    ~SplashWindow() override;
 
     // ShowSplashImage: loads the picture of that file name's type (another
     // type loads nothing), sizes and centres the window on the screen and
