@@ -49,6 +49,15 @@ std::unique_ptr<Mfs> fullImage() {
                       {"\\toolbar\\pics\\photo.jpg", pictureFile(24, 24, "JPEG", Qt::red)}});
 }
 
+// The toolbar of a window, built from the full file.
+struct BuiltToolbar {
+    QMainWindow window;
+    QToolBar* bar = new QToolBar(&window);
+    ViewerToolbar toolbar{bar, &window};
+    std::unique_ptr<Mfs> image = fullImage();
+    BuiltToolbar() { toolbar.build(namingToolbar("\\toolbar\\ToolButtons.xml"), look(), *image); }
+};
+
 }  // namespace
 
 class ToolbarTest : public QObject {
@@ -56,11 +65,10 @@ class ToolbarTest : public QObject {
 
 private slots:
     void buildsEveryButtonInFileOrder() {
-        QMainWindow window;
-        auto* bar = new QToolBar(&window);
-        ViewerToolbar toolbar(bar, &window);
-        const auto image = fullImage();
-        toolbar.build(namingToolbar("\\toolbar\\ToolButtons.xml"), look(), *image);
+        BuiltToolbar built;
+        ViewerToolbar& toolbar = built.toolbar;
+        QToolBar* bar = built.bar;
+        const auto& image = built.image;
 
         const std::vector<std::uint8_t> kinds = {3, 4, 5, 6, 0, 7, 8, 1, 2, 12, 11, 13, 14, 15, 16, 17, 9, 10, 99};
         QCOMPARE(toolbar.buttonKinds(), kinds);
@@ -111,10 +119,8 @@ private slots:
     }
 
     void reportsClicksByKind() {
-        QMainWindow window;
-        ViewerToolbar toolbar(new QToolBar(&window), &window);
-        const auto image = fullImage();
-        toolbar.build(namingToolbar("\\toolbar\\ToolButtons.xml"), look(), *image);
+        BuiltToolbar built;
+        ViewerToolbar& toolbar = built.toolbar;
         QSignalSpy clicked(&toolbar, &ViewerToolbar::buttonClicked);
         QSignalSpy searched(&toolbar, &ViewerToolbar::searchRequested);
         QSignalSpy marked(&toolbar, &ViewerToolbar::bookMarkChosen);
@@ -146,10 +152,8 @@ private slots:
     }
 
     void printSectionsSwitchThePrintButton() {
-        QMainWindow window;
-        ViewerToolbar toolbar(new QToolBar(&window), &window);
-        const auto image = fullImage();
-        toolbar.build(namingToolbar("\\toolbar\\ToolButtons.xml"), look(), *image);
+        BuiltToolbar built;
+        ViewerToolbar& toolbar = built.toolbar;
         QSignalSpy chosen(&toolbar, &ViewerToolbar::printSectionChosen);
         toolbar.setPrintSections({});
         QCOMPARE(toolbar.printButton()->menu(), nullptr);
