@@ -101,6 +101,7 @@ void ViewerToolbar::clear() {
     onClick_.clear();
     bookMarks_.clear();
     actions_.clear();
+    buttons_.clear();
     printButton_ = nullptr;
 }
 
@@ -123,15 +124,16 @@ void ViewerToolbar::build(const WindowSettings& settings, const ToolbarOptions& 
 
     loadPictures(file, systemImage, look);
     const QColor textColor = configurationColour(look.textColor);
+    // Hidden while it fills: a shown toolbar lays itself out after every button.
+    toolbar_->hide();
     for (std::size_t i = 0; i < file.buttons.size(); ++i) {
         kinds_.push_back(file.buttons[i].kind);
         onClick_.append(file.buttons[i].onClick);
     }
     for (std::size_t i = 0; i < file.buttons.size(); ++i) {
-        addButton(int(i), file.buttons[i], textColor);
-        if (QToolButton* made = button(int(i))) {
+        if (QToolButton* made = addButton(int(i), file.buttons[i], textColor)) {
             made->setAutoRaise(look.flat);
-            if (kinds_[i] != 0) made->setFixedSize(look.buttonWidth, look.buttonHeight);
+            made->setFixedSize(look.buttonWidth, look.buttonHeight);
         }
     }
     toolbar_->show();
@@ -149,12 +151,13 @@ void ViewerToolbar::loadPictures(const ToolButtonsFile& file, Mfs& systemImage, 
     }
 }
 
-void ViewerToolbar::addButton(int index, const ToolbarButton& definition, const QColor& textColor) {
+QToolButton* ViewerToolbar::addButton(int index, const ToolbarButton& definition, const QColor& textColor) {
     if (definition.kind == std::uint8_t(ToolButtonKind::separator)) {
         QAction* separator = toolbar_->addSeparator();
         separator->setData(index);
         actions_.push_back(separator);
-        return;
+        buttons_.push_back(nullptr);
+        return nullptr;
     }
     QAction* action = toolbar_->addAction(definition.caption);
     action->setToolTip(definition.caption);
@@ -163,7 +166,10 @@ void ViewerToolbar::addButton(int index, const ToolbarButton& definition, const 
         !images_[std::size_t(definition.imageIndex)].isNull())
         action->setIcon(QIcon(images_[std::size_t(definition.imageIndex)]));
     actions_.push_back(action);
-    QToolButton* made = button(index);
+    // The toolbar's own button for the action (found once: the search is
+    // linear in the number of buttons).
+    QToolButton* made = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action));
+    buttons_.push_back(made);
     if (made) {
         made->setObjectName(QStringLiteral("ToolButton(%1)").arg(index));
         QPalette palette = made->palette();
@@ -177,10 +183,10 @@ void ViewerToolbar::addButton(int index, const ToolbarButton& definition, const 
             made->setMenu(fontSizeMenu_);
             made->setPopupMode(QToolButton::MenuButtonPopup);
         }
-        return;
+        return made;
     case ToolButtonKind::search:
         connect(action, &QAction::triggered, this, &ViewerToolbar::searchRequested);
-        return;
+        return made;
     case ToolButtonKind::favourites:
         bookMarks_.clear();
         for (std::size_t j = 0; j < definition.bookMarks.size(); ++j) {
@@ -198,7 +204,7 @@ void ViewerToolbar::addButton(int index, const ToolbarButton& definition, const 
             made->setMenu(bookMarksMenu_);
             made->setPopupMode(QToolButton::MenuButtonPopup);
         }
-        return;
+        return made;
     case ToolButtonKind::print:
         printButton_ = made;
         if (made) {
@@ -213,6 +219,7 @@ void ViewerToolbar::addButton(int index, const ToolbarButton& definition, const 
     connect(action, &QAction::triggered, this, [this, index, kind] {
         if (index >= 0 && index < onClick_.size()) emit buttonClicked(kind);
     });
+    return made;
 }
 
 QAction* ViewerToolbar::buttonAction(int index) const {
@@ -220,8 +227,7 @@ QAction* ViewerToolbar::buttonAction(int index) const {
 }
 
 QToolButton* ViewerToolbar::button(int index) const {
-    QAction* action = buttonAction(index);
-    return action ? qobject_cast<QToolButton*>(toolbar_->widgetForAction(action)) : nullptr;
+    return index >= 0 && std::size_t(index) < buttons_.size() ? buttons_[std::size_t(index)] : nullptr;
 }
 
 void ViewerToolbar::setPrintSections(const QStringList& ids) {

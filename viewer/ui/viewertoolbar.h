@@ -80,7 +80,7 @@ signals:
 private:
     void buildFontSizeMenu();
     void loadPictures(const ToolButtonsFile& file, Mfs& systemImage, const ToolbarOptions& look);
-    void addButton(int index, const ToolbarButton& definition, const QColor& textColor);
+    QToolButton* addButton(int index, const ToolbarButton& definition, const QColor& textColor);
     void clear();
 
     QToolBar* toolbar_;
@@ -91,7 +91,8 @@ private:
     std::vector<std::uint8_t> kinds_;
     QStringList onClick_;
     std::vector<BookMark> bookMarks_;
-    std::vector<QAction*> actions_;
+    std::vector<QAction*> actions_;      // a separator's own action
+    std::vector<QToolButton*> buttons_;  // nullptr for a separator
     QToolButton* printButton_ = nullptr;
     int zoom_ = 2;
 };
