@@ -79,19 +79,31 @@ bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
     return done && ok;
 }
 
-bool PrintWindow::printTo(QPrinter& printer) {
+bool PrintWindow::printTo(QPrinter& printer) { return printView(*browser_, printer); }
+
+bool printView(QWebEngineView& view, QPrinter& printer) {
     bool result = false;
     QEventLoop loop;
     bool done = false;
-    connect(browser_, &QWebEngineView::printFinished, &loop, [&](bool success) {
+    QObject::connect(&view, &QWebEngineView::printFinished, &loop, [&](bool success) {
         result = success;
         done = true;
         loop.quit();
     });
-    browser_->print(&printer);
+    view.print(&printer);
     QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
     if (!done) loop.exec();
     return done && result;
+}
+
+void showPrintPreview(QWebEngineView& view, QWidget* parent) {
+    // The screen's resolution is enough to look at, and quick to draw.
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&view](QPrinter* target) { printView(view, *target); });
+    dialog.exec();
 }
 
 void PrintWindow::print() {
@@ -100,13 +112,7 @@ void PrintWindow::print() {
     printTo(printer);
 }
 
-void PrintWindow::preview() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrintPreview"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { printTo(*target); });
-    dialog.exec();
-}
+void PrintWindow::preview() { showPrintPreview(*browser_, this); }
 
 bool PrintWindow::printToPdf(const QString& path) {
     bool result = false;

@@ -47,6 +47,12 @@ private:
     QWebEngineView* browser_; // webPrint
 };
 
+// Prints what view shows to printer and waits until it is done (bounded);
+// true on success.
+bool printView(QWebEngineView& view, QPrinter& printer);
+// The print preview dialog over what view shows.
+void showPrintPreview(QWebEngineView& view, QWidget* parent);
+
 // Asks the page for its printable sections (div ids ending in "PAGE", any
 // case), in document order; done gets them when the page answers.
 void findPrintSections(QWebEnginePage& page, std::function<void(const QStringList& ids)> done);

@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -176,6 +178,20 @@ private slots:
         dialogs.file = dir.filePath(QStringLiteral("printer.pdf"));
         window.findChild<QAction*>("tbtnPrint")->trigger();
         QCOMPARE(pdfPages(dialogs.file), 1);
+
+        // Preview: the preview dialog opens over the document and closes.
+        bool previewShown = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && preview->isVisible()) {
+                    previewShown = true;
+                    preview->reject();
+                }
+        });
+        poll.start(50);
+        window.findChild<QAction*>("tbtnPreview")->trigger();
+        QVERIFY(previewShown);
     }
 
     void unclosedSectionMarkStillPrints() {
