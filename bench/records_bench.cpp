@@ -1,6 +1,15 @@
 // Saving, searching and loading with 100,000 stored tests: the database calls
 // alone and the window's commands over them.
+// The two queries behind the value list of names and the test list of one
+// horse are also timed against the same query in the sqlite3 shell, in
+// processor time, as pairs within one run.
 //   records_bench [stored tests]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +86,103 @@ bool fill(const std::string& path, int tests) {
     return true;
 }
 
+// Processor time of this process so far, in milliseconds.
+double processorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Processor time (user + system) the sqlite3 shell reports for a statement,
+// in a fresh shell on the file: its first run (a fresh connection, as the
+// program opens one for every query) and a second run in the same session
+// (schema and page cache warm). The rows are read and dropped.
+struct ShellTimes {
+    double first = 0, again = 0;
+};
+
+std::optional<ShellTimes> shellMs(const std::string& file, const std::string& sql) {
+    // The shell reports its timer for statements it reads as input.
+    const std::string script = file + ".sql";
+    if (FILE* f = std::fopen(script.c_str(), "w")) {
+        std::fprintf(f, ".timer on\n%s\n%s\n", sql.c_str(), sql.c_str());
+        std::fclose(f);
+    } else {
+        return std::nullopt;
+    }
+    int out[2];
+    if (::pipe(out) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, script.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string shell = "sqlite3", batch = "-batch", readonly = "-readonly";
+    std::string fileArg = file;
+    char* argv[] = {shell.data(), batch.data(), readonly.data(), fileArg.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(out[0]);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    // "Run Time: real 0.012 user 0.010123 sys 0.001234", once per statement
+    std::vector<double> runs;
+    for (std::size_t at = text.find("Run Time:"); at != std::string::npos; at = text.find("Run Time:", at + 1)) {
+        double real = 0, user = 0, sys = 0;
+        if (std::sscanf(text.c_str() + at, "Run Time: real %lf user %lf sys %lf", &real, &user, &sys) == 3)
+            runs.push_back((user + sys) * 1e3);
+    }
+    if (runs.size() != 2) return std::nullopt;
+    return ShellTimes{runs[0], runs[1]};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Pairs of (this program, the shell) in turn; prints the medians and the
+// median of the pairs' ratios against the shell's first and repeated run.
+void againstShell(const char* what, int rounds, const std::function<void()>& run, const std::string& file,
+                  const std::string& sql) {
+    std::vector<double> own, first, again, ratioFirst, ratioAgain;
+    for (int r = 0; r < rounds; ++r) {
+        const double t0 = processorMs();
+        run();
+        own.push_back(processorMs() - t0);
+        const std::optional<ShellTimes> s = shellMs(file, sql);
+        if (!s) {
+            std::printf("%-28s the sqlite3 shell could not be run\n", what);
+            return;
+        }
+        first.push_back(s->first);
+        again.push_back(s->again);
+        ratioFirst.push_back(own.back() / std::max(s->first, 1e-3));
+        ratioAgain.push_back(own.back() / std::max(s->again, 1e-3));
+    }
+    // The fastest runs as well: on a busy machine they vary least.
+    auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("%-24s %6.2f ms | shell %6.2f ms, ratio %.2f | shell again %6.2f ms, ratio %.2f\n", what, median(own),
+                median(first), median(ratioFirst), median(again), median(ratioAgain));
+    std::printf("%-24s %6.2f ms | shell %6.2f ms, ratio %.2f | shell again %6.2f ms, ratio %.2f   (fastest runs)\n", "",
+                fastest(own), fastest(first), fastest(own) / fastest(first), fastest(again), fastest(own) / fastest(again));
+}
+
+std::string columnsForShell() {
+    std::string out;
+    for (Field f : harvel::records::allFields()) out += std::string(", \"") + harvel::records::fieldName(f) + "\"";
+    return out;
+}
+
 class NoDialogs : public harvel::Dialogs {
 public:
     harvel::Answer message(QWidget*, const QString& text, const QString&, harvel::Buttons) override {
@@ -116,6 +223,14 @@ int main(int argc, char** argv) {
     std::printf("  %zu tests\n", found.size());
     measure("test list of one sex (half of all tests)", 5, [&] { db.find(Field::Kon, "Sto", found); });
     std::printf("  %zu tests\n", found.size());
+
+    // The shell has no collation of ours; NOCASE is its nearest one.
+    std::printf("\nprocessor time against the sqlite3 shell (COLLATE NOCASE there), 31 pairs\n");
+    againstShell("value list of names", 31, [&] { db.distinctValues(Field::Namn, values); }, path,
+                 "SELECT DISTINCT \"Namn\" COLLATE NOCASE FROM \"MyTable\" WHERE \"Namn\" IS NOT NULL AND \"Namn\" <> ''"
+                 " ORDER BY 1;");
+    againstShell("test list of one horse", 31, [&] { db.find(Field::Namn, "Horse 0042", found); }, path,
+                 "SELECT rowid" + columnsForShell() + " FROM \"MyTable\" WHERE \"Namn\" = 'Horse 0042' COLLATE NOCASE;");
 
     std::printf("\nwindow commands\n");
     NoDialogs dialogs;

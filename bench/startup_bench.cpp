@@ -1,17 +1,25 @@
-// Time from process start to the main window shown, and from Exit to the
-// end of the process. Runs the window in a child process per round.
+// Start-up against a bare Qt main window, in the same run: process start to
+// the first paint of the window (what a user waits for) and peak memory, for
+// the Harvel main window and for a bare QMainWindow of the same size built by
+// this benchmark. Each round starts both as child processes, alternately.
+// For comparison also a bare window that shows one label (any window with
+// text loads the fonts). Also times Exit to the end of the process.
 //   startup_bench [rounds]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <ctime>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -28,60 +36,153 @@ long long nowNs() {
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-int child(int argc, char** argv, const char* folder, const char* stampFile) {
+// Notes the first paint event of a window.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// Shows the window and returns when its first paint is on the screen.
+long long showAndWaitForPaint(QWidget& window) {
+    FirstPaint paint(&window);
+    window.show();
+    while (!paint.painted) QCoreApplication::processEvents();
+    return nowNs();
+}
+
+// Processor time of this process so far (user and system), ns.
+long long processorNs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ns = [](const timeval& t) { return t.tv_sec * 1000000000LL + t.tv_usec * 1000LL; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
+void writeStamps(const char* stampFile, long long painted, long long exitAt) {
+    const long long processor = processorNs();
+    FILE* f = std::fopen(stampFile, "w");
+    if (!f) std::exit(2);
+    std::fprintf(f, "%lld %lld %lld\n", painted, exitAt, processor);
+    std::fclose(f);
+}
+
+int harvelChild(int argc, char** argv, const char* folder, const char* stampFile) {
     QApplication app(argc, argv);
     harvel::MainWindow window(folder);
     if (!window.load()) return 1;
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed()) QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const long long shown = nowNs();
-    FILE* f = std::fopen(stampFile, "w");
-    std::fprintf(f, "%lld\n", shown);
-    const long long exitAt = nowNs();
-    std::fprintf(f, "%lld\n", exitAt);
-    std::fclose(f);
+    const long long painted = showAndWaitForPaint(window);
+    writeStamps(stampFile, painted, nowNs());
     window.exitProgram();  // ends the process
     return 0;
+}
+
+int bareChild(int argc, char** argv, const char* stampFile, bool withText) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle("Harvel");
+    if (withText) window.setCentralWidget(new QLabel("Harvel"));
+    if (QScreen* screen = window.screen()) window.resize(screen->geometry().size());
+    const long long painted = showAndWaitForPaint(window);
+    writeStamps(stampFile, painted, nowNs());
+    return 0;
+}
+
+struct Round {
+    double startMs = 0, exitMs = 0, peakMb = 0, processorMs = 0;
+};
+
+Round runChild(const std::vector<std::string>& arguments, const std::string& stamps) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) std::exit(1);
+    self[n] = 0;
+    std::vector<char*> args{self};
+    for (const std::string& a : arguments) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::remove(stamps.c_str());
+    const long long t0 = nowNs();
+    pid_t pid = 0;
+    posix_spawn_file_actions_t quiet;  // the children's Qt notes are not wanted here
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&pid, self, &quiet, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) std::exit(1);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const long long t1 = nowNs();
+    long long painted = 0, exitAt = 0, processor = 0;
+    FILE* f = std::fopen(stamps.c_str(), "r");
+    if (!f || std::fscanf(f, "%lld %lld %lld", &painted, &exitAt, &processor) != 3) {
+        std::fprintf(stderr, "child %s gave no stamps\n", arguments[1].c_str());
+        std::exit(1);
+    }
+    std::fclose(f);
+    return {(painted - t0) / 1e6, (t1 - exitAt) / 1e6, usage.ru_maxrss / 1024.0, processor / 1e6};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::string(argv[1]) == "--child") return child(argc, argv, argv[2], argv[3]);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    if (argc >= 5 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "harvel")
+        return harvelChild(argc, argv, argv[3], argv[4]);
+    if (argc >= 4 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "bare")
+        return bareChild(argc, argv, argv[3], false);
+    if (argc >= 4 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "label")
+        return bareChild(argc, argv, argv[3], true);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
     QFile::copy(QString(HARVEL_SOURCE_DIR) + "/assets/def4.txt", dir.filePath("def4.txt"));
     const std::string stamps = folder + "/stamps";
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::vector<double> start, end;
+
+    std::vector<double> start, bareStart, labelStart, exitTime, peak, barePeak, labelPeak, ratios, cpu, bareCpu;
     for (int r = 0; r < rounds; ++r) {
-        char self[4096];
-        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n <= 0) return 1;
-        self[n] = 0;
-        char* args[] = {self, const_cast<char*>("--child"), const_cast<char*>(folder.c_str()),
-                        const_cast<char*>(stamps.c_str()), nullptr};
-        const long long t0 = nowNs();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self, nullptr, nullptr, args, environ) != 0) return 1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const long long t1 = nowNs();
-        long long shown = 0, exitAt = 0;
-        FILE* f = std::fopen(stamps.c_str(), "r");
-        if (!f || std::fscanf(f, "%lld %lld", &shown, &exitAt) != 2) return 1;
-        std::fclose(f);
-        start.push_back((shown - t0) / 1e6);
-        end.push_back((t1 - exitAt) / 1e6);
+        const Round bare = runChild({"--child", "bare", stamps}, stamps);
+        const Round label = runChild({"--child", "label", stamps}, stamps);
+        labelStart.push_back(label.startMs);
+        labelPeak.push_back(label.peakMb);
+        const Round harvel = runChild({"--child", "harvel", folder, stamps}, stamps);
+        start.push_back(harvel.startMs);
+        exitTime.push_back(harvel.exitMs);
+        peak.push_back(harvel.peakMb);
+        bareStart.push_back(bare.startMs);
+        cpu.push_back(harvel.processorMs);
+        bareCpu.push_back(bare.processorMs);
+        barePeak.push_back(bare.peakMb);
+        ratios.push_back(harvel.startMs / bare.startMs);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    std::printf("rounds %d\nstart to window shown: median %.1f ms (min %.1f)\nExit to process end: median %.1f ms (min %.1f)\n",
-                rounds, median(start), *std::min_element(start.begin(), start.end()), median(end),
-                *std::min_element(end.begin(), end.end()));
+    std::printf("rounds %d\n", rounds);
+    std::printf("start to first paint: Harvel %.1f ms, bare QMainWindow %.1f ms (medians)\n", median(start),
+                median(bareStart));
+    std::printf("start-up ratio: %.2f (median of paired rounds %.2f; goal 1.5 or less)\n",
+                median(start) / median(bareStart), median(ratios));
+    std::printf("processor time to first paint: Harvel %.1f ms, bare QMainWindow %.1f ms, ratio %.2f "
+                "(steadier than the times on a busy machine)\n",
+                median(cpu), median(bareCpu), median(cpu) / median(bareCpu));
+    std::printf("peak memory: Harvel %.1f MB, bare QMainWindow %.1f MB, ratio %.2f (goal 1.3 or less)\n",
+                median(peak), median(barePeak), median(peak) / median(barePeak));
+    std::printf("bare window with one label: start-up ratio %.2f, peak memory ratio %.2f (%.1f ms, %.1f MB)\n",
+                median(labelStart) / median(bareStart), median(labelPeak) / median(barePeak), median(labelStart),
+                median(labelPeak));
+    std::printf("Exit to process end: median %.1f ms (min %.1f)\n", median(exitTime),
+                *std::min_element(exitTime.begin(), exitTime.end()));
     return 0;
 }

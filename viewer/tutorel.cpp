@@ -1,19 +1,29 @@
-// Tutorel, the help-book viewer. For now it loads its two embedded images
-// (the system files and the book) and ends: status 0 when both load, else the
-// error's text on standard error and status 1.
+// Tutorel, the help-book viewer: it shows the book packed into its own
+// program file. It reads no command line. When start-up fails, the error's
+// text goes to standard error (and into a message box where a screen can
+// show one) and the program ends with status 1.
+#include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 
-#include "storage/resources.h"
+#include "protocol/schemehandler.h"
+#include "ui/mainwindow.h"
 
-int main() {
-    try {
-        tutorel::Mfs systemImage;
-        tutorel::Mfs bookImage;
-        tutorel::loadSystemImage(systemImage);
-        tutorel::loadBookImage(bookImage);
-        return 0;
-    } catch (const tutorel::Error& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+int main(int argc, char** argv) {
+    tutorel::registerViewerSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tutorel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pagewick Viewer"));
+    tutorel::MainWindow window;
+    if (!window.created()) {
+        std::fprintf(stderr, "%s\n", window.startupError().toUtf8().constData());
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), window.startupError());
         return 1;
     }
+    QObject::connect(&window, &tutorel::MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    window.show();
+    return app.exec();
 }

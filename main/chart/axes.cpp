@@ -14,29 +14,6 @@ namespace {
 // precision, as the scale is) plus the offset, stored in single precision.
 float labelY(float axisHeight, double offset) { return static_cast<float>(static_cast<double>(axisHeight) + offset); }
 
-void lactateAxis(ChartScale& scale, float lactate, std::vector<AxisLabel>& labels) {
-    std::int16_t first = 2, step = 2;
-    if (lactate > 12.0f) {
-        scale.chartLaTop = 24;
-        scale.laScale = 0.5f;
-    } else if (lactate > 8.0f) {
-        scale.chartLaTop = 12;
-        scale.laScale = 1.0f;
-    } else if (lactate > 6.0f) {
-        scale.chartLaTop = 8;
-        scale.laScale = 1.5f;
-    } else {
-        scale.chartLaTop = 6;
-        scale.laScale = 2.0f;
-        first = step = 1;
-    }
-    const auto top = static_cast<std::int16_t>(scale.chartLaTop);
-    for (std::int16_t v = first; v <= top; v = static_cast<std::int16_t>(v + step)) {
-        const float height = static_cast<float>(v) * scale.laScale;
-        labels.push_back({v, 15.2f, labelY(height, 0.3)});
-    }
-}
-
 void heartRateAxis(ChartScale& scale, float heartRate, bool recovery, double firstStepHr,
                    std::vector<AxisLabel>& labels) {
     std::int16_t first = 0, step = 0;
@@ -84,9 +61,34 @@ void heartRateAxis(ChartScale& scale, float heartRate, bool recovery, double fir
 
 }  // namespace
 
+std::vector<AxisLabel> chooseLactateAxis(ChartScale& scale, float lactate, double labelOffset) {
+    std::vector<AxisLabel> labels;
+    std::int16_t first = 2, step = 2;
+    if (lactate > 12.0f) {
+        scale.chartLaTop = 24;
+        scale.laScale = 0.5f;
+    } else if (lactate > 8.0f) {
+        scale.chartLaTop = 12;
+        scale.laScale = 1.0f;
+    } else if (lactate > 6.0f) {
+        scale.chartLaTop = 8;
+        scale.laScale = 1.5f;
+    } else {
+        scale.chartLaTop = 6;
+        scale.laScale = 2.0f;
+        first = step = 1;
+    }
+    const auto top = static_cast<std::int16_t>(scale.chartLaTop);
+    for (std::int16_t v = first; v <= top; v = static_cast<std::int16_t>(v + step)) {
+        const float height = static_cast<float>(v) * scale.laScale;
+        labels.push_back({v, 15.2f, labelY(height, labelOffset)});
+    }
+    return labels;
+}
+
 AxisLabels chooseChartAxes(ChartScale& scale, float lactate, float heartRate, bool recovery, double firstStepHr) {
     AxisLabels labels;
-    lactateAxis(scale, lactate, labels.lactate);
+    labels.lactate = chooseLactateAxis(scale, lactate, 0.3);
     heartRateAxis(scale, heartRate, recovery, firstStepHr, labels.heartRate);
     return labels;
 }

@@ -47,6 +47,12 @@ inline double chartYOfHeartRate(const ChartScale& scale, double heartRate) {
     return (heartRate - scale.hrAxisBase) * scale.hrScale;
 }
 
+// The lactate half of the axis rule: from the lactate given (the screen
+// passes the test's, the printed chart the top the screen left) sets
+// chartLaTop and laScale and returns the labels at x 15.2, each `labelOffset`
+// above the height of its value. Never fails.
+std::vector<AxisLabel> chooseLactateAxis(ChartScale& scale, float lactate, double labelOffset);
+
 // Chooses both axes from the given lactate and heart rate (see the axis rule),
 // writes chartLaTop, laScale, chartHrTop, hrAxisBase and hrScale into `scale`
 // and returns the labels, lactate first. Never fails.

@@ -15,8 +15,21 @@ ChartBox::ChartBox(QWidget* parent) : QWidget(parent), screen_(kDefaultSize), su
     resize(kDefaultSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.setForeColour(rgb(255, 255, 255));
-    // Many primitives make one drawing: repaint once when events are next handled.
-    screen_.setOnChange([this] { update(); });
+    // Many primitives make one drawing: repaint once when events are next
+    // handled, and close the drawing's painter then even while hidden.
+    screen_.setOnChange([this] {
+        update();
+        if (screen_.painterOpen() && !flushQueued_) {
+            flushQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    flushQueued_ = false;
+                    screen_.flush();
+                },
+                Qt::QueuedConnection);
+        }
+    });
     setAcceptDrops(true);
 }
 
@@ -59,8 +72,7 @@ void ChartBox::mouseMoveEvent(QMouseEvent* event) {
 
 void ChartBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QImage image = screen_.snapshot();
-    painter.drawImage(event->rect(), image, event->rect());
+    screen_.paintOnto(painter, event->rect());
 }
 
 void ChartBox::resizeEvent(QResizeEvent* event) {

@@ -71,6 +71,7 @@ private:
     ScreenBackend screen_;
     Surface surface_;
     bool autoSize_ = false;
+    bool flushQueued_ = false;  // the drawing's painter is closed when events are next handled
 };
 
 }  // namespace harvel::chart

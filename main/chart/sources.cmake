@@ -8,4 +8,6 @@ harvel_module(chart_qt QT FOLDER chart DEPENDS chart SOURCES
   chart/screen.cpp
   chart/chartbox.h
   chart/chartbox.cpp
+  chart/painting.cpp
+  chart/paper.cpp
 )

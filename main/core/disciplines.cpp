@@ -43,7 +43,9 @@ double convertOrFail(const std::string& word, const std::string& typed, double* 
     if (word == "Trav") {
         const double f = sng((x - Int(x)) * 100 / 60);
         const double minutes = Int(x) + f;
-        const double m = Int(vbDiv(3600, minutes * 3.6));
+        // A pace so large that minutes x 3.6 overflows ends the tick, like a
+        // pace of 0 does.
+        const double m = Int(vbDiv(3600, finite(minutes * 3.6)));
         if (mpm) *mpm = m;
         return Int(m * 100 / 60) / 100;
     }

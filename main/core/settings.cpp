@@ -1,5 +1,11 @@
 #include "core/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "core/numbers.h"
@@ -23,36 +29,57 @@ const std::array<StyleLine, 25>& styleLines() {
 
 namespace {
 
-// Splits at LF, dropping one CR before it; a lone CR also ends a line.
-std::array<std::string, 28> splitLines(std::string_view bytes, std::size_t& count) {
-    std::array<std::string, 28> lines;
-    count = 0;
-    std::size_t i = 0;
-    while (i < bytes.size() && count < lines.size()) {
-        std::size_t end = i;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        std::string_view line = bytes.substr(i, end - i);
-        if (line.size() > kMaxLineLength) line = line.substr(0, kMaxLineLength);
-        lines[count++] = std::string(line);
-        if (end < bytes.size() && bytes[end] == '\r') ++end;
-        if (end < bytes.size() && bytes[end] == '\n') ++end;
-        i = end;
+// Splits bytes into the file's first 28 lines, a chunk at a time: a line ends
+// at LF, CR LF or a lone CR; a last line without an end still counts. Each
+// line is read whole, only the first kMaxLineLength bytes of it are kept.
+class LineSplitter {
+public:
+    // Takes the next bytes; false once 28 lines are complete.
+    bool feed(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size() && count_ < lines_.size(); ++i) {
+            const char c = bytes[i];
+            if (afterCr_) {
+                afterCr_ = false;
+                if (c == '\n') continue;
+            }
+            if (c == '\r' || c == '\n') {
+                endLine();
+                afterCr_ = c == '\r';
+                continue;
+            }
+            inLine_ = true;
+            // The rest of an overlong line is read over up to its end.
+            const std::size_t end = std::min(bytes.find_first_of("\r\n", i), bytes.size());
+            std::string& line = lines_[count_];
+            if (line.size() < kMaxLineLength)
+                line.append(bytes.substr(i, std::min(end - i, kMaxLineLength - line.size())));
+            i = end - 1;
+        }
+        return count_ < lines_.size();
     }
-    return lines;
-}
+
+    // The lines read; `count` of them were in the bytes.
+    std::array<std::string, kSettingsLines> finish(std::size_t& count) {
+        if (inLine_) endLine();
+        count = count_;
+        return std::move(lines_);
+    }
+
+private:
+    void endLine() {
+        if (count_ < lines_.size()) ++count_;
+        inLine_ = false;
+    }
+
+    std::array<std::string, kSettingsLines> lines_;
+    std::size_t count_ = 0;
+    bool inLine_ = false;
+    bool afterCr_ = false;
+};
 
 std::string shownStyleText(const std::string& line) {
     auto value = parseNumber(line);
     return value ? defaultText(*value) : line;
-}
-
-// A text line must stay one line.
-std::string oneLine(std::string_view text) {
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n') s += c;
-    return s;
 }
 
 }  // namespace
@@ -69,9 +96,9 @@ int frameColourValue(std::string_view text) {
     }
 }
 
-SettingsValues readSettings(std::string_view bytes) {
-    std::size_t count = 0;
-    auto lines = splitLines(bytes, count);
+namespace {
+
+SettingsValues valuesOfLines(const std::array<std::string, kSettingsLines>& lines, std::size_t count) {
     SettingsValues v;
     const auto& table = styleLines();
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -84,23 +111,108 @@ SettingsValues readSettings(std::string_view bytes) {
     return v;
 }
 
-std::string writeSettings(const SettingsValues& values) {
-    std::string out;
+}  // namespace
+
+SettingsValues readSettings(std::string_view bytes) {
+    LineSplitter split;
+    split.feed(bytes);
+    std::size_t count = 0;
+    const auto lines = split.finish(count);
+    return valuesOfLines(lines, count);
+}
+
+std::optional<SettingsValues> readSettingsFile(const std::string& path) {
+    // Non-blocking, so that a FIFO never waits for a writer; a regular file
+    // reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    LineSplitter split;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        // A read error ends the file where it stands: the lines so far count.
+        if (n <= 0 || !split.feed(std::string_view(buffer.data(), std::size_t(n)))) break;
+    }
+    ::close(fd);
+    std::size_t count = 0;
+    const auto lines = split.finish(count);
+    return valuesOfLines(lines, count);
+}
+
+namespace {
+
+// The value of line 1..28 in a set of values.
+const std::string& lineValue(const SettingsValues& v, std::size_t index) {
+    if (index < v.style.size()) return v.style[index];
+    if (index == 25) return v.dbPath;
+    if (index == 26) return v.lastHrmFolder;
+    return v.frameColour;
+}
+
+}  // namespace
+
+bool fitsOneLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
+bool isUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c == 0xE0) len = 3, low = 0xA0;
+        else if (c >= 0xE1 && c <= 0xEC) len = 3;
+        else if (c == 0xED) len = 3, high = 0x9F;  // no surrogates
+        else if (c >= 0xEE && c <= 0xEF) len = 3;
+        else if (c == 0xF0) len = 4, low = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) len = 4;
+        else if (c == 0xF4) len = 4, high = 0x8F;
+        else return false;
+        if (i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if (t < (k == 1 ? low : 0x80) || t > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+std::string writeSettings(const SettingsValues& values) { return writeSettings(values, {}, {}).bytes; }
+
+SettingsOutput writeSettings(const SettingsValues& now, const SettingsValues& asRead, const SettingsValues& atStart) {
+    SettingsOutput out;
     const auto& table = styleLines();
     auto put = [&out](std::string_view line) {
-        out += line;
-        out += "\r\n";
+        out.bytes += line;
+        out.bytes += "\r\n";
     };
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::string& text = values.style[i];
-        if (table[i].asNumber)
-            put(numberLine(text));
-        else
-            put(oneLine(table[i].commaToPoint ? commaToPoint(text) : text));
+    for (std::size_t i = 0; i + 1 < kSettingsLines; ++i) {
+        const std::string& value = lineValue(now, i);
+        const std::string& read = lineValue(asRead, i);
+        const bool commaToPointLine = i < table.size() && table[i].commaToPoint;
+        if (!isUtf8(read) && value == lineValue(atStart, i)) {
+            put(commaToPointLine ? commaToPoint(read) : read);
+        } else if (i < table.size() && table[i].asNumber) {
+            put(numberLine(value));
+        } else if (!fitsOneLine(value)) {
+            put(read);
+            out.keptLines.push_back(i + 1);
+        } else {
+            put(commaToPointLine ? commaToPoint(value) : value);
+        }
     }
-    put(oneLine(values.dbPath));
-    put(oneLine(values.lastHrmFolder));
-    put(signedText(frameColourValue(values.frameColour)) + " ");
+    put(signedText(frameColourValue(now.frameColour)) + " ");
     return out;
 }
 

@@ -4,14 +4,17 @@
 // them as text, sixteen as numbers), line 26 the path of the current test
 // database, line 27 the folder of the last heart-rate import and line 28 the
 // colour index of the speed-axis box. The reader takes bytes and never fails:
-// missing lines come back empty, extra lines are ignored, a line is cut at
-// kMaxLineLength characters. The writer always produces exactly 28 lines.
+// missing lines come back empty, extra lines are ignored, each line is read
+// whole up to its line end and only its value is cut at kMaxLineLength bytes.
+// The writer always produces exactly 28 lines.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace harvel {
 
@@ -25,8 +28,10 @@ struct StyleLine {
 // Lines 1..25 in file order.
 const std::array<StyleLine, 25>& styleLines();
 
-// A line longer than this is cut: no box of the window holds more.
+// A value longer than this is cut: no box of the window holds more. The rest
+// of its line is read over, so the next line is still the next value.
 constexpr std::size_t kMaxLineLength = 32767;
+constexpr std::size_t kSettingsLines = 28;
 
 struct SettingsValues {
     std::array<std::string, 25> style;  // texts of the style boxes, in line order
@@ -41,8 +46,38 @@ struct SettingsValues {
 // read as a whole number, 0 when it is not one.
 SettingsValues readSettings(std::string_view bytes);
 
+// Reads the settings file at `path` as readSettings does, a chunk at a time,
+// never holding more than its 28 values. Only a regular file is read: nullopt
+// when the file cannot be opened or is anything else (a FIFO, a device, a
+// folder), which start-up reports as a missing file. Opening never waits for
+// a writer.
+std::optional<SettingsValues> readSettingsFile(const std::string& path);
+
 // The file Exit writes from the current texts of the boxes.
 std::string writeSettings(const SettingsValues& values);
+
+// What Exit writes when it knows the file start-up read.
+//   now     - the current texts of the boxes and values;
+//   asRead  - what readSettings gave at start-up;
+//   atStart - the texts the boxes showed right after start-up had read it.
+// Two rules keep the settings of a file start-up read:
+// - A line whose bytes as read are not UTF-8 (a Latin-1 path of an older
+//   file) is written back byte for byte while its value is still what start-up
+//   showed for it; only a value the user changed is written anew.
+// - A value that cannot be written as one line (it holds a line break) is not
+//   stored: the line as read is kept, and `keptLines` names it so that the
+//   user can be told.
+struct SettingsOutput {
+    std::string bytes;
+    std::vector<std::size_t> keptLines;  // 1-based line numbers
+};
+SettingsOutput writeSettings(const SettingsValues& now, const SettingsValues& asRead, const SettingsValues& atStart);
+
+// True when `text` can stand on one line of the file.
+bool fitsOneLine(std::string_view text);
+
+// True when `bytes` are well-formed UTF-8.
+bool isUtf8(std::string_view bytes);
 
 // The settings the program folder ships: the form defaults, written as Exit
 // would write them.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,8 +110,9 @@ class Session {
 public:
     Session(const std::string& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {}
 
-    // Opens the file and begins the transaction; then checks the table.
-    Outcome begin(bool writing) {
+    // Opens the file and begins the transaction; then checks the table, and
+    // with `checkPages` every page of the file as well.
+    Outcome begin(bool writing, bool checkPages) {
         writing_ = writing;
         struct stat st {};
         if (::stat(path_.c_str(), &st) != 0) {
@@ -132,7 +134,8 @@ public:
         if (writing && sqlite3_db_readonly(db_.get(), "main") == 1) return {Status::ReadOnly, "read-only file"};
         if (Outcome o = exec(writing ? "BEGIN IMMEDIATE" : "BEGIN"); !o.ok()) return o;
         open_ = true;
-        return checkTable(st);
+        if (Outcome o = checkTable(st); !o.ok() || !checkPages) return o;
+        return quickCheck();
     }
 
     // Commits; any failure rolls back.
@@ -186,6 +189,18 @@ private:
         return {};
     }
 
+    // A page damaged in the middle of the file shows only where it is read:
+    // the quick check reads them all.
+    Outcome quickCheck() {
+        Stmt s;
+        if (Outcome o = prepare("PRAGMA quick_check(1)", s); !o.ok()) return o;
+        const int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_ROW) return failure(rc);
+        const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        if (!result || std::strcmp(result, "ok") != 0) return {Status::Damaged, result ? result : "quick check failed"};
+        return {};
+    }
+
     std::int64_t pragma(const char* sql) {
         Stmt s;
         if (!prepare(sql, s).ok() || sqlite3_step(s.get()) != SQLITE_ROW) return -1;
@@ -231,7 +246,12 @@ Outcome systemFailure(Status status, const std::string& what) {
 }  // namespace
 
 int collate(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
+    // Equal plain ASCII bytes, the common start of two names ("Horse 00"),
+    // need no folding.
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < common && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
+    std::size_t j = i;
     while (i < a.size() && j < b.size()) {
         // Plain ASCII on both sides, the common case: fold in place.
         const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
@@ -335,7 +355,7 @@ Outcome TestDatabase::create() const {
 
 Outcome TestDatabase::check() const {
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(false); !o.ok()) return o;
+    if (Outcome o = s.begin(false, true); !o.ok()) return o;
     return s.commit();
 }
 
@@ -343,7 +363,7 @@ Outcome TestDatabase::append(const StoredRow& row) const {
     for (Field f : allFields())
         if (const auto& v = at(row, f); v && characterCount(*v) > kFieldSize) return {Status::TooLong, fieldName(f)};
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(true); !o.ok()) return o;
+    if (Outcome o = s.begin(true, true); !o.ok()) return o;
     std::string sql = "INSERT INTO " + quoted(kTableName) + " (" + columnList() + ") VALUES (";
     for (int k = 1; k <= kFieldCount; ++k) sql += (k > 1 ? ", ?" : "?") + std::to_string(k);
     sql += ")";
@@ -358,7 +378,7 @@ Outcome TestDatabase::append(const StoredRow& row) const {
 Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out) const {
     out.clear();
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(false); !o.ok()) return o;
+    if (Outcome o = s.begin(false, false); !o.ok()) return o;
     const std::string column = quoted(fieldName(field));
     Stmt st;
     Outcome o = s.prepare("SELECT DISTINCT " + column + " COLLATE " + kCollation + " FROM " + quoted(kTableName) +
@@ -388,7 +408,7 @@ Outcome TestDatabase::select(const std::string& where, const std::string_view* v
                              std::vector<TestRecord>& out) const {
     out.clear();
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(false); !o.ok()) return o;
+    if (Outcome o = s.begin(false, false); !o.ok()) return o;
     Stmt st;
     Outcome o = s.prepare(selectAll() + where, st);
     if (!o.ok()) return o;
@@ -403,7 +423,7 @@ Outcome TestDatabase::select(const std::string& where, const std::string_view* v
 
 Outcome TestDatabase::erase(const std::vector<TestRecord>& rows) const {
     Session s(path_, busyTimeoutMs_);
-    if (Outcome o = s.begin(true); !o.ok()) return o;
+    if (Outcome o = s.begin(true, true); !o.ok()) return o;
     std::string sql = "DELETE FROM " + quoted(kTableName) + " WHERE rowid = ?1";
     int k = 2;
     for (Field f : allFields()) sql += " AND " + quoted(fieldName(f)) + " IS ?" + std::to_string(k++);

@@ -22,6 +22,11 @@
 //   Opening never creates a file. A file that is not a test database (not
 //   SQLite, no table `MyTable`, a field missing) is only read, never written:
 //   its bytes stay as they were.
+// - A damaged file is never written: check(), append() and erase() read
+//   every page (SQLite's quick check) before they go on, so a page damaged
+//   where the write would not have touched it is found before a row goes into
+//   a file whose rows can no longer all be read. The searches do not pay for
+//   this; they report a damaged page when they meet it.
 // - Every value compared in a query is a bound parameter; field names come
 //   from the fixed field list only.
 #pragma once
@@ -74,11 +79,13 @@ public:
     // without its table, nor a scratch file.
     Outcome create() const;
 
-    // Ok when path() is a test database that can be read.
+    // Ok when path() is a test database whose every page can be read: what
+    // choosing a file asks.
     Outcome check() const;
 
     // Appends one row. Values longer than kFieldSize characters give TooLong
-    // (detail: the field's name) and nothing is written.
+    // (detail: the field's name) and nothing is written; a file that fails
+    // check() gives Damaged.
     Outcome append(const StoredRow& row) const;
 
     // The distinct values of one field in the table's collating order

@@ -2,6 +2,11 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <cstdio>
+
+#include "core/failure.h"
 
 namespace harvel {
 namespace {
@@ -31,6 +36,28 @@ bool isMenuShortcut(QWidget* w, QEvent* e) {
 
 }  // namespace
 
+void HandlerEdge::run(const Handler& handler) noexcept {
+    if (!handler) return;
+    try {
+        handler();
+    } catch (...) {
+        if (writing_ > 0) {
+            if (!caught_) caught_ = std::current_exception();
+            return;
+        }
+        // The user's change: the handler has ended where it failed. A step
+        // failure is the handler's own way of ending; anything else is told.
+        try {
+            throw;
+        } catch (const StepFailure&) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Harvel: a handler failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "Harvel: a handler failed\n");
+        }
+    }
+}
+
 bool TextBox::event(QEvent* e) {
     if (isMenuShortcut(this, e)) {
         e->ignore();
@@ -48,7 +75,7 @@ bool MemoBox::event(QEvent* e) {
 }
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this] { if (onChange) onChange(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { edge_.run(onChange); });
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {
@@ -58,7 +85,7 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (onGotFocus) onGotFocus();
+    edge_.run(onGotFocus);
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
@@ -66,15 +93,15 @@ void TextBox::focusOutEvent(QFocusEvent* e) {
     // Another window or a popup menu taking the keyboard is no lost focus: the
     // box still holds the window's focus when the window is active again.
     const bool away = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
-    if (onLostFocus && !away) onLostFocus();
+    if (!away) edge_.run(onLostFocus);
 }
 
 MemoBox::MemoBox(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { if (onChange) onChange(); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { edge_.run(onChange); });
 }
 
 void MemoBox::setText(const QString& t) {
-    if (t != toPlainText()) setPlainText(t);
+    if (t != toPlainText()) edge_.write([&] { setPlainText(t); });
 }
 
 void MemoBox::keyPressEvent(QKeyEvent* e) {
@@ -102,18 +129,18 @@ void Label::setBackColour(const QColor& c) {
 }
 
 Button::Button(QWidget* parent) : QPushButton(parent) {
-    connect(this, &QPushButton::clicked, this, [this] { if (onClick) onClick(); });
+    connect(this, &QPushButton::clicked, this, [this] { edge_.run(onClick); });
 }
 
 void Button::focusInEvent(QFocusEvent* e) {
     QPushButton::focusInEvent(e);
-    if (onGotFocus) onGotFocus();
+    edge_.run(onGotFocus);
 }
 
 OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent) {
     setAutoExclusive(false);
     // A user's click chooses the option (a click on a chosen one chooses it again).
-    connect(this, &QRadioButton::clicked, this, [this] { setValue(true); });
+    connect(this, &QRadioButton::clicked, this, [this] { edge_.run([this] { setValue(true); }); });
 }
 
 void OptionButton::setValue(bool chosen) {
@@ -129,7 +156,7 @@ void OptionButton::setValue(bool chosen) {
 }
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
-    connect(this, &QCheckBox::toggled, this, [this] { if (onClick) onClick(); });
+    connect(this, &QCheckBox::toggled, this, [this] { edge_.run(onClick); });
 }
 
 Slider::Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
@@ -143,7 +170,7 @@ void Slider::asUser(F&& f) {
 
 void Slider::sliderChange(SliderChange change) {
     QSlider::sliderChange(change);
-    if (change == SliderValueChange && userInput_ > 0 && onScroll) onScroll();
+    if (change == SliderValueChange && userInput_ > 0) edge_.run(onScroll);
 }
 
 void Slider::keyPressEvent(QKeyEvent* e) { asUser([&] { QSlider::keyPressEvent(e); }); }
@@ -151,14 +178,29 @@ void Slider::mousePressEvent(QMouseEvent* e) { asUser([&] { QSlider::mousePressE
 void Slider::mouseMoveEvent(QMouseEvent* e) { asUser([&] { QSlider::mouseMoveEvent(e); }); }
 void Slider::mouseReleaseEvent(QMouseEvent* e) {
     asUser([&] { QSlider::mouseReleaseEvent(e); });
-    if (onRelease) onRelease();
+    edge_.run(onRelease);
 }
 void Slider::wheelEvent(QWheelEvent* e) { asUser([&] { QSlider::wheelEvent(e); }); }
 void Slider::timerEvent(QTimerEvent* e) { asUser([&] { QSlider::timerEvent(e); }); }
 
 void Frame::setCaptionColour(const QColor& c) {
-    // Only the caption takes the colour; the controls inside keep theirs.
-    setStyleSheet(QStringLiteral("QGroupBox#%1::title { color: %2; }").arg(objectName(), c.name()));
+    captionColour_ = c;
+    update();
+}
+
+void Frame::paintEvent(QPaintEvent* e) {
+    if (!captionColour_.isValid()) {
+        QGroupBox::paintEvent(e);
+        return;
+    }
+    // The frame drawn as a group box draws itself, with the caption's colour
+    // in the palette of this drawing only (the controls inside keep theirs).
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.palette.setColor(QPalette::WindowText, captionColour_);
+    option.textColor = captionColour_;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 void Frame::setBackColour(const QColor& c) {
@@ -170,8 +212,8 @@ void Frame::setBackColour(const QColor& c) {
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
-    connect(this, &QComboBox::activated, this, [this] { if (onClick) onClick(); });
-    connect(this, &QComboBox::editTextChanged, this, [this] { if (onChange) onChange(); });
+    connect(this, &QComboBox::activated, this, [this] { edge_.run(onClick); });
+    connect(this, &QComboBox::editTextChanged, this, [this] { edge_.run(onChange); });
 }
 
 }  // namespace harvel

@@ -9,6 +9,8 @@
 // - Sliders run their scroll handler for user actions only and their release
 //   handler on mouse release.
 // - A label with a Change handler raises it when its caption changes.
+// - No exception ever unwinds through Qt: a handler that fails inside a
+//   signal or an event is caught at the slot's edge (HandlerEdge).
 #pragma once
 
 #include <QCheckBox>
@@ -21,7 +23,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace harvel {
@@ -29,6 +33,43 @@ namespace harvel {
 using Handler = std::function<void()>;
 // A key handler may replace the typed character; returning QChar() drops it.
 using KeyHandler = std::function<QChar(QChar)>;
+
+// The edge between Qt and a control's handlers. A handler that fails inside a
+// Qt signal or event is caught here, so no exception unwinds through Qt's
+// frames. What follows is decided by the handler's own failure mode, which
+// has already ended it, and by who changed the control:
+// - code that wrote the control (setText, setValue) gets the failure back
+//   once Qt's call has returned, and its own failure mode goes on from there
+//   (a step in skip mode is skipped, a procedure in exit mode ends);
+// - a change the user made has no writer: the failed handler has ended and
+//   nothing else happens.
+class HandlerEdge {
+public:
+    // Runs `handler` from inside Qt; never throws.
+    void run(const Handler& handler) noexcept;
+
+    // Runs a Qt call that raises handlers; rethrows the first failure of a
+    // handler run inside it once the call has returned.
+    template <class F>
+    void write(F&& qtCall) {
+        std::exception_ptr outer = std::exchange(caught_, nullptr);
+        ++writing_;
+        try {
+            qtCall();
+        } catch (...) {  // Qt's own failure, not a handler's
+            --writing_;
+            caught_ = outer;
+            throw;
+        }
+        --writing_;
+        std::exception_ptr failure = std::exchange(caught_, outer);
+        if (failure) std::rethrow_exception(failure);
+    }
+
+private:
+    int writing_ = 0;
+    std::exception_ptr caught_;
+};
 
 // Twips of the designer to pixels: 15 twips a pixel.
 constexpr int px(int twips) { return (twips + 7) / 15; }
@@ -38,7 +79,9 @@ class TextBox : public QLineEdit {
 public:
     explicit TextBox(QWidget* parent = nullptr);
     QString text() const { return QLineEdit::text(); }
-    void setText(const QString& t) { QLineEdit::setText(t); }
+    void setText(const QString& t) {
+        edge_.write([&] { QLineEdit::setText(t); });
+    }
     Handler onChange, onGotFocus, onLostFocus;
     KeyHandler onKeyPress;
 
@@ -47,6 +90,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    HandlerEdge edge_;
 };
 
 class MemoBox : public QPlainTextEdit {
@@ -61,6 +107,9 @@ public:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    HandlerEdge edge_;
 };
 
 class Label : public QLabel {
@@ -83,6 +132,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+
+private:
+    HandlerEdge edge_;
 };
 
 class OptionButton : public QRadioButton {
@@ -98,6 +150,7 @@ public:
 
 private:
     std::vector<OptionButton*>* group_ = nullptr;
+    HandlerEdge edge_;
 };
 
 class CheckBox : public QCheckBox {
@@ -105,8 +158,13 @@ class CheckBox : public QCheckBox {
 public:
     explicit CheckBox(QWidget* parent = nullptr);
     int value() const { return isChecked() ? 1 : 0; }
-    void setValue(int v) { setChecked(v != 0); }
+    void setValue(int v) {
+        edge_.write([&] { setChecked(v != 0); });
+    }
     Handler onClick;
+
+private:
+    HandlerEdge edge_;
 };
 
 class Slider : public QSlider {
@@ -128,6 +186,7 @@ protected:
 private:
     template <class F> void asUser(F&& f);
     int userInput_ = 0;
+    HandlerEdge edge_;
 };
 
 class Frame : public QGroupBox {
@@ -136,8 +195,16 @@ public:
     explicit Frame(QWidget* parent = nullptr) : QGroupBox(parent) {}
     QString caption() const { return title(); }
     void setCaption(const QString& c) { setTitle(c); }
+    // Only the caption takes the colour; the controls inside keep theirs.
     void setCaptionColour(const QColor& c);
+    QColor captionColour() const { return captionColour_; }
     void setBackColour(const QColor& c);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor captionColour_;  // invalid: the palette's text colour
 };
 
 class ListBox : public QListWidget {
@@ -152,8 +219,13 @@ class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget* parent = nullptr);
     QString text() const { return currentText(); }
-    void setText(const QString& t) { setEditText(t); }
+    void setText(const QString& t) {
+        edge_.write([&] { setEditText(t); });
+    }
     Handler onClick, onChange;
+
+private:
+    HandlerEdge edge_;
 };
 
 }  // namespace harvel

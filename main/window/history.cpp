@@ -80,6 +80,31 @@ void HistoryPanel::show(const evaluation::HistoryTable& h) {
     fill(heartRateAt20Percent_, h.H20p);
 }
 
+evaluation::HistoryTable HistoryPanel::shown() const {
+    evaluation::HistoryTable h;
+    auto read = [](const auto& cells, auto& texts) {
+        for (std::size_t k = 0; k < cells.size(); ++k) texts[k] = cells[k]->caption().toStdString();
+    };
+    read(dates_, h.datex);
+    read(labels_, h.labelx);
+    read(speedAt2_, h.Vla2);
+    read(speedAt4_, h.VLA4);
+    read(heartRateAt2_, h.Hr2x);
+    read(heartRateAt4_, h.Hr4x);
+    read(heartRateAt5_, h.Hr5);
+    read(heartRateAt10_, h.Hr10);
+    read(heartRateAt20_, h.Hr20);
+    read(speedAt200Percent_, h.V200P);
+    read(speedAt2Percent_, h.Vla2P);
+    read(speedAt4Percent_, h.Vla4P);
+    read(heartRateAt2Percent_, h.Hr2P);
+    read(heartRateAt4Percent_, h.Hf4P);
+    read(heartRateAt5Percent_, h.H5p);
+    read(heartRateAt10Percent_, h.H10p);
+    read(heartRateAt20Percent_, h.H20p);
+    return h;
+}
+
 void HistoryPanel::clear() {
     for (int k = 0; k < 6; ++k)
         for (Label* l : {labels_[k], dates_[k], speedAt4_[k], speedAt2_[k], heartRateAt2_[k], heartRateAt4_[k],

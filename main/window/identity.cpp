@@ -63,11 +63,13 @@ TextBox* IdentityPanel::boxOf(IdentityField field) const {
     case IdentityField::Stable: return stableBox_;
     case IdentityField::Trainer: return trainerBox_;
     case IdentityField::MaxHeartRate: return maxHeartRateBox_;
+    case IdentityField::RestingHeartRate: return restingHeartRateBox_;
     }
     return nameBox_;
 }
 
 QString IdentityPanel::text(IdentityField field) const { return boxOf(field)->text(); }
+QString IdentityPanel::zoneText(int zone) const { return zoneCells_.at(static_cast<std::size_t>(zone))->caption(); }
 void IdentityPanel::setText(IdentityField field, const QString& text) { boxOf(field)->setText(text); }
 void IdentityPanel::focus(IdentityField field) { boxOf(field)->setFocus(); }
 

@@ -12,7 +12,7 @@ namespace harvel {
 
 namespace evaluation { class Evaluation; }
 
-enum class IdentityField { Name, Breed, Age, Sex, Stable, Trainer, MaxHeartRate };
+enum class IdentityField { Name, Breed, Age, Sex, Stable, Trainer, MaxHeartRate, RestingHeartRate };
 
 class IdentityPanel : public QObject {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
     void focus(IdentityField field);
     // The maximum heart rate the zones were made of; 0 when there is none.
     std::int16_t maxHeartRate() const { return maxHeartRate_; }
+    // The range shown for zone 0..4 ("Very light" to "Max").
+    QString zoneText(int zone) const;
 
     // Name, breed, age and sex empty.
     void clearName();

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPalette>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,17 +26,21 @@
 #include "window/createpanel.h"
 #include "window/dialogs.h"
 #include "window/filelist.h"
+#include "hrinput/livelink.h"
+#include "window/heartrateinput.h"
 #include "window/history.h"
 #include "window/identity.h"
 #include "window/layout.h"
 #include "window/modulestate.h"
 #include "window/probepanel.h"
 #include "window/recordscontroller.h"
+#include "window/reportcontroller.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
 #include "window/stylepanels.h"
 #include "window/text.h"
 #include "window/thresholdprobe.h"
+#include "update/updatecommand.h"
 
 namespace harvel {
 
@@ -44,10 +50,6 @@ ModuleState& moduleState() {
 }
 
 namespace {
-
-// The settings file is read only this far: 28 lines of at most the longest
-// line a box keeps.
-constexpr qint64 kMaxSettingsBytes = 28 * (kMaxLineLength + 2);
 
 // The bare name of a listed file: a name never leads out of the list's folder.
 QString bareFileName(const QString& listed) {
@@ -84,25 +86,25 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     chart_ = new ChartPanel(client);
     fileList_ = new FileListPanel(client);
     create_ = new CreatePanel(client);
-    // The live heart-rate link's panel (the link itself is not built).
-    Frame* link = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
-    layout::cell(link, "Label20", 90, 300, 1755, 315, layout::kWhite);
-    layout::button(link, "Command2", "Connect", 90, 720, 1215, 375)->setStyleSheet("background-color: rgb(192,192,192)");
-    layout::button(link, "Command3", "Close", 1440, 720, 1215, 375);
-    linkPanel_ = link;
+    // The import window and the live heart-rate link's panel.
+    heartRateInput_ = new HeartRateInput(*this, client, this);
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
     printerStyle_ = new PrinterStylePanel(client);
     auto* hiddenBox = new TextBox(client);
     hiddenBox->setObjectName("Text62");
     hiddenBox->setText("Text62");
     hiddenBox->setGeometry(px(420), px(9570), px(765), px(585));
-    hiddenBox->setStyleSheet("QLineEdit { border: none; background: palette(button); color: palette(button); }");
+    // Hidden in plain sight: no frame, text and background in the button colour.
+    hiddenBox->setFrame(false);
+    QPalette hidden = hiddenBox->palette();
+    hidden.setColor(QPalette::Base, hidden.color(QPalette::Button));
+    hidden.setColor(QPalette::Text, hidden.color(QPalette::Button));
+    hiddenBox->setPalette(hidden);
     hiddenBox->lower();
 
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName("Timer1");
     connect(tickTimer_, &QTimer::timeout, this, &MainWindow::tick);
-    (new QObject(this))->setObjectName("Winsock1");
 
     connect(steps_, &StepGrid::unitClicked, this, &MainWindow::unitClicked);
     connect(identity_, &IdentityPanel::trainerLeft, this, &MainWindow::trainerLeft);
@@ -117,7 +119,28 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(chart_, &ChartPanel::pointerMoved, this, &MainWindow::showPointerReading);
     thresholds_ = new ThresholdProbe(*this, this);
     records_ = new RecordsController(*this, programFolder_, this);
+    // "Check for updates" talks to the user through the dialogs and ends the
+    // program through Exit, so the settings are written before the update.
+    update_ = new update::UpdateCommand(this, programFolder_);
+    update_->message = [this](const QString& text, const QString& title) {
+        showMessage(this, text, title.isEmpty() ? kProgramTitle : title);
+    };
+    update_->ask = [this](const QString& text, const QString& title) {
+        return askYesNo(this, text, title) == Answer::Yes;
+    };
+    update_->clearCaption = [this] { setWindowTitle(QString()); };
+    update_->endProgram = [this] { exitProgram(); };
+    connect(action("Updat"), &QAction::triggered, update_, &update::UpdateCommand::run);
+    connect(update_, &update::UpdateCommand::runningChanged, this,
+            [this](bool running) { action("Updat")->setEnabled(!running); });
+    report_ = new ReportController(*this, this);
+    connect(probe_, &ProbePanel::printClicked, report_, &ReportController::printClicked);
+    connect(action("format"), &QAction::triggered, report_, &ReportController::printerDialogClicked);
+    setPrinterDocumentEnd([this] { report_->endDocument(); });
 
+    connect(action("Export"), &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
+    // "Internet" is never made available; it would show the live link's panel.
+    connect(action("intn"), &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
     connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
     connect(action("Help"), &QAction::triggered, this, &MainWindow::helpClicked);
@@ -195,7 +218,7 @@ bool MainWindow::load() {
     resize(screenSize);
     screenStyle_->close();
     printerStyle_->close();
-    linkPanel_->hide();
+    heartRateInput_->linkPanel().hide();
     fileList_->close();
     search_->hideValueList();
     create_->close();
@@ -206,8 +229,9 @@ bool MainWindow::load() {
     QDir::setCurrent(programFolder_);
     moduleState().appFolder = programFolder_;
 
-    QFile file(QDir(programFolder_).filePath("def4.txt"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read; anything else counts as missing.
+    const std::optional<SettingsValues> settings = readSettingsFile(str(QDir(programFolder_).filePath("def4.txt")));
+    if (!settings) {
         showMessage(this, "def4.txt missing !");
         return false;
     }
@@ -223,16 +247,14 @@ bool MainWindow::load() {
     chart_->setCleared(false);
     steps_->hideSpeedUnitHeaders();
     fileList_->showFolderLists(true);
-    readSettingsFile(file.read(kMaxSettingsBytes));
-    file.close();
+    applySettings(*settings);
     records_->startUp();
     skipStep([this] { screenStyle_->colourHeartRateCaption(); });
     steps_->chooseUnit("SSOption5");
     return true;
 }
 
-void MainWindow::readSettingsFile(const QByteArray& bytes) {
-    const SettingsValues v = readSettings(std::string_view(bytes.constData(), bytes.size()));
+void MainWindow::applySettings(const SettingsValues& v) {
     const auto& lines = styleLines();
     for (std::size_t i = 0; i < lines.size(); ++i) styleOf(lines[i].box).setText(lines[i].box, qstr(v.style[i]));
     for (const char* name : {"Text27", "Text28", "Text23"})
@@ -240,18 +262,32 @@ void MainWindow::readSettingsFile(const QByteArray& bytes) {
     records_->setSavedDatabasePath(qstr(v.dbPath));
     moduleState().lastHrmFolder = qstr(v.lastHrmFolder);
     screenStyle_->setText("Text59", qstr(v.frameColour));
+    settingsAsRead_ = v;
+    settingsAtStart_ = currentSettings();
+    settingsAtStart_.dbPath = str(qstr(v.dbPath));
 }
 
 // ---------------------------------------------------------------- Exit
 
-void MainWindow::writeSettingsFile() {
+SettingsValues MainWindow::currentSettings() const {
     SettingsValues v;
     const auto& lines = styleLines();
     for (std::size_t i = 0; i < lines.size(); ++i) v.style[i] = str(styleText(lines[i].box));
     v.dbPath = str(records_->databasePath());
     v.lastHrmFolder = str(moduleState().lastHrmFolder);
     v.frameColour = str(styleText("Text59"));
-    const std::string bytes = writeSettings(v);
+    return v;
+}
+
+void MainWindow::writeSettingsFile() {
+    const SettingsOutput written = writeSettings(currentSettings(), settingsAsRead_, settingsAtStart_);
+    const std::string& bytes = written.bytes;
+    // One message, however many values could not be stored.
+    const auto& kept = written.keptLines;
+    if (std::find(kept.begin(), kept.end(), 26) != kept.end())
+        showMessage(this, "The database path holds a line break and cannot be stored in def4.txt; the previous path is kept.");
+    else if (!kept.empty())
+        showMessage(this, "A setting holds a line break and cannot be stored in def4.txt; its previous value is kept.");
     // Written beside the old file and renamed over it: a failed write keeps
     // the previous settings.
     QSaveFile out(QDir::current().filePath("def4.txt"));
@@ -390,7 +426,7 @@ void MainWindow::clearAll() {
     evaluation_.history.clear();
     evaluation_.clearTestResults();
     evaluation_.laFitValid = evaluation_.hrFitValid = false;  // no curve is shown any more
-    moduleState().SampleCount = 0;
+    moduleState().samples.clear();
     chart_->surface().clear();
 }
 

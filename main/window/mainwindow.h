@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "core/settings.h"
 #include "evaluation/evaluation.h"
 
 class QAction;
@@ -28,7 +29,11 @@ class PrinterStylePanel;
 class StylePanel;
 class ThresholdProbe;
 class RecordsController;
+class ReportController;
+class HeartRateInput;
 class TextBox;
+
+namespace update { class UpdateCommand; }
 
 // The printer dialog's presets (copies and page range).
 struct PrinterDialogState {
@@ -100,6 +105,9 @@ public:
     FileListPanel& fileList() { return *fileList_; }
     CreatePanel& createPanel() { return *create_; }
     RecordsController& records() { return *records_; }
+    HeartRateInput& heartRateInput() { return *heartRateInput_; }
+    update::UpdateCommand& updateCommand() { return *update_; }
+    ReportController& report() { return *report_; }
     ShownTest& shownTest() { return shown_; }
     const PrinterDialogState& printerPresets() const { return printerPresets_; }
     // A style value of the Screen or Printer panel by its box's objectName.
@@ -120,11 +128,15 @@ private:
     void showPointerReading(const QPointF& position);
     void pictureDropped();
     void trainerLeft();
-    void readSettingsFile(const QByteArray& bytes);
+    void applySettings(const SettingsValues& read);  // into the boxes and values
+    SettingsValues currentSettings() const;          // what Exit would store now
     void writeSettingsFile();
     StylePanel& styleOf(const QString& box) const;
 
     QString programFolder_;
+    // def4.txt as start-up read it and as the boxes showed it then: Exit
+    // keeps what it cannot write anew.
+    SettingsValues settingsAsRead_, settingsAtStart_;
     evaluation::Evaluation evaluation_;
     StepGrid* steps_{};
     IdentityPanel* identity_{};
@@ -134,11 +146,13 @@ private:
     ChartPanel* chart_{};
     FileListPanel* fileList_{};
     CreatePanel* create_{};
-    QWidget* linkPanel_{};
+    HeartRateInput* heartRateInput_{};
     ScreenStylePanel* screenStyle_{};
     PrinterStylePanel* printerStyle_{};
     ThresholdProbe* thresholds_{};
     RecordsController* records_{};
+    update::UpdateCommand* update_{};
+    ReportController* report_{};
     QTimer* tickTimer_{};
     std::map<QString, QAction*> actions_;
 

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
+
+#include "hrinput/live.h"
 
 namespace harvel {
 
@@ -11,7 +12,7 @@ struct ModuleState {
     QString hrmNote;            // [Note] text of the last heart-rate file that had one
     bool hrmNotePending = false;// a note was read and no calculation has used it yet
     QString lastHrmFolder;      // folder of the last heart-rate file chosen, ending in "/"
-    std::int16_t SampleCount = 0;
+    hrinput::SampleStore samples;  // the samples of the import and of the live link
 };
 
 ModuleState& moduleState();

@@ -69,6 +69,7 @@ ProbePanel::ProbePanel(QWidget* c) : QObject(c) {
     new MouseHook(heartRateBox_, QEvent::MouseButtonDblClick, [this] { emit heartRateDoubleClicked(); });
     clearScreenButton_->onClick = [this] { emit clearScreenClicked(); };
     calculateButton_->onClick = [this] { emit calculateClicked(); };
+    printButton_->onClick = [this] { emit printClicked(); };
     exitButton_->onClick = [this] { emit exitClicked(); };
 }
 
@@ -79,6 +80,7 @@ void ProbePanel::setLactateText(const QString& text) { lactateBox_->setText(text
 void ProbePanel::setHeartRateText(const QString& text) { heartRateBox_->setText(text); }
 void ProbePanel::setSpeedText(const QString& text) { speedBox_->setText(text); }
 
+QString ProbePanel::paceCaption() const { return paceCell_->caption(); }
 void ProbePanel::setPaceCaption(const QString& text) { paceCell_->setCaption(text); }
 void ProbePanel::setPaceUnit(const QString& unit) { paceUnit_->setCaption(unit); }
 void ProbePanel::setKmPerHour(const QString& text) { kmPerHourCell_->setCaption(text); }

@@ -23,6 +23,7 @@ public:
     void setSpeedText(const QString& text);
 
     // The read-outs of the probe speed.
+    QString paceCaption() const;
     void setPaceCaption(const QString& text);
     void setPaceUnit(const QString& unit);
     void setKmPerHour(const QString& text);
@@ -45,6 +46,7 @@ signals:
     void heartRateDoubleClicked();
     void clearScreenClicked();
     void calculateClicked();
+    void printClicked();
     void exitClicked();
 
 private:

@@ -1,4 +1,4 @@
-harvel_module(window QT DEPENDS core chart_qt evaluation records
+harvel_module(window QT DEPENDS core chart_qt evaluation records report_qt update hrinput_qt
   LIBS Qt6::PrintSupport Qt6::Network SOURCES
   window/controls.cpp
   window/dialogs.cpp
@@ -15,5 +15,7 @@ harvel_module(window QT DEPENDS core chart_qt evaluation records
   window/stylepanels.cpp
   window/thresholdprobe.cpp
   window/recordscontroller.cpp
+  window/reportcontroller.cpp
+  window/heartrateinput.cpp
   window/mainwindow.cpp
 )

@@ -144,6 +144,7 @@ void StepGrid::convertSpeeds() {
     }
 }
 
+QString StepGrid::speedHeader() const { return speedHeader_->caption(); }
 void StepGrid::setSpeedHeader(const QString& caption) { speedHeader_->setCaption(caption); }
 
 void StepGrid::hideSpeedUnitHeaders() {

@@ -50,6 +50,7 @@ public:
     const QString& discipline() const { return discipline_; }
     void setDiscipline(const QString& word) { discipline_ = word; }
     void convertSpeeds();
+    QString speedHeader() const;
     void setSpeedHeader(const QString& caption);
     void hideSpeedUnitHeaders();  // the pace and per-200 m headers
 

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "window/dialogs.h"
 
@@ -21,6 +22,9 @@ public:
     std::deque<Answer> answers;  // Yes/No answers; "No" when empty
     QStringList files;           // answers of openFile, in order
     bool printAccepted = true;
+    int printDialogs = 0;                         // times the print dialog was shown
+    QPrinter* dialogPrinter = nullptr;            // the printer it was shown on
+    std::function<void(QPrinter&)> printChoice;   // what the user picks, when accepted
 
     QStringList texts() const {
         QStringList out;
@@ -39,7 +43,12 @@ public:
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
         return files.isEmpty() ? QString() : files.takeFirst();
     }
-    bool printDialog(QWidget*, QPrinter&) override { return printAccepted; }
+    bool printDialog(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        dialogPrinter = &printer;
+        if (printAccepted && printChoice) printChoice(printer);
+        return printAccepted;
+    }
 };
 
 }  // namespace harvel::test

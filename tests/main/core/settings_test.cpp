@@ -100,3 +100,47 @@ TEST(Settings, SmallScreenRule) {
     EXPECT_TRUE(isSmallScreen(767));   // 11505 twips
     EXPECT_FALSE(isSmallScreen(768));  // exactly 11520 twips
 }
+
+// Exit against the file start-up read: a value whose bytes are not UTF-8 goes
+// back byte for byte while the user left it alone; a value that cannot stand
+// on one line is not stored and the line as read stays.
+TEST(Settings, ExitKeepsWhatItCannotWriteAnew) {
+    const std::string latin1Path = "/home/h\xe4st/Test.mdb";  // "häst" in Latin-1
+    const std::string shownPath = "/home/h\xef\xbf\xbdst/Test.mdb";  // as the window shows it
+    struct Case {
+        const char* what;
+        std::size_t line;        // 1-based
+        std::string read;        // the line's bytes in the file start-up read
+        std::string shown;       // the box's text right after start-up
+        std::string now;         // the box's text at Exit
+        std::string written;     // the line Exit writes
+        bool kept;               // reported as not stored
+    };
+    const Case cases[] = {
+        {"Latin-1 path left alone", 26, latin1Path, shownPath, shownPath, latin1Path, false},
+        {"Latin-1 path changed", 26, latin1Path, shownPath, "/home/ny/Test.mdb", "/home/ny/Test.mdb", false},
+        {"Latin-1 import folder", 27, "/hrm/\xc5r/", "/hrm/\xef\xbf\xbdr/", "/hrm/\xef\xbf\xbdr/", "/hrm/\xc5r/", false},
+        {"Latin-1 in a number box", 1, "4\xb0", "4\xef\xbf\xbd", "4\xef\xbf\xbd", "4\xb0", false},
+        {"Latin-1 number box changed", 1, "4\xb0", "4\xef\xbf\xbd", "5", " 5 ", false},
+        {"UTF-8 path", 26, "/home/h\xc3\xa4st/T.mdb", "/home/h\xc3\xa4st/T.mdb", "/a/T.mdb", "/a/T.mdb", false},
+        {"path with a line break", 26, "/old/T.mdb", "/old/T.mdb", "/new\nfolder/T.mdb", "/old/T.mdb", true},
+        {"path with a CR", 26, "/old/T.mdb", "/old/T.mdb", "/new\rx/T.mdb", "/old/T.mdb", true},
+        {"text box with a line break", 2, "4", "4", "5\r\n6", "4", true},
+        {"Latin-1 path then a line break", 26, latin1Path, shownPath, "/a\n/T.mdb", latin1Path, true},
+    };
+    for (const Case& c : cases) {
+        SettingsValues asRead = formDefaults(), atStart = formDefaults();
+        auto value = [&c](SettingsValues& v) -> std::string& {
+            return c.line == 26 ? v.dbPath : c.line == 27 ? v.lastHrmFolder : v.style[c.line - 1];
+        };
+        value(asRead) = c.read;
+        value(atStart) = c.shown;
+        SettingsValues now = atStart;
+        value(now) = c.now;
+        const SettingsOutput out = writeSettings(now, asRead, atStart);
+        const auto lines = linesOf(out.bytes);
+        ASSERT_EQ(lines.size(), 28u) << c.what;
+        EXPECT_EQ(lines[c.line - 1], c.written) << c.what;
+        EXPECT_EQ(out.keptLines, c.kept ? std::vector<std::size_t>{c.line} : std::vector<std::size_t>{}) << c.what;
+    }
+}

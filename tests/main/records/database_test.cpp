@@ -366,6 +366,19 @@ INSTANTIATE_TEST_SUITE_P(
                                "INSERT INTO MyTable (Namn, Data) SELECT 'Bella', printf('%.*c', 200, 'x') FROM n");
                     fs::resize_file(p, fs::file_size(p) / 2);
                 }},
+        Foreign{"damagedPage", Status::Damaged,
+                [](const std::string& p) {
+                    ASSERT_TRUE(TestDatabase(p).create().ok());
+                    rawExec(p, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                               "INSERT INTO MyTable (Namn, Data) SELECT 'Bella', printf('%.*c', 200, 'x') FROM n");
+                    // One page in the middle overwritten; the last page, where
+                    // a new row would go, is sound.
+                    std::string bytes = bytesOf(p);
+                    ASSERT_GE(bytes.size(), 8u * 4096);
+                    const std::size_t middle = bytes.size() / 4096 / 2 * 4096;
+                    std::fill_n(bytes.begin() + std::ptrdiff_t(middle), 4096, '\x5a');
+                    writeBytes(p, bytes);
+                }},
         Foreign{"cutInHeader", Status::Damaged,
                 [](const std::string& p) {
                     ASSERT_TRUE(TestDatabase(p).create().ok());

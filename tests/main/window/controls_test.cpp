@@ -279,6 +279,7 @@ private slots:
     void optionGroups();
     void historyCells();
     void slidersAndColours();
+    void captionColoursWithoutStyleSheets();
 };
 
 // The window as designed, before start-up has read the settings.
@@ -491,6 +492,46 @@ void ControlsTest::slidersAndColours() {
                         {"Command2", "SSFrame3"}, {"Text59", "Frame1"}, {"Command12", "Frame1"}, {"Text33", "Frame2"},
                         {"Command13", "Frame2"}})
         QCOMPARE(w.findChild<QWidget*>(in.control)->parentWidget()->objectName(), QString(in.container));
+}
+
+// Whether a pixel of anti-aliased text is clearly of a pure colour (red or blue).
+bool tinted(const QColor& p, const QColor& pure) {
+    const int own = pure.red() ? p.red() : p.blue();
+    const int others = pure.red() ? std::max(p.green(), p.blue()) : std::max(p.red(), p.green());
+    return own - others > 100;
+}
+
+// The coloured frame captions are painted in their colour while the controls
+// inside keep the window's colours and its one font: no control carries a
+// style sheet (which would give its children the application's font).
+void ControlsTest::captionColoursWithoutStyleSheets() {
+    ProgramFolder folder;
+    MainWindow w(folder.path());
+    for (QWidget* c : w.findChildren<QWidget*>()) QVERIFY2(c->styleSheet().isEmpty(), qPrintable(c->objectName()));
+
+    struct Caption { const char* frame; QColor colour; const char* inside; };
+    for (const Caption c : {Caption{"Frame5", QColor(255, 0, 0), "Text55"}, {"fillista", QColor(255, 0, 0), "Command8"},
+                            {"Frame4", QColor(255, 0, 0), "List1"}, {"Frame7", QColor(0, 0, 255), "Text1"},
+                            {"SSFrame2", QColor(0, 0, 255), "Combo1"}}) {
+        auto* frame = control<Frame>(&w, c.frame);
+        QCOMPARE(frame->captionColour(), c.colour);
+        QWidget* inside = control(&w, c.inside);
+        QCOMPARE(inside->font().pointSizeF(), 8.25);
+        QVERIFY2(inside->palette().color(QPalette::WindowText) != c.colour, c.inside);
+        if (frame->caption().trimmed().isEmpty()) continue;
+        // The caption's strip shows its colour.
+        const QImage painted = frame->grab().toImage();
+        int inCaption = 0;
+        for (int y = 0; y < frame->fontMetrics().height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                if (tinted(painted.pixelColor(x, y), c.colour)) ++inCaption;
+        QVERIFY2(inCaption > 0, c.frame);
+    }
+    for (const char* n : {"Command2", "Text62", "Label20", "Command9", "Text44"})
+        QCOMPARE(control(&w, n)->font().pointSizeF(), 8.25);
+    QCOMPARE(control(&w, "Command2")->palette().color(QPalette::Button), QColor(192, 192, 192));
+    const QPalette hidden = control(&w, "Text62")->palette();
+    QCOMPARE(hidden.color(QPalette::Text), hidden.color(QPalette::Base));
 }
 
 QTEST_MAIN(ControlsTest)

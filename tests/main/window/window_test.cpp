@@ -43,6 +43,7 @@ private slots:
     void calculateLeavesNoStaleResult();
     void delayPumpsEvents();
     void helpWithoutViewerDoesNothing();
+    void helpStartsTheViewerFromTheProgramFolder();
     void menuShortcutsReachTheMenuFromABox();
     void folderListShowsTheStoredFolder();
     void exitWritesTheWholeFile();
@@ -532,6 +533,20 @@ void WindowTest::helpWithoutViewerDoesNothing() {
     QVERIFY(s.dialogs.shown.empty());
 }
 
+// A stand-in viewer in the program folder notes where it ran and with which
+// arguments; Help starts it without arguments from the program folder.
+void WindowTest::helpStartsTheViewerFromTheProgramFolder() {
+    Started s;
+    s.folder.write("Tutorel", "#!/bin/sh\npwd > started.tmp\necho \"[$*]\" >> started.tmp\nmv started.tmp started\n");
+    QFile::setPermissions(s.folder.path("Tutorel"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    action(&*s.window, "Help")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.folder.path("started")), 20000);
+    const QStringList lines = QString::fromUtf8(s.folder.read("started")).split('\n');
+    QCOMPARE(QFileInfo(lines.value(0)).canonicalFilePath(), QFileInfo(s.folder.path()).canonicalFilePath());
+    QCOMPARE(lines.value(1), QString("[]"));
+    QVERIFY(s.dialogs.shown.empty());
+}
+
 void WindowTest::menuShortcutsReachTheMenuFromABox() {
     Started s;
     s.window->show();
@@ -648,7 +663,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     s.find<CheckBox>("SSCheck1")->setValue(1);
     w.stepGrid().metersPerMinute(2) = "400";
     w.evaluation().testResults[6][7] = 5;
-    harvel::moduleState().SampleCount = 40;
+    for (int i = 0; i < 40; ++i) harvel::moduleState().samples.add({5, 150});
     w.enterHeartRateOnly();
     w.clearAll();
     for (const char* n : boxes) QVERIFY2(s.box(n)->text().isEmpty(), n);
@@ -661,7 +676,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     QVERIFY(w.stepGrid().discipline().isEmpty());
     QVERIFY(w.stepGrid().metersPerMinute(2).isEmpty());
     QCOMPARE(w.evaluation().testResults[6][7], 0.0);
-    QCOMPARE(int(harvel::moduleState().SampleCount), 0);
+    QCOMPARE(harvel::moduleState().samples.count(), 0);
     // No visibility changes: heart-rate-only mode stays, its boxes now empty.
     QVERIFY(lactateBox(&w, 0)->isHidden());
     QVERIFY(s.find("Label1")->isHidden());

@@ -187,7 +187,7 @@ namespace {
 // The system files the project packs into Tutorel, read into an image.
 std::unique_ptr<Mfs> packedSystemFiles() {
     auto image = std::make_unique<Mfs>();
-    for (const char* name : {"System.xml", "Story.xml"}) {
+    for (const char* name : {"System.xml", "Story.xml", "Variables.xml"}) {
         QFile file(QStringLiteral(HARVEL_SOURCE_DIR "/viewer/system/") + QString::fromLatin1(name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         image->session().createFile(QLatin1Char('\\') + QString::fromLatin1(name), 0, false)->setData(file.readAll());
@@ -198,17 +198,26 @@ std::unique_ptr<Mfs> packedSystemFiles() {
 TEST(PackedSystemFiles, ReadAsTheViewerReadsThem) {
     const auto image = packedSystemFiles();
     const SystemSettings s = SystemSettings::load(*image);
-    EXPECT_EQ(s.window.applicationTitle.toStdString(), "Harvel help");
-    EXPECT_EQ(s.window.width, 800);
+    EXPECT_EQ(s.variables.expand(s.window.applicationTitle).toStdString(), "Tutorel");
+    EXPECT_EQ(s.variables.expand(s.window.mainFormCaption).toStdString(), "Harvel - the user's book");
+    EXPECT_EQ(s.window.width, 920);
+    EXPECT_EQ(s.window.height, 700);
     EXPECT_TRUE(s.window.resizableWindow);
-    EXPECT_FALSE(s.toolbar.showCaption);
-    EXPECT_EQ(s.splash.popUpTextStart.toStdString(), "Starting pop-up text...");
+    EXPECT_TRUE(s.toolbar.showCaption);
+    EXPECT_TRUE(s.toolbar.logoDisplay);
+    EXPECT_EQ(s.toolbar.textColor, 0x7F0000);
+    EXPECT_EQ(s.splash.splashTypeStart, SplashType::splash);
+    EXPECT_EQ(s.splash.popUpTextStart.toStdString(), "");
 
     Story story(*image);
     std::vector<std::string> pages;
     do pages.push_back(story.page().toStdString());
     while (story.next() == Story::statusOk && !story.eof());
-    EXPECT_EQ(pages, (std::vector<std::string>{"index.htm", "pages\\steps.htm", "pages\\results.htm"}));
+    EXPECT_EQ(pages, (std::vector<std::string>{
+                         "\\cover.htm", "\\contents.htm", "\\welcome.htm", "\\testday.htm", "\\window.htm",
+                         "\\steps.htm", "\\calculate.htm", "\\threshold.htm", "\\zones.htm", "\\compare.htm",
+                         "\\database.htm", "\\printing.htm", "\\import.htm", "\\styles.htm", "\\update.htm",
+                         "\\questions.htm", "\\colours.htm", "\\back.htm"}));
 }
 
 }  // namespace

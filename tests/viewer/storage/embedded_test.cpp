@@ -41,13 +41,20 @@ TEST(EmbeddedCabinets, TheBuiltProgramCarriesBothImages) {
     loadBookImage(book, kProgram);
     EXPECT_TRUE(rootNames(system).contains("System.xml"));
     EXPECT_TRUE(system.session().exists("\\story.xml"));
-    EXPECT_TRUE(book.session().exists("\\INDEX.HTM"));
-    EXPECT_TRUE(book.session().exists("pages/steps.htm"));
-    EXPECT_EQ(runProgram(kProgram, {}).first, 0);
+    EXPECT_TRUE(system.session().exists("toolbar/ToolButtons.xml"));
+    EXPECT_TRUE(book.session().exists("\\COVER.HTM"));
+    EXPECT_TRUE(book.session().exists("style.css"));
+    // That the program starts on the book's first page is the window tests'
+    // part: the viewer now opens its window and waits for the user.
 }
 
 TEST(EmbeddedCabinets, AProgramWithoutTheSectionsFailsWithTheResourceError) {
     QTemporaryDir dir;
+    // The viewer makes its application object before it reads its sections:
+    // it runs on the offscreen platform, with a runtime folder of its own so
+    // that Qt has nothing to warn about.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
     struct Case { const char* what; QStringList removed; };
     const Case cases[] = {
         {"both sections removed", {"--remove-section=FILES_MFS", "--remove-section=SYSTEM_MFS"}},
@@ -91,7 +98,8 @@ TEST(BookPacker, RepacksTheProgramInPlaceWithoutRebuilding) {
     writeFile(dir.filePath("book/first.htm"), "<p>new book</p>");
     writeFile(dir.filePath("book/Bilder/h\u00E4st.txt"), "horse");
     ASSERT_EQ(runProgram(kPacker, {copy, "FILES_MFS=" + dir.filePath("book")}).first, 0);
-    EXPECT_EQ(runProgram(copy, {}).first, 0);
+    // (The viewer opens its window on the book; reading both sections of the
+    // repacked file is what it does first.)
     Mfs book, system;
     loadBookImage(book, copy);
     loadSystemImage(system, copy);  // the other section is kept

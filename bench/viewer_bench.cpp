@@ -1,0 +1,126 @@
+// The viewer's start and its schemes.
+//   viewer_bench PROGRAM [requests]
+// 1. The floor: a bare web view showing a static page (the engine's own
+//    start), in the same run before the viewer.
+// 2. The viewer on PROGRAM (the packed Tutorel): from creating the main
+//    window to the first page finished and painted.
+// 3. A page served from the book image, per request: in the scheme register
+//    alone, and through the engine (a page fetching it in a loop).
+// 4. A scripting-object call from a page (a synchronous request), per call.
+// 5. Peak resident memory of the process (the engine's helper processes are
+//    not counted).
+// Run on the offscreen platform with QTWEBENGINE_DISABLE_SANDBOX=1 as root.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <cstdio>
+#include <cstring>
+
+#include "protocol/imagescheme.h"
+#include "protocol/schemehandler.h"
+#include "ui/hostbrowser.h"
+#include "ui/mainwindow.h"
+
+namespace {
+
+long statusKib(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+bool waitLoaded(QWebEngineView& view) {
+    QSignalSpy spy(&view, &QWebEngineView::loadFinished);
+    return spy.wait(60000);
+}
+
+// Runs a script and waits for its number.
+double evaluate(QWebEnginePage& page, const QString& script) {
+    bool done = false;
+    double value = -1;
+    page.runJavaScript(script, [&](const QVariant& v) {
+        value = v.toDouble();
+        done = true;
+    });
+    while (!done) QTest::qWait(1);
+    return value;
+}
+
+// Waits until the view has painted a frame after its load.
+void waitPainted(QWebEngineView& view) {
+    while (view.grab().toImage().pixel(view.width() / 2, view.height() / 2) == 0) QTest::qWait(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: viewer_bench PROGRAM [requests]\n");
+        return 2;
+    }
+    const QString program = QString::fromLocal8Bit(argv[1]);
+    const int requests = argc > 2 ? std::atoi(argv[2]) : 2000;
+    tutorel::registerViewerSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QWebEngineView bare;
+        bare.resize(920, 640);
+        bare.show();
+        bare.setHtml("<html><body style='background:#fdfdf8'><h1>Harvel</h1><p>static page</p></body></html>");
+        waitLoaded(bare);
+        waitPainted(bare);
+        std::printf("bare web view, static page painted: %lld ms\n", clock.elapsed());
+    }
+
+    clock.restart();
+    tutorel::MainWindow window(program);
+    if (!window.created()) {
+        std::fprintf(stderr, "%s\n", qPrintable(window.startupError()));
+        return 1;
+    }
+    const qint64 created = clock.elapsed();
+    window.show();
+    waitLoaded(*window.browser());
+    const qint64 loaded = clock.elapsed();
+    waitPainted(*window.browser());
+    std::printf("viewer: window created %lld ms, first page loaded %lld ms, painted %lld ms\n", created, loaded,
+                clock.elapsed());
+
+    // The register alone.
+    tutorel::ImageScheme scheme(QStringLiteral("mfs"), window.bookImage());
+    tutorel::SchemeRegistry registry;
+    registry.add(scheme);
+    clock.restart();
+    qint64 bytes = 0;
+    for (int i = 0; i < requests * 10; ++i) bytes += registry.respond(u"mfs:\\testday.htm").data.size();
+    std::printf("page from the image (register only): %.2f us per request (%lld bytes each)\n",
+                clock.nsecsElapsed() / 1000.0 / (requests * 10), bytes / (requests * 10));
+
+    QWebEnginePage& page = *window.browser()->page();
+    const double fetchMs = evaluate(page, QString("(async function(){var t=performance.now();"
+                                                  "for(var i=0;i<%1;i++){await (await fetch('mfs:/testday.htm?'+i)).text();}"
+                                                  "return performance.now()-t;})().then(function(v){window.took=v;}),0")
+                                              .arg(requests));
+    (void)fetchMs;
+    double took = -1;
+    while ((took = evaluate(page, "window.took === undefined ? -1 : window.took")) < 0) QTest::qWait(10);
+    std::printf("page from the image (through the engine): %.1f us per request\n", took * 1000.0 / requests);
+
+    const double callMs = evaluate(page, QString("(function(){var t=performance.now();"
+                                                 "for(var i=0;i<%1;i++){window.external.Story.Bof;}"
+                                                 "return performance.now()-t;})()")
+                                             .arg(requests));
+    std::printf("scripting-object call (Story.Bof): %.1f us per call\n", callMs * 1000.0 / requests);
+    std::printf("peak resident memory of the viewer process: %ld KiB\n", statusKib("VmHWM:"));
+    return 0;
+}

@@ -1,0 +1,59 @@
+// The sample store of the live heart-rate link and the import, the reading
+// of one live datagram, and the reduction of a transmission to six steps.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace harvel::hrinput {
+
+// One stored sample: speed in m/s and heart rate in b/min.
+struct Sample {
+    float speed = 0;
+    float heartRate = 0;
+};
+
+// The shared series of samples: 2001 rows, filled from row 0.
+class SampleStore {
+public:
+    static constexpr int kRows = 2001;
+
+    // Stores a sample in the next free row; false (nothing stored) when all
+    // rows are taken.
+    bool add(Sample s);
+    void clear() { count_ = 0; }
+    int count() const { return count_; }
+    const Sample& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
+
+    // The end of a transmission: nullopt when row 0 holds heart rate 0 (an
+    // empty table included). Otherwise the series is the leading rows whose
+    // speed is above 0 (the count becomes their number), sorted by speed with
+    // equal speeds kept in their order, and the steps are the rows 0, k, 2k,
+    // ... 5k with k = (n - 1) / 5 rounded halves to even; a pick past the last
+    // sample of the series takes the last one (row 0 when the series is empty).
+    std::optional<std::array<Sample, 6>> endTransmission();
+
+private:
+    std::array<Sample, kRows> rows_{};
+    int count_ = 0;
+};
+
+// What one datagram says.
+struct Datagram {
+    enum Kind { sample, end, ignored } kind = ignored;
+    float speed = 0;      // m/s
+    float heartRate = 0;  // b/min, a whole number
+};
+
+// Datagrams longer than this are not live samples.
+constexpr std::size_t kMaxDatagramBytes = 64;
+
+// Reads one datagram: "utloggad" anywhere ends the transmission; otherwise
+// "speed:heart rate", each a decimal number with a point read from the start
+// of its text (blanks, TABs and line ends skipped). Ignored: datagrams over
+// 64 bytes, without ":", with a side that does not begin with a number, a
+// speed that is not finite, a heart rate outside 0..32767 after rounding.
+Datagram readDatagram(std::string_view bytes);
+
+}  // namespace harvel::hrinput

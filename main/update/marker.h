@@ -1,0 +1,29 @@
+// The update check: is the marker file "Update.txt" on the update web root?
+#pragma once
+
+#include <string>
+
+namespace harvel::update {
+
+enum class MarkerStatus {
+    Available,     // the server answered 2xx for the marker (its content is not read)
+    NotAvailable,  // no such file, no server, a refused redirect or scheme
+    TimedOut,      // the server did not answer within the time limit
+};
+
+struct MarkerResult {
+    MarkerStatus status = MarkerStatus::NotAvailable;
+    std::string detail;  // libcurl's reason when not available
+};
+
+struct MarkerLimits {
+    long connectMs = 10000;  // to open the connection
+    long totalMs = 20000;    // for the whole check, redirects included
+};
+
+// Fetches `url` over http or https only, following at most five redirects
+// (each again http or https). Blocks for at most `limits.totalMs`. The body
+// is discarded; a marker of any size or content counts as present.
+MarkerResult checkMarker(const std::string& url, const MarkerLimits& limits = {});
+
+}  // namespace harvel::update

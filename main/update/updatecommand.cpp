@@ -1,0 +1,124 @@
+#include "update/updatecommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <cstdio>
+
+#include "update/transferwindow.h"
+#include "update/updatesettings.h"
+
+namespace harvel::update {
+
+UpdateCommand::UpdateCommand(QWidget* window, const QString& programFolder)
+    : QObject(window), settingsPath(updateSettingsPath()), mainWindow_(window), programFolder_(programFolder) {}
+
+UpdateCommand::~UpdateCommand() { delete window_; }
+
+QString UpdateCommand::settingsMissingText(const QString& path) {
+    return "The update settings are not set. Put WebRoot, Host, User and RemoteFile into " + path + ".";
+}
+
+QString UpdateCommand::timedOutText() { return "The update server did not answer in time. Try again later."; }
+
+QString UpdateCommand::folderNotWritableText(const QString& folder) {
+    return "The program folder " + folder + " is not writable, so no update can be installed.";
+}
+
+QString UpdateCommand::renameNotStartedText() {
+    return "The rename program could not be started; the new program file stays as " + kNewProgramName +
+           " in the program folder.";
+}
+
+void UpdateCommand::say(const QString& text) {
+    if (message) message(text, QString());
+}
+
+void UpdateCommand::setRunning(bool running) {
+    if (running_ == running) return;
+    running_ = running;
+    emit runningChanged(running);
+}
+
+void UpdateCommand::run() {
+    if (running_) return;
+    const UpdateSettings settings = readUpdateSettings(settingsPath);
+    if (!settings.complete()) {
+        say(settingsMissingText(settingsPath));
+        return;
+    }
+    const MarkerResult marker = checkMarker(settings.markerUrl().toStdString(), markerLimits);
+    if (clearCaption) clearCaption();
+    if (marker.status == MarkerStatus::TimedOut) {
+        say(timedOutText());
+        return;
+    }
+    if (marker.status != MarkerStatus::Available) {
+        say("No updates available !");
+        return;
+    }
+    if (!ask || !ask("Do you want to update ?", "Update available !")) return;
+    if (!trustedKey) {
+        say(QString::fromStdString(verdictMessage(Verdict::NoKey)));
+        return;
+    }
+    QTemporaryFile probe(QDir(programFolder_).filePath("HarvelXXXXXX.probe"));
+    if (!probe.open()) {
+        say(folderNotWritableText(programFolder_));
+        return;
+    }
+    probe.close();
+
+    setRunning(true);
+    delete window_;
+    window_ = new TransferWindow(programFolder_, settings, password_, mainWindow_);
+    window_->limits = ftpLimits;
+    connect(window_, &TransferWindow::completed, this, &UpdateCommand::transferCompleted);
+    connect(window_, &TransferWindow::cancelled, this, [this] {
+        password_ = window_->password();
+        finish();
+    });
+    window_->show();
+    window_->load();
+}
+
+void UpdateCommand::finish() {
+    if (window_) {
+        window_->disconnect(this);
+        window_->hide();
+        window_->deleteLater();
+    }
+    setRunning(false);
+}
+
+void UpdateCommand::transferCompleted() {
+    password_ = window_->password();
+    window_->hide();
+    const QString part = window_->partPath();
+    const QString local = QDir(programFolder_).filePath(window_->localFileName());
+    const DownloadResult result = window_->result();
+    const Verdict verdict = verifyFile(QFile::encodeName(part).toStdString(), result.signature, trustedKey);
+    if (verdict != Verdict::Verified) {
+        QFile::remove(part);
+        finish();
+        say(QString::fromStdString(verdictMessage(verdict)));
+        return;
+    }
+    // One rename puts the checked file under its name, replacing any other.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(local).constData()) != 0 ||
+        !QFile::setPermissions(local, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)) {
+        QFile::remove(part);
+        finish();
+        say(folderNotWritableText(programFolder_));
+        return;
+    }
+    const QString renameProgram = QDir(programFolder_).filePath("rename");
+    const bool started = QProcess::startDetached(renameProgram, {}, programFolder_);
+    if (!started) say(renameNotStartedText());
+    finish();
+    if (endProgram) endProgram();
+}
+
+}  // namespace harvel::update

@@ -1,0 +1,77 @@
+// "Check for updates": the marker check, the user's confirmation, the
+// transfer window, the check of the downloaded file and the hand-over to
+// the rename program.
+//
+// The hand-over, step by step (what is on disk after each):
+//   transfer complete    HarvelX.part in the program folder, unchecked;
+//   signature checked    a file that fails is deleted; nothing else changed;
+//   renamed              HarvelX, executable, complete and verified;
+//   settings written     by endProgram, as Exit writes them;
+//   rename started       it waits for Harvel to end and puts HarvelX in
+//                        place of Harvel (see rename/rename.cpp).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include "update/ftpdownload.h"
+#include "update/marker.h"
+#include "update/signature.h"
+#include "update/transferwindow.h"
+
+class QWidget;
+
+namespace harvel::update {
+
+class UpdateCommand : public QObject {
+    Q_OBJECT
+public:
+    // `window` is the main window: the transfer window's owner.
+    UpdateCommand(QWidget* window, const QString& programFolder);
+    ~UpdateCommand() override;
+
+    // What the main window does for the update. `message` shows an OK box
+    // (empty title: the program's title); `ask` a Yes/No box, true for Yes;
+    // `clearCaption` empties the main window's caption; `endProgram` writes
+    // the settings as Exit does and ends the program.
+    std::function<void(const QString& text, const QString& title)> message;
+    std::function<bool(const QString& text, const QString& title)> ask;
+    std::function<void()> clearCaption;
+    std::function<void()> endProgram;
+
+    // The key downloads must be signed with; the build's own unless replaced.
+    std::optional<PublicKey> trustedKey = buildTimePublicKey();
+    QString settingsPath;  // update.ini; updateSettingsPath() unless replaced
+    MarkerLimits markerLimits;
+    FtpLimits ftpLimits;
+
+    // The Click handler of "Check for updates". Returns once the transfer
+    // window is shown; the rest follows the window's signals.
+    void run();
+    bool running() const { return running_; }
+    TransferWindow* transferWindow() const { return window_; }
+
+    static QString settingsMissingText(const QString& path);
+    static QString timedOutText();
+    static QString folderNotWritableText(const QString& folder);
+    static QString renameNotStartedText();
+
+signals:
+    void runningChanged(bool running);
+
+private:
+    void transferCompleted();
+    void finish();  // the update is over; the program goes on
+    void say(const QString& text);
+    void setRunning(bool running);
+
+    QWidget* mainWindow_;
+    QString programFolder_;
+    QString password_;  // typed in the transfer window; kept in memory only
+    QPointer<TransferWindow> window_;
+    bool running_ = false;
+};
+
+}  // namespace harvel::update

@@ -1,0 +1,146 @@
+#include "window/heartrateinput.h"
+
+#include "chart/chartbox.h"
+#include "core/failure.h"
+#include "hrinput/livelink.h"
+#include "hrinput/polarwindow.h"
+#include "window/controls.h"
+#include "window/chartpanel.h"
+#include "window/dialogs.h"
+#include "window/history.h"
+#include "window/identity.h"
+#include "window/layout.h"
+#include "window/mainwindow.h"
+#include "window/modulestate.h"
+#include "window/recordscontroller.h"
+#include "window/search.h"
+#include "window/stepgrid.h"
+#include "window/text.h"
+
+namespace harvel {
+
+HeartRateInput::HeartRateInput(MainWindow& window, QWidget* client, QObject* parent)
+    : QObject(parent), window_(window) {
+    ModuleState& m = moduleState();
+    // The import window is a window of its own, not a child of the main
+    // window: its controls' names (List1, Command2, ...) are the main
+    // window's too.
+    polar_ = std::make_unique<hrinput::PolarWindow>(
+        m.samples, m.lastHrmFolder, [](QWidget* parent, const QString& text) { showMessage(parent, text); });
+    connect(polar_.get(), &hrinput::PolarWindow::importFinished, this, &HeartRateInput::takeOver);
+    linkPanel_ = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
+    localAddress_ = layout::cell(linkPanel_, "Label20", 90, 300, 1755, 315, layout::kWhite);
+    Button* connectButton = layout::button(linkPanel_, "Command2", "Connect", 90, 720, 1215, 375);
+    QPalette grey = connectButton->palette();
+    grey.setColor(QPalette::Button, QColor(192, 192, 192));
+    connectButton->setPalette(grey);
+    Button* closeButton = layout::button(linkPanel_, "Command3", "Close", 1440, 720, 1215, 375);
+    connectButton->onClick = [this] { connectClicked(); };
+    closeButton->onClick = [this] { closeLinkClicked(); };
+    link_ = new hrinput::LiveLink(m.samples, this);
+    connect(link_, &hrinput::LiveLink::senderShown, linkPanel_, &QWidget::hide);
+    connect(link_, &hrinput::LiveLink::sampleReceived, this, &HeartRateInput::plotLivePoint);
+    connect(link_, &hrinput::LiveLink::stepsReady, this, &HeartRateInput::liveStepsReady);
+}
+
+HeartRateInput::~HeartRateInput() = default;
+
+void HeartRateInput::importClicked() {
+    window_.clearAll();
+    window_.stepGrid().chooseUnit("SSOption5");
+    window_.records().setWorkName(" ");
+    window_.chartPanel().setHeartRateSlider(120);
+    moduleState().samples.clear();
+    window_.shownTest().imported = true;
+    window_.enterHeartRateOnly();
+    if (window_.search().freezeValue() == 0) window_.chartPanel().surface().clear();
+    // clearAll() emptied the history table, the V200 of the first row included.
+    polar_->show();
+    polar_->raise();
+    polar_->activateWindow();
+}
+
+void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
+    if (!h.closed) {
+        // A failing step ends the take-over; what it wrote stays and the
+        // calculation still runs.
+        exitOnFailure([this, &h] {
+            evaluation::Evaluation& e = window_.evaluation();
+            e.history.datex[0] = h.dateLabel;
+            window_.history().show(e.history);
+            window_.records().setImportDate(qstr(h.importDate));
+            window_.identity().setText(IdentityField::MaxHeartRate, qstr(h.maxHeartRate));
+            window_.identity().setText(IdentityField::RestingHeartRate, qstr(h.restHeartRate));
+            e.scale.hrScale = 0.1f;
+            chart::Surface& surface = window_.chartPanel().surface();
+            surface.setScale(3, 13, 16, -3);
+            if (!h.recordingRead) {
+                surface.setDrawWidth(2);
+                return;
+            }
+            StepGrid& steps = window_.stepGrid();
+            window_.leaveHeartRateOnly();
+            steps.chooseUnit("SSOption5");
+            steps.setDiscipline("Trav");
+            window_.chartPanel().setCleared(false);
+            for (std::size_t j = 0; j < h.rows.size(); ++j) {
+                steps.setLactateText(int(j), qstr(h.rows[j].lactate));
+                steps.setHeartRateText(int(j), qstr(h.rows[j].heartRate));
+                steps.setSpeedText(int(j), qstr(h.rows[j].pace));
+            }
+            if (!h.rowsComplete) return;
+            steps.chooseUnit("SSOption5");
+            window_.tickTimer().start();
+        });
+        if (h.hasNote) {
+            // The note goes into the comments with the first calculation only.
+            moduleState().hrmNote = qstr(h.note);
+            moduleState().hrmNotePending = true;
+        }
+    }
+    window_.delay();
+    window_.delay();
+    window_.calculateClicked();
+}
+
+void HeartRateInput::connectClicked() {
+    // Every step that fails is skipped; a port that can't be bound leaves
+    // the link deaf and says so in the panel.
+    window_.records().setWorkName(" ");
+    localAddress_->setCaption(link_->open());
+    window_.stepGrid().setHeartRateText(0, "120");
+    window_.stepGrid().chooseUnit("SSOption5");
+    window_.shownTest().liveAxis = true;
+    window_.shownTest().live = true;
+    window_.setupDiscipline("Trav");
+    // With the live axis the run draws the heart-rate axis 120..240.
+    skipStep([this] { window_.calculate(); });
+    window_.enterHeartRateOnly();
+    window_.identity().focus(IdentityField::Name);
+}
+
+void HeartRateInput::closeLinkClicked() {
+    link_->close();
+    linkPanel_->hide();
+}
+
+void HeartRateInput::plotLivePoint(float speed, float heartRate) {
+    skipStep([&] {
+        const float y = (heartRate - 120) * window_.evaluation().scale.hrScale;
+        window_.chartPanel().surface().circle(speed, y, 0.05, chart::paletteColour(15));
+    });
+}
+
+void HeartRateInput::liveStepsReady(const hrinput::LiveSteps& live) {
+    window_.shownTest().live = true;
+    StepGrid& steps = window_.stepGrid();
+    for (std::size_t j = 0; j < live.rows.size(); ++j) {
+        steps.setSpeedText(int(j), qstr(live.rows[j].pace));
+        steps.setHeartRateText(int(j), qstr(live.rows[j].heartRate));
+    }
+    if (!live.complete) return;
+    for (int i = 0; i < 3; ++i) window_.delay();
+    exitOnFailure([this] { window_.calculate(); });
+}
+
+}  // namespace harvel

@@ -1,0 +1,51 @@
+// The window's side of the printed report: "Print" (`Command10`), the print
+// dialog of "&Printer" (`format`) and Exit's call on the printer.
+//
+// One QPrinter serves both commands, so what the user picks in the dialog is
+// where the next report goes. A print that cannot start or finish shows one
+// message and leaves "Freeze curve", the frozen curves, the history and the
+// chart as they were; a print that succeeds unticks "Freeze curve".
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "report/page.h"
+
+class QPrinter;
+
+namespace harvel {
+
+class MainWindow;
+
+// What the page prints, read from the window's panels and its evaluation.
+report::ReportContent reportContentOf(MainWindow& window);
+
+class ReportController : public QObject {
+    Q_OBJECT
+public:
+    ReportController(MainWindow& window, QObject* parent);
+    ~ReportController() override;
+
+    // The printer of the report, made at its first use with the print
+    // dialog's presets (copies, first and last page): the system's default
+    // printer, or none, until the user picks one.
+    QPrinter& printer();
+
+    // "Print": draws the page, ends the document and unticks "Freeze
+    // curve"; on failure the one message, nothing else.
+    void printClicked();
+    // "&Printer": the print dialog on the printer. Cancel, or a dialog that
+    // fails, ends quietly and changes nothing.
+    void printerDialogClicked();
+    // Exit's call on the printer. Every report ends its own document, so
+    // none is left open to send; a job still being drawn would be abandoned
+    // rather than sent half-drawn.
+    void endDocument();
+
+private:
+    MainWindow& window_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+}  // namespace harvel

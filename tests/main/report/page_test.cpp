@@ -1,0 +1,380 @@
+// The report page drawn on a recording surface: the splitting rules, the
+// printed axis rule, the chart's curves, marks and guide lines, and what bad
+// style boxes leave off.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chart/recording.h"
+#include "chart/surface.h"
+#include "report/page.h"
+#include "support/reportsample.h"
+
+namespace harvel::report {
+namespace {
+
+using chart::Primitive;
+using chart::PrimitiveKind;
+
+// ------------------------------------------------------------ identity values
+
+struct SplitCase {
+    const char* value;
+    std::optional<std::string> upper, lower;
+};
+
+TEST(IdentityValue, SplitsLongValuesAtTheFirstBlank) {
+    const SplitCase cases[] = {
+        {"", "", std::nullopt},
+        {"Abcdefghij", "Abcdefghij", std::nullopt},           // ten characters stay on the upper line
+        {"Ab cdefghij", "Ab", "cdefghij"},                    // eleven split
+        {"Blue Horizon Star", "Blue", "Horizon Star"},        // further blanks stay on the lower line
+        {"Abcdefghijk", std::nullopt, "Abcdefghijk"},         // no blank: all on the lower line
+        {" Leading blank!", "", "Leading blank!"},
+        {"Åsa Öberg-Ängstr", "Åsa", "Öberg-Ängstr"},         // characters, not bytes, are counted
+        {"Åäöåäöåäöå", "Åäöåäöåäöå", std::nullopt},
+    };
+    for (const SplitCase& c : cases) {
+        const IdentityLines lines = splitIdentityValue(c.value);
+        EXPECT_EQ(lines.upper, c.upper) << c.value;
+        EXPECT_EQ(lines.lower, c.lower) << c.value;
+    }
+}
+
+// ------------------------------------------------------------ comment lines
+
+struct CommentCase {
+    const char* text;
+    std::vector<std::string> lines;
+};
+
+TEST(CommentLines, SplitAtLfOrCrLfAndKeepTheFirstSeven) {
+    const CommentCase cases[] = {
+        {"", {""}},
+        {"ONE LINE", {"ONE LINE"}},
+        {"FIRST\r\nSECOND", {"FIRST", "SECOND"}},
+        {"FIRST\nSECOND", {"FIRST", "SECOND"}},
+        {"ENDS WITH A BREAK\n", {"ENDS WITH A BREAK", ""}},
+        {"A\n\nB", {"A", "", "B"}},
+        {"LONE\rCR", {"LONE\rCR"}},
+        {"\r\n", {"", ""}},
+        {"1\n2\n3\n4\n5\n6\n7", {"1", "2", "3", "4", "5", "6", "7"}},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9", {"1", "2", "3", "4", "5", "6", "7"}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n", {"1", "2", "3", "4", "5", "6", "7"}},
+    };
+    for (const CommentCase& c : cases) EXPECT_EQ(commentLines(c.text), c.lines) << c.text;
+}
+
+// ------------------------------------------------------------ axis rule
+
+struct LactateAxisCase {
+    float topBefore;
+    float top, scale;
+    int labels, first, last;
+};
+
+TEST(PrintedAxes, LactateAxisKeepsTheScreensTopOrRoundsItUp) {
+    const LactateAxisCase cases[] = {
+        {24, 24, 0.5f, 12, 2, 24}, {12, 12, 1.0f, 6, 2, 12}, {8, 8, 1.5f, 4, 2, 8},
+        {7, 8, 1.5f, 4, 2, 8},     {6, 6, 2.0f, 6, 1, 6},    {0, 6, 2.0f, 6, 1, 6},
+    };
+    for (const LactateAxisCase& c : cases) {
+        chart::ChartScale scale;
+        scale.chartLaTop = c.topBefore;
+        const chart::AxisLabels labels = printedAxes(scale, false);
+        EXPECT_EQ(scale.chartLaTop, c.top) << c.topBefore;
+        EXPECT_EQ(scale.laScale, c.scale) << c.topBefore;
+        ASSERT_EQ(labels.lactate.size(), static_cast<std::size_t>(c.labels)) << c.topBefore;
+        EXPECT_EQ(labels.lactate.front().value, c.first);
+        EXPECT_EQ(labels.lactate.back().value, c.last);
+        for (const chart::AxisLabel& l : labels.lactate) {
+            EXPECT_FLOAT_EQ(l.x, 15.2f);
+            EXPECT_FLOAT_EQ(l.y, static_cast<float>(l.value * c.scale + 0.5));
+        }
+    }
+}
+
+struct HeartRateAxisCase {
+    float topBefore;
+    std::int16_t baseBefore;
+    bool recovery;
+    float top;
+    std::int16_t base;
+    float scale;
+    int labels, first, last;
+    double firstY;
+};
+
+TEST(PrintedAxes, HeartRateLabelsStandAtTheirValues) {
+    const HeartRateAxisCase cases[] = {
+        {240, 60, false, 240, 60, 1.0f / 15, 12, 75, 240, 1.3},   // at the height of 75, as on the screen
+        {240, 120, false, 240, 120, 0.1f, 13, 120, 240, 0.3},
+        {200, 65, false, 240, 65, 0.1f, 13, 120, 240, 0.3},       // a base other than 60 takes the 120 labels
+        {185, 65, false, 185, 65, 0.1f, 12, 75, 185, 1.5},
+        {135, 75, false, 135, 75, 0.2f, 13, 75, 135, 0.5},
+        {0, 0, false, 135, 0, 0.2f, 13, 75, 135, 0.5},            // no calculation yet: the base stays
+        {135, 75, true, 240, 60, 12.0f / 180, 13, 60, 240, 0.3},  // recovery, whatever the tops were
+    };
+    for (const HeartRateAxisCase& c : cases) {
+        chart::ChartScale scale;
+        scale.chartHrTop = c.topBefore;
+        scale.hrAxisBase = c.baseBefore;
+        const chart::AxisLabels labels = printedAxes(scale, c.recovery);
+        SCOPED_TRACE(testing::Message() << "top " << c.topBefore << " base " << c.baseBefore);
+        EXPECT_EQ(scale.chartHrTop, c.top);
+        EXPECT_EQ(scale.hrAxisBase, c.base);
+        EXPECT_FLOAT_EQ(scale.hrScale, c.scale);
+        ASSERT_EQ(labels.heartRate.size(), static_cast<std::size_t>(c.labels));
+        EXPECT_EQ(labels.heartRate.front().value, c.first);
+        EXPECT_EQ(labels.heartRate.back().value, c.last);
+        for (std::size_t k = 0; k < labels.heartRate.size(); ++k) {
+            EXPECT_FLOAT_EQ(labels.heartRate[k].x, 3.2f);
+            EXPECT_FLOAT_EQ(labels.heartRate[k].y, static_cast<float>(k + c.firstY));
+        }
+    }
+}
+
+// ------------------------------------------------------------ the drawn page
+
+struct Drawn {
+    chart::RecordingBackend paper{4800, 6800};
+    chart::Surface page{paper};
+    ReportWrites writes;
+    explicit Drawn(const ReportContent& c) { writes = drawReport(page, c); }
+
+    // The short dashes of the curves in one colour.
+    std::size_t dashes(chart::Colour c) const {
+        std::size_t n = 0;
+        for (const Primitive& p : paper.log())
+            if (p.kind == PrimitiveKind::line && p.colour == c && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-4)
+                ++n;
+        return n;
+    }
+    std::vector<Primitive> lines(chart::Colour c) const {
+        std::vector<Primitive> out;
+        for (const Primitive& p : paper.of(PrimitiveKind::line))
+            if (p.colour == c) out.push_back(p);
+        return out;
+    }
+    std::size_t circles(chart::Colour outline) const {
+        std::size_t n = 0;
+        for (const Primitive& p : paper.of(PrimitiveKind::circle)) n += p.colour == outline;
+        return n;
+    }
+};
+
+// Distinct colours for the chart's elements.
+ReportContent colouredSample(int tests = 1) {
+    ReportContent c = test::sampleContent(tests);
+    c.style.heartRateColour = "9";
+    c.style.lactateColour = "12";
+    c.style.lactateMarkColour = "13";
+    c.style.heartRateMarkColour = "6";
+    c.style.guideLineColour = "3";
+    c.style.lactateCurveWidth = "3";
+    return c;
+}
+const chart::Colour kHeartRate = chart::paletteColour(9), kLactate = chart::paletteColour(12);
+const chart::Colour kLactateMark = chart::paletteColour(13), kHeartRateMark = chart::paletteColour(6);
+const chart::Colour kGuide = chart::paletteColour(3);
+
+TEST(ReportChart, EveryFrozenTestGetsItsMarksLineAndCurveInTheSameColours) {
+    for (int tests : {1, 3, 6}) {
+        const Drawn d(colouredSample(tests));
+        SCOPED_TRACE(tests);
+        EXPECT_EQ(d.circles(kLactateMark), 5u * tests);
+        EXPECT_EQ(d.circles(kHeartRateMark), 5u * tests);
+        const std::size_t hrDashes = d.dashes(kHeartRate), laDashes = d.dashes(kLactate);
+        EXPECT_GE(hrDashes, 400u * tests);  // 6 to 10 m/s in steps of 0.01
+        EXPECT_LE(hrDashes, 402u * tests);
+        EXPECT_EQ(laDashes, hrDashes);
+        EXPECT_EQ(d.writes.testStepCount, std::optional<std::int16_t>(5));
+        EXPECT_EQ(d.writes.curveIdx, tests);
+    }
+}
+
+TEST(ReportChart, NoFrozenCurveLeavesTheFrameOnly) {
+    ReportContent c = colouredSample();
+    c.chart.frozenCount = 0;
+    const Drawn d(c);
+    EXPECT_EQ(d.paper.count(PrimitiveKind::circle), 0u);
+    EXPECT_EQ(d.dashes(kHeartRate) + d.dashes(kLactate), 0u);
+    EXPECT_TRUE(d.lines(kGuide).empty());
+    EXPECT_EQ(d.lines(kHeartRate).size(), 1u);  // the heart-rate axis
+    EXPECT_NE(d.paper.findText(" 900"), nullptr);
+    EXPECT_FALSE(d.writes.testStepCount.has_value());
+}
+
+struct GuideCase {
+    const char* probeSpeed;
+    bool freezeTicked;
+    const char* firstLactate;
+    bool drawn;
+};
+
+TEST(ReportChart, GuideLinesOnlyAtANumberInTheProbeSpeedWhileNotFrozen) {
+    const GuideCase cases[] = {
+        {"8.05", false, "1.1", true},
+        {"8.05", true, "1.1", false},
+        {"", false, "1.1", false},
+        {"8.05x", false, "1.1", false},
+        {"abc", false, "1.1", false},
+        {"8.05", false, "0.1", false},  // a heart-rate-only test has no lactate curve to mark
+    };
+    for (const GuideCase& g : cases) {
+        ReportContent c = colouredSample();
+        c.probe.speed = g.probeSpeed;
+        c.freezeTicked = g.freezeTicked;
+        c.lactate[0] = g.firstLactate;
+        const Drawn d(c);
+        const std::vector<Primitive> guides = d.lines(kGuide);
+        SCOPED_TRACE(testing::Message() << g.probeSpeed << " " << g.freezeTicked << " " << g.firstLactate);
+        if (!g.drawn) {
+            EXPECT_TRUE(guides.empty());
+            continue;
+        }
+        ASSERT_EQ(guides.size(), 4u);
+        const ReportChart& f = c.chart;
+        const double laY = static_cast<float>(std::exp(f.laSlope * 8.05 + f.laIntercept)) * d.writes.scale.laScale;
+        const double hrY = std::floor(f.hrSlope * 8.05 + f.hrIntercept - d.writes.scale.hrAxisBase) *
+                           d.writes.scale.hrScale;
+        const double expected[4][4] = {{15, laY, 8.05, laY}, {8.05, 0, 8.05, laY}, {8.05, 0, 8.05, hrY},
+                                       {8.05, hrY, 4, hrY}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(guides[i].x1, expected[i][0], 1e-4);
+            EXPECT_NEAR(guides[i].y1, expected[i][1], 1e-4);
+            EXPECT_NEAR(guides[i].x2, expected[i][2], 1e-4);
+            EXPECT_NEAR(guides[i].y2, expected[i][3], 1e-4);
+            EXPECT_EQ(guides[i].pen.width, 4);
+        }
+    }
+}
+
+TEST(ReportChart, HeartRateOnlyTestDrawsNoLactateCurvesButShortCurvesKeepTheirOwnMarks) {
+    ReportContent c = colouredSample(2);
+    c.lactate.fill("0.1");
+    const Drawn d(c);
+    EXPECT_EQ(d.dashes(kLactate), 0u);
+    EXPECT_GT(d.dashes(kHeartRate), 0u);
+    // Both stored five-step curves had lactates of their own.
+    EXPECT_EQ(d.circles(kLactateMark), 10u);
+    EXPECT_EQ(d.circles(kHeartRateMark), 10u);
+}
+
+TEST(ReportChart, EmptyLactateWidthKeepsTheHeartRateWidth) {
+    ReportContent c = colouredSample();
+    c.style.lactateCurveWidth = "";
+    c.style.heartRateLineWidth = "7";
+    const Drawn d(c);
+    const std::vector<Primitive> lactate = d.lines(kLactate);
+    ASSERT_GT(lactate.size(), 1u);
+    EXPECT_EQ(lactate.back().pen.width, 7);
+}
+
+TEST(ReportChart, LeavesTheChartScaleForTheScreen) {
+    ReportContent c = colouredSample();
+    c.recovery = true;
+    c.chart.scale.chartHrTop = 185;
+    c.chart.scale.hrAxisBase = 65;
+    const Drawn d(c);
+    evaluation::Evaluation ev;
+    d.writes.applyTo(ev);
+    EXPECT_EQ(ev.scale.chartHrTop, 240);
+    EXPECT_EQ(ev.scale.hrAxisBase, 60);
+    EXPECT_EQ(ev.scale.chartLaTop, c.chart.scale.chartLaTop);
+    EXPECT_EQ(ev.testStepCount, 5);
+    EXPECT_EQ(ev.curveIdx, 1);
+}
+
+// Every style box with letters, 0, a negative or a huge value: nothing
+// throws, every text of the page is still printed, and only the element that
+// needs the box is left off.
+TEST(ReportChart, BadStyleBoxesLeaveOffOnlyWhatNeedsThem) {
+    const std::vector<std::string> fullTexts = Drawn(colouredSample()).paper.texts();
+    std::string PrinterStyle::*boxes[] = {
+        &PrinterStyle::lactateCurveWidth,  &PrinterStyle::lactateColour,     &PrinterStyle::heartRateLineWidth,
+        &PrinterStyle::heartRateColour,    &PrinterStyle::markSize,          &PrinterStyle::markWidth,
+        &PrinterStyle::lactateMarkColour,  &PrinterStyle::lactateMarkFill,   &PrinterStyle::heartRateMarkColour,
+        &PrinterStyle::heartRateMarkFill,  &PrinterStyle::markFillStyle,     &PrinterStyle::guideLineWidth,
+        &PrinterStyle::guideLineColour,    &PrinterStyle::gridColour,        &PrinterStyle::recoveryTimeColour,
+    };
+    for (const char* value : {"", "abc", "0", "-5", "1e9", "99999999999999999999", "8"})
+        for (std::size_t b = 0; b < std::size(boxes); ++b) {
+            ReportContent c = colouredSample();
+            c.style.*boxes[b] = value;
+            const Drawn d(c);
+            EXPECT_EQ(d.paper.texts(), fullTexts) << "box " << b << " value '" << value << "'";
+        }
+
+    ReportContent c = colouredSample();
+    c.style.lactateMarkColour = "abc";
+    c.style.guideLineColour = "16";
+    const Drawn d(c);
+    EXPECT_EQ(d.circles(kLactateMark), 0u);
+    EXPECT_EQ(d.circles(kHeartRateMark), 5u);
+    EXPECT_TRUE(d.lines(chart::paletteColour(2)).empty());
+    EXPECT_EQ(d.dashes(kLactate), d.dashes(kHeartRate));
+}
+
+struct FontCase {
+    std::string text;
+    double size;
+    bool bold;
+};
+
+TEST(ReportPage, EachSectionHasItsSizeAndWeight) {
+    ReportContent c = test::sampleContent();
+    c.history.Hr5[0] = "HR5CELL";
+    const FontCase cases[] = {
+        {"Name", 10, true},           {"Gelding", 8, true},          {"TRACK WET", 8, true},
+        {"Input data", 10, true},     {"Lactate", 10, true},         {"148", 10, false},
+        {"Optional threshold", 10, true}, {"mmol/l", 10, true},      {"2.51", 10, false},
+        {"Fixed thresholds", 10, true}, {"V200", 10, true},          {"HR5CELL", 10, false},
+        {"Max hr", 10, true},         {"220", 10, false},            {"b/min", 10, true},
+        {"Speed(meter/minute)", 10, true}, {" 300", 10, false},
+    };
+    const Drawn d(c);
+    for (const FontCase& f : cases) {
+        const Primitive* p = d.paper.findText(f.text);
+        ASSERT_NE(p, nullptr) << f.text;
+        EXPECT_EQ(p->font.size, f.size) << f.text;
+        EXPECT_EQ(p->font.bold, f.bold) << f.text;
+    }
+    // In a recovery test the whole table is in 8 points, the zones stay in 10.
+    c.recovery = true;
+    const Drawn recovery(c);
+    for (const FontCase& f : {FontCase{"La(0)", 8, true}, FontCase{"HR5CELL", 8, false}, FontCase{"Max hr", 10, true}}) {
+        const Primitive* p = recovery.paper.findText(f.text);
+        ASSERT_NE(p, nullptr) << f.text;
+        EXPECT_EQ(p->font.size, f.size) << f.text;
+        EXPECT_EQ(p->font.bold, f.bold) << f.text;
+    }
+}
+
+TEST(ReportPage, HostileTextsStillPrint) {
+    ReportContent c = test::sampleContent();
+    c.comments = std::string(10000, 'X');
+    c.identity.name = std::string(255, 'N');
+    c.identity.trainer = std::string(127, 'T') + " " + std::string(127, 'U');
+    c.history = {};
+    c.zones = {};
+    c.maxHeartRate.clear();
+    c.probe = {};
+    const Drawn d(c);
+    EXPECT_NE(d.paper.findText(std::string(10000, 'X')), nullptr);
+    EXPECT_NE(d.paper.findText(std::string(255, 'N')), nullptr);
+    EXPECT_NE(d.paper.findText(std::string(127, 'U')), nullptr);
+    EXPECT_NE(d.paper.findText("Fixed thresholds"), nullptr);
+
+    c.comments = std::string(5000, '\n');
+    EXPECT_EQ(Drawn(c).paper.texts(), Drawn([&] {
+                  ReportContent seven = c;
+                  seven.comments = "\n\n\n\n\n\n";
+                  return seven;
+              }()).paper.texts());
+}
+
+}  // namespace
+}  // namespace harvel::report

@@ -1,0 +1,329 @@
+// The report printed into PDF files and read back: where each text stands,
+// which colours the chart takes from the Printer panel, and a printer that
+// cannot start.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "report/print.h"
+#include "support/pdfpage.h"
+#include "support/reportsample.h"
+
+namespace harvel::report {
+namespace {
+
+using test::chartScalePoint;
+using test::PdfWord;
+using test::textScalePoint;
+using test::wordAt;
+
+struct Printed {
+    QTemporaryDir dir;
+    QString pdf = dir.filePath("report.pdf");
+    PrintOutcome outcome;
+    std::vector<PdfWord> words;
+    explicit Printed(const ReportContent& c) {
+        QPrinter printer(QPrinter::HighResolution);
+        test::setUpTestPrinter(printer, pdf);
+        outcome = printReport(printer, c);
+        words = test::pdfWords(pdf);
+    }
+    bool textAt(const std::string& text, double x, double y, bool leadingBlank = false) const {
+        return wordAt(words, text, textScalePoint(x, y), leadingBlank) != nullptr;
+    }
+    bool chartTextAt(const std::string& text, double x, double y, bool leadingBlank = false) const {
+        return wordAt(words, text, chartScalePoint(x, y), leadingBlank) != nullptr;
+    }
+};
+
+// A word expected at a point of the text scale (or of the chart scale).
+struct Placed {
+    std::string text;
+    double x, y;
+    bool leadingBlank = false;
+};
+
+void expectPlaced(const Printed& p, const std::vector<Placed>& expected, bool chartScale = false) {
+    for (const Placed& e : expected)
+        EXPECT_TRUE(chartScale ? p.chartTextAt(e.text, e.x, e.y, e.leadingBlank) : p.textAt(e.text, e.x, e.y, e.leadingBlank))
+            << "'" << e.text << "' at (" << e.x << ", " << e.y << ")";
+}
+
+TEST(PrintedReport, IsOnePortraitA4PageWithTheHeaderAndItsSplitRule) {
+    ReportContent c = test::sampleContent();
+    c.identity.breed = "Standardbred";  // twelve characters without a blank
+    c.identity.stable = "Abcdefghij";   // exactly ten
+    const Printed p(c);
+    ASSERT_TRUE(p.outcome.printed) << p.outcome.failure.toStdString();
+    ASSERT_FALSE(p.words.empty());
+    expectPlaced(p, {
+                        {"Name", 4, 31},       {"Breed", 5.5, 31},  {"Age", 7, 31},        {"Sex", 8.5, 31},
+                        {"Stable", 10, 31},    {"Trainer", 11.5, 31},
+                        {"Blue", 4, 30},       {"Horizon", 4, 29},  // the first word above the rest
+                        {"Standardbred", 5.5, 29},                 // no blank: the whole value on the lower line
+                        {"5", 7, 30},          {"Gelding", 8.5, 30}, {"Abcdefghij", 10, 30}, {"Anna", 11.5, 30},
+                    });
+    EXPECT_EQ(test::wordCount(p.words, "Standardbred"), 1);
+    // Labels in 10 points, values in 8.
+    const PdfWord* label = wordAt(p.words, "Name", textScalePoint(4, 31));
+    const PdfWord* value = wordAt(p.words, "Gelding", textScalePoint(8.5, 30));
+    ASSERT_TRUE(label && value);
+    EXPECT_NEAR(label->height() / value->height(), 10.0 / 8.0, 0.05);
+}
+
+struct CommentCase {
+    const char* comments;
+    std::vector<std::pair<std::string, int>> lines;  // first word and line number 1..7
+    std::vector<std::string> absent;
+};
+
+TEST(PrintedReport, CommentLinesStandSixTenthsApart) {
+    const CommentCase cases[] = {
+        {"ONE LINE ONLY", {{"ONE", 1}}, {}},
+        {"FIRST\r\nSECOND\n\nFOURTH", {{"FIRST", 1}, {"SECOND", 2}, {"FOURTH", 4}}, {}},
+        {"L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9", {{"L1", 1}, {"L4", 4}, {"L7", 7}}, {"L8", "L9"}},
+    };
+    for (const CommentCase& cc : cases) {
+        ReportContent c = test::sampleContent();
+        c.comments = cc.comments;
+        const Printed p(c);
+        SCOPED_TRACE(cc.comments);
+        for (const auto& [word, line] : cc.lines) EXPECT_TRUE(p.textAt(word, 13, 31 - 0.6 * (line - 1))) << word;
+        for (const std::string& word : cc.absent) EXPECT_EQ(test::wordCount(p.words, word), 0) << word;
+    }
+}
+
+struct InputCase {
+    const char* name;
+    bool recovery, heartRateOnly;
+    std::vector<Placed> expected;
+};
+
+TEST(PrintedReport, InputTableShowsAllSixRowsAsTyped) {
+    const InputCase cases[] = {
+        {"speed test", false, false,
+         {{"Input", 7, 17}, {"Lactate", 6, 16}, {"Hr", 7, 16}, {"Speed", 8, 16},
+          {"1.1", 6, 15.5}, {"148", 7, 15.5}, {"21.6", 8, 15.5}, {"7.9", 6, 13.5}, {"36", 8, 13.5}}},
+        {"heart-rate only", false, true,
+         {{"0.1", 6, 15.5}, {"0.1", 6, 15}, {"0.1", 6, 14.5}, {"0.1", 6, 14}, {"0.1", 6, 13.5}, {"0.1", 6, 13},
+          {"212", 7, 13.5}}},
+        {"recovery", true, false, {{"Time(min)", 8, 16}, {"0", 8, 15.5}, {"20", 8, 13.5}}},
+    };
+    for (const InputCase& ic : cases) {
+        ReportContent c = test::sampleContent();
+        c.recovery = ic.recovery;
+        if (ic.heartRateOnly) c.lactate.fill("0.1");
+        if (ic.recovery) c.speed = {"0", "5", "10", "15", "20", ""};
+        const Printed p(c);
+        SCOPED_TRACE(ic.name);
+        expectPlaced(p, ic.expected);
+        // "Speed" stands once in the speed column heading and once in the threshold box.
+        if (ic.recovery) {
+            EXPECT_EQ(test::wordCount(p.words, "(km/hour)"), 0);
+        }
+    }
+}
+
+TEST(PrintedReport, ThresholdValuesOnlyWhileTheProbeLactateBoxHoldsAText) {
+    for (bool filled : {true, false}) {
+        ReportContent c = test::sampleContent();
+        if (!filled) c.probe.lactate.clear();
+        const Printed p(c);
+        SCOPED_TRACE(filled);
+        expectPlaced(p, {{"Optional", 12, 17}, {"mmol/l", 11, 16}, {"b/min", 12, 16}, {"Speed", 13, 16}});
+        const std::vector<Placed> values = {{"2.51", 11, 15},     {"181", 12, 15},   {"483", 13, 15, true},
+                                            {"meter/min", 14, 15}, {"2'", 13, 14.4, true}, {"min/km", 14, 14.4}};
+        ASSERT_EQ(c.probe.pace, " 2' 4.2");
+        for (const Placed& v : values)
+            EXPECT_EQ(p.textAt(v.text, v.x, v.y, v.leadingBlank), filled) << v.text;
+    }
+}
+
+TEST(PrintedReport, HistoryHeadingsAndPerCentsFollowTheTest) {
+    struct Case {
+        const char* name;
+        bool recovery;
+        int perCentHeadings;
+        std::vector<Placed> expected;
+        std::vector<std::string> absent;
+    };
+    ReportContent frozen = test::sampleContent(3);
+    const evaluation::HistoryTable& h = frozen.history;
+    ASSERT_FALSE(h.labelx[2].empty());
+    ASSERT_FALSE(h.V200P[1].empty());
+    const Case cases[] = {
+        {"speed test", false, 5,
+         {{"Fixed", 9, 26.4}, {"Date", 5, 25.4}, {"V2", 8, 25.4}, {"%", 8.6, 25.4}, {"Hr4", 11, 25.4},
+          {"%", 11.6, 25.4}, {h.labelx[0], 7, 24.6}, {h.labelx[2], 7, 23.4}, {h.VLA4[1], 9, 24.0},
+          // the per cents of test k + 1 on its line, half a unit right of its value
+          {h.V200P[0], 7.5, 24.0}, {h.V200P[1], 7.5, 23.4}, {h.Hr2P[1], 10.5, 23.4}},
+         {"La(0)", "Hr(20)"}},
+        {"recovery test", true, 8,
+         {{"La(5)", 8, 25.4}, {"La(20)", 10, 25.4}, {"Hr(0)", 11, 25.4}, {"Hr(20)", 14, 25.4}, {"%", 14.6, 25.4}},
+         {"V200", "Hr2"}},
+    };
+    for (const Case& hc : cases) {
+        ReportContent c = frozen;
+        c.recovery = hc.recovery;
+        const Printed p(c);
+        SCOPED_TRACE(hc.name);
+        expectPlaced(p, hc.expected);
+        // A heading and its "%" close up into one word where they touch.
+        int headings = 0;
+        for (const PdfWord& w : p.words)
+            headings += w.text.ends_with("%") && std::fabs(w.yMin - textScalePoint(0, 25.4).y()) < 2.5;
+        EXPECT_EQ(headings, hc.perCentHeadings);
+        for (const std::string& word : hc.absent) EXPECT_EQ(test::wordCount(p.words, word), 0) << word;
+    }
+}
+
+TEST(PrintedReport, ZoneLineWithTheMaximumAsTyped) {
+    const Printed p(test::sampleContent());
+    expectPlaced(p, {{"Max", 5.5, 12}, {"Very", 8, 12},  {"Light", 9.5, 12},
+                     {"Moderate", 11, 12}, {"Hard", 12.5, 12},  {"Max", 14, 12},  {"220", 5.5, 11.4},
+                     {"110-132", 8, 11.4, true}, {"133-154", 9.5, 11.4, true}, {"199-220", 14, 11.4, true}});
+}
+
+struct AxisCase {
+    const char* name;
+    bool recovery;
+    float hrTop;
+    std::int16_t hrBase;
+    std::vector<Placed> expected;
+    std::vector<Placed> absent;
+};
+
+TEST(PrintedReport, AxisLabelsFollowThePrintedRule) {
+    const AxisCase cases[] = {
+        {"speed test, base 120", false, 240, 120,
+         {{"b/min", 4, 13}, {"mmol/l", 14, 13}, {"Speed(meter/minute)", 9, -2}, {"300", 4.9, -0.5, true},
+          {"900", 14.9, -0.5, true}, {"120", 3.2, 0.3, true}, {"240", 3.2, 12.3, true}, {"2", 15.2, 3.5, true},
+          {"8", 15.2, 12.5, true}},
+         {}},
+        {"base 60: each label at the height of its value", false, 240, 60,
+         {{"75", 3.2, 1.3, true}, {"240", 3.2, 12.3, true}},
+         {{"75", 3.2, 0.5, true}}},
+        {"recovery", true, 185, 65,
+         {{"Time(minutes)", 9, -2}, {"60", 3.2, 0.3, true}, {"240", 3.2, 12.3, true},
+          {"2", 2.0 / 3 + 4 - 0.15, -0.5, true}, {"32", 32.0 / 3 + 4 - 0.15, -0.5, true}},
+         {{"Speed(meter/minute)", 9, -2}}},
+    };
+    for (const AxisCase& ac : cases) {
+        ReportContent c = test::sampleContent();
+        c.recovery = ac.recovery;
+        c.chart.scale.chartHrTop = ac.hrTop;
+        c.chart.scale.hrAxisBase = ac.hrBase;
+        const Printed p(c);
+        SCOPED_TRACE(ac.name);
+        expectPlaced(p, ac.expected, true);
+        for (const Placed& a : ac.absent)
+            EXPECT_FALSE(p.chartTextAt(a.text, a.x, a.y, a.leadingBlank)) << a.text << " at " << a.y;
+    }
+}
+
+TEST(PrintedReport, ChartTakesItsColoursFromThePrinterPanel) {
+    ReportContent c = test::sampleContent();
+    PrinterStyle& s = c.style;
+    s.heartRateColour = "9";          // blue
+    s.lactateColour = "12";           // red
+    s.gridColour = "8";               // grey
+    s.lactateMarkColour = "13";       // magenta
+    s.heartRateMarkColour = "6";      // olive
+    s.lactateMarkFill = "65280";      // green as a colour value
+    s.heartRateMarkFill = "33023";    // orange: red 255, green 128
+    s.guideLineColour = "3";          // teal
+    s.markSize = "0.15";
+    s.markWidth = "3";
+    const Printed p(c);
+    ASSERT_TRUE(p.outcome.printed);
+    constexpr int dpi = 100;
+    const QImage page = test::pdfImage(p.pdf, dpi);
+    ASSERT_FALSE(page.isNull());
+    const ReportChart& f = c.chart;
+    const chart::ChartScale& scale = p.outcome.writes.scale;
+    const double lactateMarkY = f.frozen.frozenStepLa[0][1] * scale.laScale;
+    const double heartRateMarkY = (f.frozen.frozenStepHr[0][1] - scale.hrAxisBase) * scale.hrScale;
+    const double markX = f.frozen.frozenStepX[0][1];
+
+    struct Region {
+        const char* element;
+        chart::Colour colour;
+        double x1, y1, x2, y2;  // chart scale
+        int atLeast;
+    };
+    const Region regions[] = {
+        {"heart-rate axis", chart::paletteColour(9), 3.95, 11, 4.05, 1, 20},
+        {"lactate axis", chart::paletteColour(12), 14.95, 11, 15.05, 1, 20},
+        {"speed axis", chart::paletteColour(0), 4.5, 0.05, 14.5, -0.05, 40},
+        {"grid", chart::paletteColour(8), 4.2, 6.05, 14.8, 5.95, 20},
+        {"heart-rate line", chart::paletteColour(9), 6.5, 12, 9.5, 0, 30},
+        {"lactate curve", chart::paletteColour(12), 6.5, 12, 9.5, 0, 30},
+        {"lactate mark outline", chart::paletteColour(13), markX - 0.2, lactateMarkY + 0.6, markX + 0.2,
+         lactateMarkY - 0.6, 5},
+        {"lactate mark fill", chart::rgb(0, 255, 0), markX - 0.2, lactateMarkY + 0.6, markX + 0.2, lactateMarkY - 0.6,
+         5},
+        {"heart-rate mark outline", chart::paletteColour(6), markX - 0.2, heartRateMarkY + 0.6, markX + 0.2,
+         heartRateMarkY - 0.6, 5},
+        {"heart-rate mark fill", chart::rgb(255, 128, 0), markX - 0.2, heartRateMarkY + 0.6, markX + 0.2,
+         heartRateMarkY - 0.6, 5},
+        {"guide line", chart::paletteColour(3), 8.0, 0.9, 8.1, 0.1, 3},
+    };
+    for (const Region& r : regions)
+        EXPECT_GE(test::pixelsOf(page, r.colour, chartScalePoint(r.x1, r.y1), chartScalePoint(r.x2, r.y2), dpi), r.atLeast)
+            << r.element;
+    // Nothing of the chart's colours outside the chart's part of the page.
+    EXPECT_EQ(test::pixelsOf(page, chart::paletteColour(9), textScalePoint(4, 31), textScalePoint(16, 12), dpi), 0);
+}
+
+TEST(PrintedReport, HostileInputStillPrintsAPage) {
+    struct Variant {
+        const char *markSize, *width, *probeSpeed;
+    };
+    // Radii and probe speeds beyond any page, the widest pens the boxes take.
+    for (const Variant& v : {Variant{"1e300", "abc", "8.05"}, Variant{"1e30", "0", "1e30"},
+                             Variant{"1e9", "32767", "-1e30"}}) {
+        ReportContent c = test::sampleContent();
+        c.comments = std::string(10000, 'W') + "\rLONE CR\n" + std::string(200, '\n');
+        c.identity = {std::string(255, 'N'), std::string(255, 'B'), "", "", std::string(254, 'S') + " X", ""};
+        c.history = {};
+        c.style.lactateColour = "-5";
+        c.style.markSize = v.markSize;
+        c.style.markWidth = c.style.heartRateLineWidth = c.style.guideLineWidth = v.width;
+        c.probe.speed = v.probeSpeed;
+        const Printed p(c);
+        SCOPED_TRACE(v.markSize);
+        EXPECT_TRUE(p.outcome.printed);
+        EXPECT_TRUE(p.textAt("Fixed", 9, 26.4));
+        EXPECT_TRUE(p.chartTextAt("b/min", 4, 13));
+    }
+}
+
+TEST(PrintedReport, PrinterThatCannotStartOrFinishGivesTheOneMessage) {
+    QTemporaryDir dir;
+    // A file that cannot be made, and a device where every write fails.
+    for (const QString& output : {dir.filePath("no such folder/report.pdf"), QString("/dev/full")}) {
+        QPrinter printer(QPrinter::HighResolution);
+        test::setUpTestPrinter(printer, output);
+        const PrintOutcome outcome = printReport(printer, test::sampleContent());
+        EXPECT_FALSE(outcome.printed) << output.toStdString();
+        EXPECT_EQ(outcome.failure, kPrintFailedMessage);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("no such folder/report.pdf")));
+}
+
+}  // namespace
+}  // namespace harvel::report
+
+int main(int argc, char** argv) {
+    // The test lists itself at build time too, where no display is set.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,302 @@
+// The update's logic against real servers on 127.0.0.1: the marker check,
+// the FTP download's states and files, the signature check, the log lines.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <atomic>
+#include <vector>
+
+#include "servers.h"
+#include "update/ftpdownload.h"
+#include "update/marker.h"
+#include "update/signature.h"
+#include "update/statelines.h"
+
+using namespace harvel::update;
+using harvel::test::closedPort;
+using harvel::test::randomBytes;
+using harvel::test::randomWord;
+using harvel::test::readFile;
+using harvel::test::ServerProcess;
+using harvel::test::SigningKey;
+using harvel::test::SilentServer;
+using harvel::test::writeFile;
+
+// ------------------------------------------------------------ log lines
+
+struct LineCase {
+    int state;
+    const char* expected;
+};
+
+TEST(StateLine, EveryStateHasItsText) {
+    const LineCase cases[] = {
+        {0, "None"},
+        {1, "Resolving Host"},
+        {2, "Host Resolved"},
+        {3, "Connecting"},
+        {4, "Connected"},
+        {5, "Requesting"},
+        {6, "Request Sent"},
+        {7, "Receiving Response"},
+        {8, "Response Received"},
+        {9, "Disconnecting"},
+        {10, "Disconnected"},
+        {11, "Error:     530\n    Login incorrect."},
+        {12, "Login incorrect."},
+        {13, "State = 13"},
+        {-1, "State = -1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stateLine(c.state, "530", "Login incorrect."), c.expected) << c.state;
+}
+
+// ------------------------------------------------------------ FTP address
+
+struct UrlCase {
+    const char* host;
+    const char* remote;
+    const char* expected;  // nullptr: refused
+};
+
+TEST(FtpUrl, HostAndRemotePathMakeOneAddress) {
+    const UrlCase cases[] = {
+        {"ftp://example.org", "/www/Harvel", "ftp://example.org/%2Fwww/Harvel"},
+        {"FTP://Example.org:2121/", "/www/Harvel", "ftp://Example.org:2121/%2Fwww/Harvel"},
+        {"ftp://127.0.0.1", "dir/Harvel new", "ftp://127.0.0.1/dir/Harvel%20new"},
+        {"ftp://[::1]:21", "/a?b#c", "ftp://[::1]:21/%2Fa%3Fb%23c"},
+        {"ftp://user:secret@example.org", "/Harvel", nullptr},
+        {"ftp://example.org/other/path", "/Harvel", nullptr},
+        {"http://example.org", "/Harvel", nullptr},
+        {"ftp://", "/Harvel", nullptr},
+        {"ftp://example.org", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto url = ftpUrl(c.host, c.remote);
+        if (c.expected) {
+            EXPECT_EQ(url.value_or("(refused)"), c.expected) << c.host;
+        } else {
+            EXPECT_FALSE(url) << c.host << " gave " << url.value_or("");
+        }
+    }
+}
+
+// ------------------------------------------------------------ signatures
+
+TEST(PublicKeyText, OnlySixtyFourHexDigitsAreAKey) {
+    const std::string good(64, 'a');
+    EXPECT_TRUE(parsePublicKey(good));
+    EXPECT_TRUE(parsePublicKey(std::string(32, 'F') + std::string(32, '0')));
+    for (const std::string& bad : {std::string(), std::string(63, 'a'), std::string(65, 'a'), std::string(63, 'a') + "g",
+                                   std::string(62, 'a') + " a"})
+        EXPECT_FALSE(parsePublicKey(bad)) << bad;
+    const auto key = parsePublicKey("00ff" + std::string(60, '1'));
+    ASSERT_TRUE(key);
+    EXPECT_EQ((*key)[0], 0x00);
+    EXPECT_EQ((*key)[1], 0xff);
+    EXPECT_EQ((*key)[2], 0x11);
+}
+
+TEST(PublicKeyText, TheBuildTrustsTheKeyItWasConfiguredWith) {
+    EXPECT_EQ(buildTimePublicKey(), parsePublicKey(HARVEL_CONFIGURED_UPDATE_KEY));
+    if (std::string(HARVEL_CONFIGURED_UPDATE_KEY).empty()) {
+        EXPECT_FALSE(buildTimePublicKey());
+    }
+}
+
+TEST(Signature, OnlyTheWholeFileSignedByTheTrustedKeyVerifies) {
+    QTemporaryDir dir;
+    const SigningKey maker, other;
+    const QByteArray program = randomBytes(100000);
+    const QString path = dir.filePath("HarvelX.part");
+    const auto trusted = parsePublicKey(maker.hex());
+    QByteArray tampered = program;
+    tampered[5000] = char(tampered[5000] ^ 1);
+
+    struct Case {
+        const char* name;
+        QByteArray onDisk;
+        std::optional<std::string> signature;
+        std::optional<PublicKey> key;
+        Verdict expected;
+    };
+    const std::string good = maker.sign(program).toStdString();
+    const Case cases[] = {
+        {"good", program, good, trusted, Verdict::Verified},
+        {"tampered", tampered, good, trusted, Verdict::BadSignature},
+        {"truncated", program.left(99999), good, trusted, Verdict::BadSignature},
+        {"longer", program + "x", good, trusted, Verdict::BadSignature},
+        {"other key", program, other.sign(program).toStdString(), trusted, Verdict::BadSignature},
+        {"short signature", program, good.substr(0, 63), trusted, Verdict::BadSignature},
+        {"no signature", program, std::nullopt, trusted, Verdict::NoSignature},
+        {"no key", program, good, std::nullopt, Verdict::NoKey},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, c.onDisk);
+        EXPECT_EQ(verifyFile(path.toStdString(), c.signature, c.key), c.expected) << c.name;
+        EXPECT_EQ(readFile(path), c.onDisk) << c.name << ": the check changes nothing";
+    }
+    EXPECT_EQ(verifyFile(dir.filePath("missing").toStdString(), good, trusted), Verdict::Unreadable);
+    for (Verdict v : {Verdict::NoKey, Verdict::NoSignature, Verdict::BadSignature, Verdict::Unreadable})
+        EXPECT_FALSE(verdictMessage(v).empty());
+}
+
+// ------------------------------------------------------------ marker check
+
+TEST(MarkerCheck, PresenceOfTheMarkerIsTheAnswer) {
+    QTemporaryDir root;
+    writeFile(root.filePath("with/Update.txt"), "4.1\n");
+    writeFile(root.filePath("empty/Update.txt"), "");
+    writeFile(root.filePath("big/Update.txt"), QByteArray(10 * 1024 * 1024, 'u'));
+    writeFile(root.filePath("binary/Update.txt"), randomBytes(5000));
+    QDir(root.path()).mkpath("without");
+    ServerProcess web("http_server.py", {root.path()});
+    ASSERT_GT(web.port(), 0);
+    const std::string base = "http://" + web.base().toStdString();
+
+    struct Case {
+        const char* name;
+        std::string url;
+        MarkerStatus expected;
+    };
+    const Case cases[] = {
+        {"present", base + "/with/Update.txt", MarkerStatus::Available},
+        {"empty marker", base + "/empty/Update.txt", MarkerStatus::Available},
+        {"10 MB marker", base + "/big/Update.txt", MarkerStatus::Available},
+        {"binary marker", base + "/binary/Update.txt", MarkerStatus::Available},
+        {"absent", base + "/without/Update.txt", MarkerStatus::NotAvailable},
+        {"five redirects", base + "/r/5/with/Update.txt", MarkerStatus::Available},
+        {"six redirects", base + "/r/6/with/Update.txt", MarkerStatus::NotAvailable},
+        {"redirect to ftp", base + "/toftp/with/Update.txt", MarkerStatus::NotAvailable},
+        {"not http", "file://" + root.filePath("with/Update.txt").toStdString(), MarkerStatus::NotAvailable},
+        {"no server", "http://127.0.0.1:" + std::to_string(closedPort()) + "/Update.txt", MarkerStatus::NotAvailable},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkMarker(c.url).status, c.expected) << c.name;
+}
+
+TEST(MarkerCheck, AServerThatNeverAnswersEndsAtTheTimeLimit) {
+    SilentServer silent;
+    ASSERT_GT(silent.port(), 0);
+    const MarkerResult r =
+        checkMarker("http://127.0.0.1:" + std::to_string(silent.port()) + "/Update.txt", {1000, 1500});
+    EXPECT_EQ(r.status, MarkerStatus::TimedOut);
+    EXPECT_FALSE(r.detail.empty());
+}
+
+// ------------------------------------------------------------ FTP download
+
+namespace {
+
+struct FtpSite {
+    QTemporaryDir root, local;
+    QString user = randomWord(), password = randomWord(16);
+    QByteArray program = randomBytes(300000);
+    SigningKey maker;
+    std::unique_ptr<ServerProcess> server;
+
+    explicit FtpSite(bool withSignature = true, int cutAfter = -1) {
+        writeFile(root.filePath("www/Harvel"), program);
+        if (withSignature) writeFile(root.filePath("www/Harvel.sig"), maker.sign(program));
+        QStringList args{root.path(), user, password};
+        if (cutAfter >= 0) args << QString::number(cutAfter);
+        server = std::make_unique<ServerProcess>("ftp_server.py", args);
+    }
+    DownloadRequest request(const std::string& remote = "/www/Harvel", const QString& pass = {}) const {
+        return {*ftpUrl("ftp://" + server->base().toStdString(), remote), user.toStdString(),
+                (pass.isEmpty() ? password : pass).toStdString(), local.filePath("HarvelX.part").toStdString(),
+                FtpLimits{5, 10}};
+    }
+    QString part() const { return local.filePath("HarvelX.part"); }
+};
+
+struct Transfer {
+    std::vector<TransferEvent> events;
+    DownloadResult result;
+    std::vector<int> states() const {
+        std::vector<int> out;
+        for (const auto& e : events) out.push_back(e.state);
+        return out;
+    }
+};
+
+Transfer download(const DownloadRequest& request) {
+    Transfer run;
+    std::atomic<bool> cancelled{false};
+    run.result = runDownload(request, [&](const TransferEvent& e) { run.events.push_back(e); }, cancelled);
+    return run;
+}
+
+}  // namespace
+
+TEST(FtpDownloadRun, AGoodDownloadPassesTheStatesInOrderAndKeepsThePartFile) {
+    FtpSite site;
+    ASSERT_GT(site.server->port(), 0);
+    const Transfer run = download(site.request());
+    const auto states = run.states();
+    ASSERT_GE(states.size(), 12u);
+    EXPECT_EQ(std::vector<int>(states.begin(), states.begin() + 6), (std::vector<int>{1, 2, 3, 4, 7, 8}));
+    EXPECT_EQ(std::vector<int>(states.end() - 3, states.end()), (std::vector<int>{9, 10, 12}));
+    // Every command is requested, sent and answered in that order.
+    for (std::size_t i = 6; i + 3 < states.size(); ++i) {
+        if (states[i] != kRequesting) continue;
+        EXPECT_EQ(states[i + 1], kRequestSent);
+        EXPECT_EQ(states[i + 2], kReceivingResponse);
+    }
+    for (int s : states) EXPECT_TRUE(s >= 1 && s <= 12 && s != kError);
+    EXPECT_EQ(run.events.back().responseText, "226 Transfer complete.");
+    ASSERT_TRUE(run.result.completed);
+    EXPECT_EQ(readFile(site.part()), site.program);
+    ASSERT_TRUE(run.result.signature);
+    EXPECT_EQ(QByteArray::fromStdString(*run.result.signature), site.maker.sign(site.program));
+    for (const auto& e : run.events) {
+        EXPECT_EQ(e.responseText.find(site.password.toStdString()), std::string::npos);
+        EXPECT_EQ(e.responseCode.find(site.password.toStdString()), std::string::npos);
+    }
+}
+
+TEST(FtpDownloadRun, FailuresEndInTheErrorStateAndLeaveNoFile) {
+    struct Case {
+        const char* name;
+        bool withSignature;
+        int cutAfter;
+        const char* remote;
+        bool wrongPassword;
+        const char* code;  // the error line's code; nullptr: any
+    };
+    const Case cases[] = {
+        {"refused login", true, -1, "/www/Harvel", true, "530"},
+        {"missing file", true, -1, "/www/Nothing", false, "550"},
+        {"connection cut", true, 120000, "/www/Harvel", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        FtpSite site(c.withSignature, c.cutAfter);
+        ASSERT_GT(site.server->port(), 0) << c.name;
+        const Transfer run = download(site.request(c.remote, c.wrongPassword ? "wrong" + site.password : QString()));
+        ASSERT_FALSE(run.events.empty()) << c.name;
+        EXPECT_EQ(run.events.back().state, kError) << c.name;
+        if (c.code) {
+            EXPECT_EQ(run.events.back().responseCode, c.code) << c.name;
+        }
+        EXPECT_FALSE(run.events.back().responseText.empty()) << c.name;
+        EXPECT_FALSE(run.result.completed) << c.name;
+        EXPECT_FALSE(QFile::exists(site.part())) << c.name;
+        EXPECT_TRUE(QDir(site.local.path()).isEmpty()) << c.name;
+    }
+}
+
+TEST(FtpDownloadRun, AMissingSignatureStillCompletesTheTransferWithoutOne) {
+    FtpSite site(false);
+    ASSERT_GT(site.server->port(), 0);
+    const Transfer run = download(site.request());
+    EXPECT_EQ(run.events.back().state, kCompleted);
+    EXPECT_TRUE(run.result.completed);
+    EXPECT_FALSE(run.result.signature);
+    EXPECT_EQ(readFile(site.part()), site.program);
+}
+
+TEST(FtpDownloadRun, AnUnwritablePartFileIsAnErrorBeforeAnyConnection) {
+    FtpSite site;
+    DownloadRequest request = site.request();
+    request.partPath = "/proc/HarvelX.part";
+    const Transfer run = download(request);
+    EXPECT_EQ(run.states(), (std::vector<int>{kResolvingHost, kError}));
+}

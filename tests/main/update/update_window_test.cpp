@@ -1,0 +1,124 @@
+// "Check for updates" in the main window: the caption, the messages through
+// the dialogs, the menu entry while an update runs, and the end through
+// Exit, which writes the settings.
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "site.h"
+#include "support/started.h"
+#include "update/transferwindow.h"
+#include "update/updatecommand.h"
+
+using namespace harvel;
+using namespace harvel::test;
+
+namespace {
+
+struct Window {
+    Started started;
+    QAction* menuEntry = started.window->findChild<QAction*>("Updat");
+
+    explicit Window(const Site& site) {
+        auto& command = started.window->updateCommand();
+        command.trustedKey = update::parsePublicKey(site.maker.hex());
+        command.ftpLimits = {5, 10};
+        command.markerLimits = {2000, 5000};
+        placeStandInRename(started.folder.path());
+    }
+    update::TransferWindow* form() const { return started.window->findChild<update::TransferWindow*>("Form1"); }
+    QStringList titles() const {
+        QStringList out;
+        for (const auto& s : started.dialogs.shown) out << s.title;
+        return out;
+    }
+};
+
+}  // namespace
+
+class UpdateWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ConfigFolder> config_;
+
+private slots:
+    void initTestCase() { config_ = std::make_unique<ConfigFolder>(); }
+
+    void anUpdateEndsHarvelThroughExitWithTheSettingsWritten() {
+        Site site;
+        Window w(site);
+        QVERIFY(w.started.loaded && w.menuEntry);
+        w.started.box("Text40")->setText("7");  // the first line of the settings file
+        w.started.dialogs.answers = {Answer::Yes};
+        w.menuEntry->trigger();
+        QCOMPARE(w.started.window->windowTitle(), QString());
+        QCOMPARE(w.started.dialogs.texts(), QStringList{"Do you want to update ?"});
+        QCOMPARE(w.titles(), QStringList{"Update available !"});
+        QVERIFY(w.form() && w.form()->isVisible());
+        QVERIFY2(!w.menuEntry->isEnabled(), "no second update while one runs");
+        w.form()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
+        w.form()->findChild<QPushButton*>("cmdDownload")->click();
+        QVERIFY(QTest::qWaitFor([&] { return w.started.ends > 0 || w.started.dialogs.shown.size() > 1; }, 30000));
+        QCOMPARE(w.started.dialogs.texts(), QStringList{"Do you want to update ?"});
+        QCOMPARE(w.started.ends, 1);
+        QVERIFY(w.started.window->ended());
+        QCOMPARE(w.started.savedLines().value(0).trimmed(), QString("7"));
+        QCOMPARE(readFile(w.started.folder.path("HarvelX")), site.program);
+        QVERIFY(standInRenameRan(w.started.folder.path()));
+        QVERIFY(!w.started.folder.read("def4.txt").contains(site.password.toUtf8()));
+    }
+
+    void withoutAnUpdateTheCaptionIsEmptiedAndHarvelGoesOn_data() {
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("no update") << false << QStringList{"No updates available !"} << QStringList{"Harvel"};
+        QTest::newRow("answer No") << true << QStringList{"Do you want to update ?"}
+                                   << QStringList{"Update available !"};
+    }
+    void withoutAnUpdateTheCaptionIsEmptiedAndHarvelGoesOn() {
+        QFETCH(bool, marker);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, titles);
+        Offer offer;
+        offer.marker = marker;
+        Site site(offer);
+        Window w(site);
+        const QByteArray settings = w.started.folder.read("def4.txt");
+        w.menuEntry->trigger();
+        QCOMPARE(w.started.window->windowTitle(), QString());
+        QCOMPARE(w.started.dialogs.texts(), texts);
+        QCOMPARE(w.titles(), titles);
+        QVERIFY(!w.form());
+        QVERIFY(w.menuEntry->isEnabled());
+        QCOMPARE(w.started.ends, 0);
+        QCOMPARE(w.started.folder.read("def4.txt"), settings);
+    }
+
+    void closingTheTransferWindowGivesTheMenuEntryBack() {
+        Site site;
+        Window w(site);
+        w.started.dialogs.answers = {Answer::Yes};
+        w.menuEntry->trigger();
+        QVERIFY(w.form());
+        QVERIFY(!w.menuEntry->isEnabled());
+        QVERIFY(w.form()->close());
+        QVERIFY(w.menuEntry->isEnabled());
+        QCOMPARE(w.started.ends, 0);
+    }
+
+    void untilTheSettingsAreSetTheMenuEntrySaysSo() {
+        QFile::remove(update::updateSettingsPath());
+        Site site;
+        QFile::remove(update::updateSettingsPath());
+        Window w(site);
+        w.menuEntry->trigger();
+        QCOMPARE(w.started.dialogs.texts(),
+                 QStringList{update::UpdateCommand::settingsMissingText(update::updateSettingsPath())});
+        QCOMPARE(w.titles(), QStringList{"Harvel"});
+        QCOMPARE(w.started.window->windowTitle(), QString("Harvel Morrow"));
+    }
+};
+
+QTEST_MAIN(UpdateWindowTest)
+#include "update_window_test.moc"

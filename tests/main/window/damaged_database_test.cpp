@@ -1,0 +1,106 @@
+// A test database with one damaged page, named at start-up, chosen in the
+// file list and saved into: refused each time with the message for a damaged
+// file, and never written.
+#include <QAction>
+#include <QtTest>
+#include <sqlite3.h>
+
+#include "records/database.h"
+#include "support/started.h"
+#include "window/mainwindow.h"
+
+using namespace harvel;
+using namespace harvel::test;
+using harvel::test::ProgramFolder;
+using harvel::test::Started;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A test database of a few dozen pages with one page in the middle
+// overwritten; the pages a new row would touch are sound.
+bool makeDamaged(const QString& path) {
+    if (!records::TestDatabase(path.toStdString()).create().ok()) return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) return false;
+    const int rc = sqlite3_exec(db,
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                "INSERT INTO MyTable (Namn, Data) SELECT 'Bella', printf('%.*c', 200, 'x') FROM n",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QByteArray bytes = bytesOf(path);
+    if (rc != SQLITE_OK || bytes.size() < 8 * 4096) return false;
+    bytes.replace(bytes.size() / 4096 / 2 * 4096, 4096, QByteArray(4096, 'Z'));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class DamagedDatabaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void damagedFileIsRefusedAndNeverWritten();
+};
+
+void DamagedDatabaseTest::damagedFileIsRefusedAndNeverWritten() {
+    ProgramFolder made;
+    const QString damaged = made.path("Damaged.mdb");
+    QVERIFY(makeDamaged(damaged));
+    const QByteArray before = bytesOf(damaged);
+    const QString message = "The database Damaged.mdb is damaged.";
+
+    // Named by the settings file: refused at start-up, so no database is chosen.
+    QByteArray settings = made.read("def4.txt");
+    settings.replace("Start.mdb", damaged.toUtf8());
+    Started s(&settings);
+    MainWindow* w = s.window.get();
+    QVERIFY(s.loaded);
+    QCOMPARE(s.dialogs.texts(), QStringList{message});
+    QVERIFY(w->records().workName().isEmpty());
+
+    // Chosen in the file list: refused, and still not chosen.
+    s.dialogs.shown.clear();
+    QVERIFY(QFile::copy(damaged, s.folder.path("Damaged.mdb")));
+    w->fileList().setFolder(s.folder.path());
+    action(w, "dbas1")->trigger();
+    auto* files = control<ListBox>(w, "File1");
+    const auto items = files->findItems("Damaged.mdb", Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    files->setCurrentItem(items[0]);
+    files->onClick();
+    QCOMPARE(s.dialogs.texts(), QStringList{message});
+    QVERIFY(w->records().workName().isEmpty());
+
+    // Saved into all the same (as after a load, which lets a save go on):
+    // refused, the test stays on screen, the file stays as it was.
+    s.dialogs.shown.clear();
+    w->records().setWorkName(" ");
+    option(w, "SSOption5")->setValue(true);
+    const char* steps[3][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}};
+    for (int i = 0; i < 3; ++i) {
+        lactateBox(w, i)->setText(steps[i][0]);
+        heartRateBox(w, i)->setText(steps[i][1]);
+        speedBox(w, i)->setText(steps[i][2]);
+    }
+    for (const char* b : {"Text4", "Text5", "Text6", "Text7"}) box(w, b)->setText("Bella");
+    control<Button>(w, "Command6")->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. " + message});
+    QCOMPARE(box(w, "Text4")->text(), QString("Bella"));
+    QCOMPARE(heartRateBox(w, 2)->text(), QString("190"));
+    QCOMPARE(bytesOf(damaged), before);
+
+    // A search meets the damaged page and says so.
+    s.dialogs.shown.clear();
+    control<ComboBox>(w, "Combo1")->setEditText("Bella");
+    w->records().searchClicked();
+    QCOMPARE(s.dialogs.texts(), QStringList{message});
+    QCOMPARE(bytesOf(damaged), before);
+}
+
+QTEST_MAIN(DamagedDatabaseTest)
+#include "damaged_database_test.moc"

@@ -1,0 +1,240 @@
+// The heart-rate input in the whole window: "Import", a click on a
+// recording, "Extract Polardata", the grid and the history after the
+// calculation, "Save work" and loading the test back; "Close"; and the live
+// link from "Connect" to the six steps of a transmission.
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include "hrinput/livelink.h"
+#include "hrinput/polarwindow.h"
+#include "main/hrinput/hrmgen.h"
+#include "support/started.h"
+#include "window/heartrateinput.h"
+#include "window/modulestate.h"
+
+using namespace harvel;
+using namespace harvel::test;
+
+namespace {
+
+// Four steps of 20, 25, 30 and 35 km/h: paces 3, 2.4 (2.24), 2 and 1.714
+// (1.43) min/km; lactates 1.2, 2.5, 4.8, 8.0; heart rates 150..205.
+RecordingPlan fourSteps() {
+    RecordingPlan s = stepRecording({{60, 180, {"200"}, "150", "12"}, {300, 420, {"250"}, "170", "25"},
+                               {540, 660, {"300"}, "190", "48"}, {780, 900, {"350"}, "205", "80"}},
+                              5);
+    s.note = std::vector<std::string>{"Temp\xE9r 3\xB0" "C", "track 2"};
+    return s;
+}
+const QStringList kLactates{"1.2", "2.5", "4.8", "8", "", ""};
+const QStringList kHeartRates{"150", "170", "190", "205", "", ""};
+const QStringList kPaces{"3", "2.24", "2", "1.43", "", ""};
+
+void writeRecording(const QString& path, const RecordingPlan& plan) {
+    const std::string bytes = makeHrm(plan);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+QStringList column(MainWindow* w, TextBox* (*box)(const QObject*, int)) {
+    QStringList out;
+    for (int i = 0; i < 6; ++i) out << box(w, i)->text();
+    return out;
+}
+
+QStringList historyRow(MainWindow* w, int k) {
+    QStringList out;
+    for (const char* c : {"labelx", "Vla2", "VLA4", "Hr2x", "Hr4x"}) out << historyCell(w, c, k)->text();
+    return out;
+}
+
+// "Import", the import window active at the recordings' folder, a click on
+// `file`.
+hrinput::PolarWindow& importAndClick(MainWindow* w, const QString& folder, const QString& file) {
+    moduleState().lastHrmFolder = folder + "/";
+    w->show();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(w)); }();
+    action(w, "Export")->trigger();
+    hrinput::PolarWindow& polar = w->heartRateInput().importWindow();
+    [&] {
+        QVERIFY(polar.isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&polar));
+        QCOMPARE(polar.folder(), folder);
+    }();
+    auto* files = control<QListWidget>(&polar, "File1");
+    const auto found = files->findItems(file, Qt::MatchExactly);
+    [&] { QCOMPARE(found.size(), 1); }();
+    if (!found.isEmpty())
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
+    return polar;
+}
+
+}  // namespace
+
+class HeartRateInputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void importExtractCalculateSaveAndLoadBack() {
+        QStringList typedRow;
+        {
+            Started typed;
+            MainWindow* t = typed.window.get();
+            option(t, "SSOption5")->setValue(true);
+            for (int i = 0; i < 4; ++i) {
+                lactateBox(t, i)->setText(kLactates[i]);
+                heartRateBox(t, i)->setText(kHeartRates[i]);
+                speedBox(t, i)->setText(kPaces[i]);
+            }
+            control<Button>(t, "Command9")->click();
+            typedRow = historyRow(t, 0);
+        }
+        QTemporaryDir records;
+        writeRecording(records.filePath("ride1.hrm"), fourSteps());
+        writeRecording(records.filePath("ride3.hrm"), stepRecording({{60, 180, {"500"}}}, 5));
+        Started s;
+        MainWindow* w = s.window.get();
+        int runs = 0;
+        QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
+        control<MemoBox>(w, "Text56")->setText("TYPED BEFORE");
+
+        hrinput::PolarWindow& polar = importAndClick(w, records.path(), "ride3.hrm");
+        // The import starts a heart-rate test of its own.
+        QVERIFY(lactateBox(w, 0)->isHidden());
+        QCOMPARE(polar.shownPath(), records.filePath("ride1.hrm"));
+        control<QPushButton>(&polar, "Command1")->click();
+
+        QCOMPARE(runs, 1);
+        QVERIFY(polar.isHidden());
+        QVERIFY(!lactateBox(w, 0)->isHidden());
+        QCOMPARE(column(w, lactateBox), kLactates);
+        QCOMPARE(column(w, heartRateBox), kHeartRates);
+        QCOMPARE(column(w, speedBox), kPaces);
+        QVERIFY(option(w, "SSOption5")->value());
+        QCOMPARE(w->stepGrid().discipline(), QString("Trav"));
+        QCOMPARE(historyCell(w, "datex", 0)->text(), QString("2026-12-15  10:15:30"));
+        QCOMPARE(box(w, "Text21")->text(), QString("210"));
+        QCOMPARE(box(w, "Text57")->text(), QString("40"));
+        QCOMPARE(control<MemoBox>(w, "Text56")->text(), QString::fromUtf8("Tempér 3°C,track 2"));
+        const QStringList row = historyRow(w, 0);
+        QVERIFY(!row[0].isEmpty());
+
+        // The same steps typed by hand give the same history row.
+        QCOMPARE(row, typedRow);
+
+        // The note went into the comments once; typed comments stay now.
+        control<MemoBox>(w, "Text56")->setText("MY OWN");
+        control<Button>(w, "Command9")->click();
+        QCOMPARE(runs, 2);
+        QCOMPARE(control<MemoBox>(w, "Text56")->text(), QString("MY OWN"));
+
+        box(w, "Text4")->setText("Import horse");
+        box(w, "Text5")->setText("Varmblod");
+        box(w, "Text6")->setText("6");
+        box(w, "Text7")->setText("Valack");
+        control<Button>(w, "Command6")->click();
+        QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.texts().join("|")));
+        QCOMPARE(box(w, "Text4")->text(), QString());
+
+        auto* combo = control<ComboBox>(w, "Combo1");
+        const int value = combo->findText("Import horse");
+        QVERIFY(value >= 0);
+        combo->setCurrentIndex(value);
+        combo->onClick();
+        auto* tests = control<TestList>(w, "List1");
+        QCOMPARE(tests->count(), 1);
+        QCOMPARE(tests->entryText(0).section('\t', 1).left(10), QString("2026-12-15"));
+        tests->setCurrentRow(0);
+        tests->onClick();
+        QCOMPARE(column(w, lactateBox), kLactates);
+        QCOMPARE(column(w, heartRateBox), kHeartRates);
+        QCOMPARE(column(w, speedBox), kPaces);
+        QCOMPARE(box(w, "Text21")->text(), QString("210"));
+        QCOMPARE(historyRow(w, 0), row);
+        QCOMPARE(historyCell(w, "datex", 0)->text().left(10), QString("2026-12-15"));
+
+        // Exit keeps the folder of the recordings.
+        w->exitProgram();
+        QCOMPARE(s.savedLines().value(26), records.path() + "/");
+    }
+
+    void closeAndTooFewStepsCalculateWithoutWritingSteps_data() {
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<QString>("maxHeartRate");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("close") << true << QString() << QString();
+        QTest::newRow("one_step") << false << QString("210") << QString("2026-12-15  10:15:30");
+    }
+    void closeAndTooFewStepsCalculateWithoutWritingSteps() {
+        QFETCH(bool, close);
+        QFETCH(QString, maxHeartRate);
+        QFETCH(QString, date);
+        QTemporaryDir records;
+        writeRecording(records.filePath("ride1.hrm"), stepRecording({{60, 180, {"300"}, "150", "20"}}, 5));
+        Started s;
+        MainWindow* w = s.window.get();
+        int runs = 0;
+        QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
+        hrinput::PolarWindow& polar = importAndClick(w, records.path(), "ride1.hrm");
+        control<QPushButton>(&polar, close ? "Command2" : "Command1")->click();
+        QCOMPARE(runs, 1);
+        QVERIFY(polar.isHidden());
+        QCOMPARE(column(w, heartRateBox).join(""), QString());
+        QCOMPARE(box(w, "Text21")->text(), maxHeartRate);
+        QCOMPARE(historyCell(w, "datex", 0)->text(), date);
+    }
+
+    // "Internet" stays unavailable; the panel is reached from code. Eleven
+    // samples and "utloggad" from a sender on 127.0.0.1 give six steps,
+    // calculated; "Close" closes the link and hides the panel.
+    void liveLinkFromConnectToSixSteps() {
+        moduleState().samples.clear();  // as at the program's start
+        Started s;
+        MainWindow* w = s.window.get();
+        QVERIFY(!action(w, "intn")->isEnabled());
+        HeartRateInput& input = w->heartRateInput();
+        input.link().setPort(0);
+        Frame& panel = input.linkPanel();
+        QVERIFY(panel.isHidden());
+        panel.show();
+        int runs = 0;
+        QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
+        control<Button>(&panel, "Command2")->click();
+        QCOMPARE(runs, 1);
+        QVERIFY(input.link().listening());
+        QVERIFY(!control<Label>(&panel, "Label20")->text().isEmpty());
+        QVERIFY(lactateBox(w, 0)->isHidden());
+        QCOMPARE(heartRateBox(w, 0)->text(), QString("120"));
+
+        QUdpSocket sender;
+        sender.bind(QHostAddress::LocalHost, 0);
+        const quint16 port = input.link().localPort();
+        const int order[] = {6, 0, 10, 3, 8, 1, 5, 9, 2, 7, 4};
+        for (int i : order)
+            sender.writeDatagram(QByteArray::number(4 + 0.5 * i) + ":" + QByteArray::number(140 + 6 * i),
+                                 QHostAddress::LocalHost, port);
+        QTRY_COMPARE_WITH_TIMEOUT(moduleState().samples.count(), 11, 5000);
+        QVERIFY(panel.isHidden());
+        sender.writeDatagram("utloggad", QHostAddress::LocalHost, port);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 2, 10000);
+        QCOMPARE(column(w, speedBox), QStringList({"4.1", "3.2", "2.47", "2.23", "2.05", "1.51"}));
+        QCOMPARE(column(w, heartRateBox), QStringList({"140", "152", "164", "176", "188", "200"}));
+        QCOMPARE(column(w, lactateBox), QStringList(6, "0.1"));
+        QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
+        QVERIFY(!input.link().listening());
+
+        panel.show();
+        control<Button>(&panel, "Command2")->click();
+        QVERIFY(input.link().listening());
+        control<Button>(&panel, "Command3")->click();
+        QVERIFY(!input.link().listening());
+        QVERIFY(panel.isHidden());
+    }
+};
+
+QTEST_MAIN(HeartRateInputTest)
+#include "heart_rate_input_test.moc"

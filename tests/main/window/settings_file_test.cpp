@@ -1,0 +1,120 @@
+// Start-up and Exit over settings files that are not as Exit writes them: an
+// overlong line, bytes that are not UTF-8, something that is no regular file,
+// and a database path that cannot stand on one line.
+#include <sys/stat.h>
+
+#include <QtTest>
+
+#include "support/started.h"
+#include "window/mainwindow.h"
+
+using namespace harvel;
+using harvel::test::FakeDialogs;
+using harvel::test::ProgramFolder;
+using harvel::test::Started;
+
+namespace {
+
+// The shipped file with line `line` (1-based) replaced by `bytes`.
+QByteArray shippedWith(int line, const QByteArray& bytes) {
+    QList<QByteArray> lines = ProgramFolder().read("def4.txt").split('\n');
+    lines[line - 1] = bytes + "\r";
+    return lines.join('\n');
+}
+
+QList<QByteArray> linesOf(const QByteArray& file) {
+    QList<QByteArray> lines = file.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QByteArray& l : lines) l.chop(1);  // the CR
+    return lines;
+}
+
+}  // namespace
+
+class SettingsFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void longFirstLineKeepsTheOtherLines();
+    void bytesThatAreNotUtf8SurviveExit();
+    void onlyARegularFileIsRead_data();
+    void onlyARegularFileIsRead();
+    void pathWithALineBreakIsNotStored();
+};
+
+void SettingsFileTest::longFirstLineKeepsTheOtherLines() {
+    const QByteArray plain = shippedWith(26, "/data/Stable/Test.mdb");
+    QByteArray written;
+    {
+        Started s(&plain);
+        s.window->exitProgram();
+        written = s.folder.read("def4.txt");
+    }
+    const QByteArray file = QByteArray(plain).replace(0, 3, QByteArray(1 << 20, '7'));
+    Started s(&file);
+    QVERIFY(s.loaded);
+    QCOMPARE(s.box("Text26")->text(), QString("4"));
+    QCOMPARE(s.box("Text46")->text(), QString("14"));
+    QCOMPARE(s.box("Text59")->text(), QString("7"));
+    QCOMPARE(s.window->records().databasePath(), QString("/data/Stable/Test.mdb"));
+    s.window->exitProgram();
+    // Every line after the first as Exit writes it after the plain file.
+    const QList<QByteArray> before = linesOf(written), after = linesOf(s.folder.read("def4.txt"));
+    QCOMPARE(after.size(), 28);
+    QCOMPARE(after.mid(1), before.mid(1));
+}
+
+void SettingsFileTest::bytesThatAreNotUtf8SurviveExit() {
+    const QByteArray latin1Path = "/data/H\xe4st/Test.mdb";
+    const QByteArray latin1Folder = "/data/\xc5r 2019/";
+    QByteArray file = shippedWith(26, latin1Path);
+    file = linesOf(file).mid(0, 26).join("\r\n") + "\r\n" + latin1Folder + "\r\n 7 \r\n";
+    {
+        Started s(&file);
+        s.window->exitProgram();
+        const QList<QByteArray> lines = linesOf(s.folder.read("def4.txt"));
+        QCOMPARE(lines[25], latin1Path);
+        QCOMPARE(lines[26], latin1Folder);
+    }
+    // A path the user chose since is written anew.
+    Started s(&file);
+    s.window->records().setDatabasePath("/data/Ny/Test.mdb");
+    s.window->exitProgram();
+    QCOMPARE(linesOf(s.folder.read("def4.txt"))[25], QByteArray("/data/Ny/Test.mdb"));
+}
+
+void SettingsFileTest::onlyARegularFileIsRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+void SettingsFileTest::onlyARegularFileIsRead() {
+    QFETCH(QString, kind);
+    ProgramFolder folder(false);
+    QFile::remove(folder.path("def4.txt"));
+    const QByteArray path = QFile::encodeName(folder.path("def4.txt"));
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(folder.path("def4.txt")));
+    FakeDialogs dialogs;
+    MainWindow w(folder.path());
+    w.setProgramEnd([] {});
+    QVERIFY(!w.load());
+    QCOMPARE(dialogs.texts(), QStringList{"def4.txt missing !"});
+}
+
+void SettingsFileTest::pathWithALineBreakIsNotStored() {
+    const QByteArray file = shippedWith(26, "/data/Old/Test.mdb");
+    Started s(&file);
+    s.window->records().setDatabasePath("/data/New\nfolder/Test.mdb");
+    s.window->exitProgram();
+    QCOMPARE(s.dialogs.shown.size(), std::size_t(1));
+    QVERIFY(s.dialogs.texts()[0].contains("database path"));
+    const QList<QByteArray> lines = linesOf(s.folder.read("def4.txt"));
+    QCOMPARE(lines.size(), 28);
+    QCOMPARE(lines[25], QByteArray("/data/Old/Test.mdb"));
+}
+
+QTEST_MAIN(SettingsFileTest)
+#include "settings_file_test.moc"

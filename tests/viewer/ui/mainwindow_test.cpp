@@ -1,0 +1,319 @@
+// The viewer's main window and the pages' scripting object, in the real
+// browser engine: start-up from a packed program file, the page sequence
+// driven from page scripts, user windows, closing, and pages from outside.
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "browsertest.h"
+#include "config/story.h"
+#include "ui/hostbrowser.h"
+#include "ui/mainwindow.h"
+#include "ui/userformwindow.h"
+
+using namespace tutorel;
+using namespace tutorel::test;
+
+namespace {
+
+QByteArray page(const char* title, const char* body = "") {
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+// A small book whose pages are named after their place in the sequence.
+const Files kBook = {
+    {"p1.htm", page("one", "<a id=link href='sub/p2.htm'>two</a>")},
+    {"sub/p2.htm", page("two")},
+    {"p3.htm", page("three")},
+    {"form.htm", page("form %{Name}")},
+    {"self.htm", page("self")},
+};
+const Files kSystem = {
+    {"System.xml", "<System Forms=\"forms\\Forms.xml\" Variables=\"Variables.xml\" MainFormCaption=\"%{Name} book\"/>"},
+    {"Variables.xml", "<V><Variable Name=\"Name\">Probe</Variable></V>"},
+    {"Story.xml", "<Book><A Page=\"\\p1.htm\"/><B><C Page=\"\\sub\\p2.htm\"/></B><D Page=\"\\p3.htm\"/></Book>"},
+    {"forms/Forms.xml", "<Forms><Form Name=\"Probe\" Path=\"..\\form.htm\" Width=300 Height=200 Caption=\"Probe window\"/>"
+                        "<Form Name=\"Self\" Path=\"\\self.htm\"/><Other Name=\"Ignored\"/></Forms>"},
+};
+
+UserFormWindow* shownUserForm() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<UserFormWindow*>(w); form && form->isVisible()) return form;
+    return nullptr;
+}
+
+// A user window runs its own modal loop, so what a test does with it runs
+// from inside that loop: checks(form) runs once the window is shown, and the
+// window is closed afterwards if checks left it open.
+void whileUserFormShown(std::function<void(UserFormWindow*)> checks) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, checks] {
+        UserFormWindow* form = shownUserForm();
+        if (!form) return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<UserFormWindow> watched(form);
+        checks(form);
+        if (watched && watched->isVisible()) watched->reject();
+    });
+    poll->start(20);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString program_;
+
+    // A viewer on the small book, shown on its first page.
+    std::unique_ptr<MainWindow> startViewer() {
+        auto window = std::make_unique<MainWindow>(program_);
+        if (!window->created()) {
+            qWarning() << window->startupError();
+            return nullptr;
+        }
+        window->show();
+        if (!waitForLoad(*window->browser())) return nullptr;
+        return window;
+    }
+    QString call(MainWindow& w, const QString& script) { return callScript(*w.browser()->page(), script); }
+
+    // Runs a page move and waits for the page it shows.
+    QString moveAndWait(MainWindow& w, const QString& move) {
+        QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
+        const QString answer = call(w, move);
+        if (answer.startsWith("error")) return answer;
+        if (!loaded.wait(kWaitMs)) return "<no page>";
+        return w.browser()->title();
+    }
+
+private slots:
+    void initTestCase() {
+        program_ = packViewer(dir_, kBook, kSystem);
+        QVERIFY(!program_.isEmpty());
+    }
+
+    void startsFromTheBuiltProgramOnTheFirstPage() {
+        MainWindow window(QStringLiteral(TUTOREL_PROGRAM));
+        QVERIFY2(window.created(), qPrintable(window.startupError()));
+        QCOMPARE(window.windowTitle(), "Harvel - the user's book");
+        QCOMPARE(window.size(), QSize(920, 700));
+        window.show();
+        QVERIFY(waitForLoad(*window.browser()));
+        QCOMPARE(window.browser()->url(), QUrl("mfs:/cover.htm"));
+        QCOMPARE(window.browser()->title(), "Harvel");
+        QCOMPARE(window.browserPage(), "\\cover.htm");
+        QVERIFY(window.findChild<QWidget*>("pnlLogo")->isVisible());
+        QVERIFY(!window.findChild<QLabel*>("imgLogo")->pixmap().isNull());
+    }
+
+    // Every page of the shipped book: served (no error page), its style
+    // sheet and script loaded, its pictures shown, window.external present,
+    // and Next leads to the following page of the sequence.
+    void theShippedBookShowsEveryPage() {
+        MainWindow window(QStringLiteral(TUTOREL_PROGRAM));
+        QVERIFY2(window.created(), qPrintable(window.startupError()));
+        window.show();
+        QVERIFY(waitForLoad(*window.browser()));
+        QStringList seen;
+        for (int n = 0; n < 40; ++n) {
+            QWebEnginePage& page = *window.browser()->page();
+            const QString where = window.browserPage();
+            seen << where;
+            QCOMPARE(callScript(page, "document.body.innerText.indexOf('An exception occured') < 0"), "true");
+            QCOMPARE(callScript(page, "typeof turn + ' ' + document.styleSheets.length"), "function 1");
+            QCOMPARE(callScript(page, "Array.prototype.every.call(document.images, function(i){return i.complete && i.naturalWidth > 0;})"), "true");
+            QCOMPARE(callScript(page, "document.body.innerHTML.indexOf('%{') < 0"), "true");
+            if (qEnvironmentVariableIsSet("TUTOREL_GRAB") && (QTest::qWait(700), true))
+                window.grab().save(QString("%1/%2.png").arg(qEnvironmentVariable("TUTOREL_GRAB")).arg(n, 2, 10, QChar('0')));
+            if (callScript(page, "window.external.Story.Eof") == "true") break;
+            QSignalSpy loaded(window.browser(), &QWebEngineView::loadFinished);
+            QCOMPARE(callScript(page, "window.external.Story.Next()"), "undefined");
+            QVERIFY(loaded.wait(kWaitMs));
+            if (window.browserPage() == where) break;
+        }
+        QCOMPARE(seen.first(), "\\cover.htm");
+        QCOMPARE(seen.last(), "\\back.htm");
+        QCOMPARE(seen.size(), 18);
+    }
+
+    void aProgramWithoutItsSectionsIsNotCreated() {
+        const QString copy = dir_.filePath("stripped");
+        QProcess strip;
+        strip.start("objcopy", {"--remove-section=FILES_MFS", "--remove-section=SYSTEM_MFS", program_, copy});
+        QVERIFY(strip.waitForFinished(kWaitMs) && strip.exitCode() == 0);
+        MainWindow window(copy);
+        QVERIFY(!window.created());
+        QCOMPARE(window.startupError(), "File \"\\info.cab\" is not a cabinet");
+        QVERIFY(!window.browser());
+    }
+
+    void pagesWalkTheSequenceThroughTheScriptingObject() {
+        auto w = startViewer();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), "Probe book");
+        QCOMPARE(call(*w, "window.external.Story.Current"), "\\p1.htm");
+        QCOMPARE(call(*w, "window.external.Story.Bof"), "false");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.Next()"), "two");
+        QCOMPARE(call(*w, "window.external.Story.Current"), "\\sub\\p2.htm");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.Next()"), "three");
+        QCOMPARE(call(*w, "window.external.Story.Eof"), "false");
+        // Past the end once (the last page again), then a failure.
+        QCOMPARE(moveAndWait(*w, "window.external.Story.Next()"), "three");
+        QCOMPARE(call(*w, "window.external.Story.Eof"), "true");
+        QCOMPARE(call(*w, "window.external.Story.Next()"), "error -2147418113: OLE error 8000FFFF");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.First()"), "one");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.NextChapter(1)"), "two");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.Prior()"), "one");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.Last()"), "three");
+    }
+
+    void theSequenceFollowsLinksFollowedInPages() {
+        auto w = startViewer();
+        QVERIFY(w);
+        QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+        QVERIFY(runScript(*w->browser()->page(), "document.getElementById('link').click()"));
+        QVERIFY(loaded.wait(kWaitMs));
+        QCOMPARE(w->browser()->url(), QUrl("mfs:/sub/p2.htm"));
+        QCOMPARE(w->story().page(), "\\sub\\p2.htm");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.Next()"), "three");
+    }
+
+    void membersAnswerWrongCallsWithFailures_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("level that is no number") << "window.external.Story.NextChapter('abc')" << "error -2147352571: Type mismatch.";
+        QTest::newRow("level missing") << "window.external.Story.NextChapter()" << "error -2147352561: Parameter not optional.";
+        QTest::newRow("level an object") << "window.external.Story.PriorChapter({})" << "error -2147352571: Type mismatch.";
+        QTest::newRow("level below 1") << "window.external.Story.NextChapter(0)" << "error -2147418113: OLE error 8000FFFF";
+        QTest::newRow("too many arguments") << "window.external.Story.Next(1)" << "error -2147352562: Invalid number of parameters.";
+        QTest::newRow("unknown form") << "window.external.ShowUserForm('Nope')" << "error -2147418113: Form \"Nope\" not found";
+        QTest::newRow("form name a number") << "window.external.ShowUserForm(12)" << "error -2147418113: Form \"12\" not found";
+        QTest::newRow("no active form") << "window.external.UserForm" << "error -2147418113: There is no active form";
+        QTest::newRow("no active form's caption") << "window.external.UserForm.Caption" << "error -2147418113: There is no active form";
+        QTest::newRow("the browser's address") << "window.external.WebBrowser.LocationURL" << "mfs:\\p1.htm";
+        QTest::newRow("64 KiB of arguments") << "window.external.ShowUserForm('x'.repeat(65536))" << "error -2147418113: Catastrophic failure";
+        QTest::newRow("members cannot be replaced") << "(window.external.Story = 1, typeof window.external.Story)" << "object";
+    }
+    void membersAnswerWrongCallsWithFailures() {
+        QFETCH(QString, script);
+        QFETCH(QString, answer);
+        auto w = startViewer();
+        QVERIFY(w);
+        QCOMPARE(call(*w, script), answer);
+    }
+
+    void showUserFormWaitsForTheModalWindow() {
+        auto w = startViewer();
+        QVERIFY(w);
+        bool checked = false;
+        std::optional<QVariant> answerWhileShown;
+        std::optional<QVariant> answer;
+        whileUserFormShown([&](UserFormWindow* form) {
+            QVERIFY(form->isModal());
+            QCOMPARE(form->windowTitle(), "Probe window");
+            QCOMPARE(form->size(), QSize(300, 200));
+            HostBrowser* formBrowser = form->findChild<HostBrowser*>("webUserForm");
+            QVERIFY(formBrowser);
+            QTRY_COMPARE_WITH_TIMEOUT(formBrowser->title(), "form Probe", kWaitMs);
+            answerWhileShown = answer;
+            // The page inside the user window reaches it as the active form.
+            QCOMPARE(callScript(*formBrowser->page(), "window.external.UserForm.Caption = 'Renamed'"), "Renamed");
+            QCOMPARE(form->windowTitle(), "Renamed");
+            QCOMPARE(callScript(*formBrowser->page(), "window.external.UserForm.Width"), "300");
+            QCOMPARE(callScript(*formBrowser->page(), "window.external.ShowUserForm('Probe')"),
+                     "error -2147418113: Form \"Probe\" is already shown");
+            QCOMPARE(callScript(*formBrowser->page(), "window.external.Story.Current"), "\\p1.htm");
+            QCOMPARE(callScript(*formBrowser->page(), "window.external.UserForm.Close()"), "undefined");
+            checked = true;
+        });
+        w->browser()->page()->runJavaScript(
+            "(function(){ try { window.external.ShowUserForm('probe'); return 'returned'; }"
+            " catch (e) { return 'error ' + e.message; } })()",
+            [&](const QVariant& v) { answer = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), kWaitMs);
+        QVERIFY(checked);
+        QVERIFY(!answerWhileShown);
+        QCOMPARE(answer->toString(), "returned");
+        QVERIFY(!shownUserForm());
+        QCOMPARE(call(*w, "window.external.UserForm"), "error -2147418113: There is no active form");
+    }
+
+    void aUserFormThatOpensItselfIsRefused() {
+        auto w = startViewer();
+        QVERIFY(w);
+        bool checked = false;
+        std::optional<QVariant> answer;
+        whileUserFormShown([&](UserFormWindow* form) {
+            HostBrowser* formBrowser = form->browser();
+            QTRY_COMPARE_WITH_TIMEOUT(formBrowser->title(), "self", kWaitMs);
+            QCOMPARE(callScript(*formBrowser->page(), "window.external.ShowUserForm('SELF')"),
+                     "error -2147418113: Form \"SELF\" is already shown");
+            // window.close() of the page closes its user window.
+            QPointer<UserFormWindow> watched(form);
+            QVERIFY(runScript(*formBrowser->page(), "window.close()"));
+            QTRY_VERIFY_WITH_TIMEOUT(!watched || !watched->isVisible(), kWaitMs);
+            checked = true;
+        });
+        w->browser()->page()->runJavaScript("(function(){ window.external.ShowUserForm('Self'); return 'closed'; })()",
+                                            [&](const QVariant& v) { answer = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), kWaitMs);
+        QVERIFY(checked);
+        QCOMPARE(answer->toString(), "closed");
+    }
+
+    void terminateAnswersAndThenClosesTheViewer() {
+        auto w = startViewer();
+        QVERIFY(w);
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        QCOMPARE(call(*w, "(window.external.Terminate(), 'answered')"), "answered");
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWaitMs);
+        QVERIFY(!w->isVisible());
+    }
+
+    void pagesFromOutsideHaveNoScriptingObject_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("data") << "data:text/html,<title>outside</title>";
+        QTest::newRow("about") << "about:blank";
+    }
+    void pagesFromOutsideHaveNoScriptingObject() {
+        QFETCH(QString, address);
+        auto w = startViewer();
+        QVERIFY(w);
+        w->browser()->navigateTo(address);
+        QVERIFY(waitForLoad(*w->browser()));
+        QCOMPARE(call(*w, "typeof (window.external && window.external.Story)"), "undefined");
+        QCOMPARE(call(*w, "typeof (window.external && window.external.ShowUserForm)"), "undefined");
+        // Nor can such a page call the viewer's scheme itself.
+        QCOMPARE(call(*w, "(function(){var r=new XMLHttpRequest();"
+                          "r.open('GET','mfs:/?tutorel-external=Terminate&arguments=%5B%5D',false);"
+                          "r.setRequestHeader('X-Tutorel-External','1');r.send();return r.status;})()"),
+                 "error undefined: Failed to execute 'send' on 'XMLHttpRequest': Failed to load 'mfs:/?tutorel-external=Terminate&arguments=%5B%5D'.");
+        QVERIFY(w->isVisible());
+    }
+
+    void linksToOtherSchemesLeaveTheViewerOnlyForTheWeb() {
+        auto w = startViewer();
+        QVERIFY(w);
+        QList<QUrl> opened;
+        w->setExternalOpener([&](const QUrl& url) { opened << url; });
+        const char* links[] = {"https://example.org/a", "mailto:vet@example.org", "file:///etc/passwd", "ftp://example.org/"};
+        for (const char* link : links)
+            QVERIFY(runScript(*w->browser()->page(),
+                              QString("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();").arg(link)));
+        QTRY_VERIFY_WITH_TIMEOUT(opened.size() >= 2, kWaitMs);
+        QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.org/a"), QUrl("mailto:vet@example.org")}));
+        QTest::qWait(200);
+        QCOMPARE(w->browser()->url(), QUrl("mfs:/p1.htm"));
+    }
+};
+
+int main(int argc, char** argv) { return runBrowserTest<MainWindowTest>(argc, argv); }
+
+#include "mainwindow_test.moc"

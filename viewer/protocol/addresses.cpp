@@ -1,0 +1,153 @@
+#include "protocol/addresses.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+#include "storage/text.h"
+
+namespace tutorel {
+
+AddressParts splitAddress(QStringView address) {
+    const qsizetype colon = address.indexOf(u':');
+    AddressParts parts;
+    if (colon < 0) {
+        parts.rest = address.left(kMaxAddressRest).toString();
+    } else {
+        parts.scheme = address.left(colon).toString();
+        parts.rest = address.mid(colon + 1).left(kMaxAddressRest).toString();
+    }
+    return parts;
+}
+
+QString decodeBlanks(QString rest) { return rest.replace(QStringLiteral("%20"), QStringLiteral(" ")); }
+
+bool isViewerScheme(QStringView scheme) {
+    return sameName(scheme, u"mfs") || sameName(scheme, u"system");
+}
+
+QString combineInImage(QString base, QString relative) {
+    base.replace(u'/', u'\\');
+    relative.replace(u'/', u'\\');
+    if (relative.startsWith(u'\\')) return relative;
+    return base.left(base.lastIndexOf(u'\\') + 1) + relative;
+}
+
+QUrl engineUrl(QStringView address) {
+    const qsizetype colon = address.indexOf(u':');
+    if (colon < 0 || !isViewerScheme(address.left(colon))) return QUrl(address.toString());
+    QString rest = address.mid(colon + 1).toString();
+    rest.replace(u'\\', u'/');
+    if (!rest.isEmpty() && !rest.startsWith(u'/') && !rest.startsWith(u'?') && !rest.startsWith(u'#'))
+        rest.prepend(u'/');
+    return QUrl(address.left(colon).toString().toLower() + u':' + rest);
+}
+
+namespace {
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return -1;
+}
+
+// The byte of an escape at position i ("%XX"), or -1.
+int escapedByte(const QString& s, qsizetype i) {
+    if (i + 2 >= s.size() || s[i] != u'%') return -1;
+    const int high = hexValue(s[i + 1]);
+    const int low = hexValue(s[i + 2]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Undoes the engine's escapes of "\" and of UTF-8 sequences; keeps the rest.
+QString undoEngineEscapes(const QString& encoded) {
+    QString out;
+    out.reserve(encoded.size());
+    for (qsizetype i = 0; i < encoded.size();) {
+        const int byte = escapedByte(encoded, i);
+        if (byte == 0x5C) {
+            out += u'\\';
+            i += 3;
+            continue;
+        }
+        if (byte >= 0x80) {
+            QByteArray run;
+            qsizetype j = i;
+            for (int b; (b = escapedByte(encoded, j)) >= 0x80; j += 3) run.append(char(b));
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = utf8.decode(run);
+            if (!utf8.hasError()) {
+                out += decoded;
+                i = j;
+                continue;
+            }
+        }
+        out += encoded[i];
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString viewerAddress(const QUrl& url) {
+    if (!isViewerScheme(url.scheme())) return url.toString(QUrl::FullyEncoded);
+    QString rest = undoEngineEscapes(url.path(QUrl::FullyEncoded));
+    rest.replace(u'/', u'\\');
+    QString address = url.scheme() + u':' + rest;
+    if (url.hasQuery()) address += u'?' + url.query(QUrl::FullyEncoded);
+    if (url.hasFragment()) address += u'#' + url.fragment(QUrl::FullyEncoded);
+    return address;
+}
+
+QString withoutQueryAndFragment(QStringView address) {
+    qsizetype end = address.size();
+    for (char16_t mark : {u'?', u'#'}) {
+        const qsizetype at = address.indexOf(QChar(mark));
+        if (at >= 0 && at < end) end = at;
+    }
+    return address.left(end).toString();
+}
+
+QByteArray readErrorPage(QStringView rest, QStringView message) {
+    const QString page =
+        QStringLiteral("<html><pre><p>An exception occured during attempt to get data</p><p>URL: <b>%1</b></p>"
+                       "<p>Exception: <b>%2</b></p></html>")
+            .arg(rest.toString().toHtmlEscaped(), message.toString().toHtmlEscaped());
+    return page.toUtf8();
+}
+
+namespace {
+
+struct TypeByExtension {
+    const char* extension;
+    const char* type;
+};
+
+constexpr TypeByExtension kTypes[] = {
+    {"htm", "text/html"},        {"html", "text/html"},   {"css", "text/css"},
+    {"js", "text/javascript"},   {"txt", "text/plain"},   {"xml", "text/xml"},
+    {"bmp", "image/bmp"},        {"gif", "image/gif"},    {"jpg", "image/jpeg"},
+    {"jpeg", "image/jpeg"},      {"png", "image/png"},    {"ico", "image/x-icon"},
+    {"svg", "image/svg+xml"},    {"wmf", "image/wmf"},    {"emf", "image/emf"},
+};
+
+}  // namespace
+
+QByteArray contentTypeFor(QStringView path, const QByteArray& data) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot > slash) {
+        const QStringView extension = path.mid(dot + 1);
+        for (const TypeByExtension& t : kTypes)
+            if (sameName(extension, QString::fromLatin1(t.extension))) return t.type;
+    }
+    const QByteArray head = data.left(512).trimmed().toLower();
+    if (head.startsWith("<html") || head.startsWith("<!doctype html") || head.startsWith("<head") ||
+        head.startsWith("<body"))
+        return "text/html";
+    return "application/octet-stream";
+}
+
+}  // namespace tutorel

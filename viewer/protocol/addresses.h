@@ -1,0 +1,69 @@
+// Addresses of the viewer's two schemes, "mfs" (the book) and "system" (the
+// viewer's own files).
+//
+// The viewer writes an address as the scheme, a colon and a path in the
+// image with "\" between folders: mfs:\about1.htm. The browser engine only
+// resolves relative links in addresses whose path starts with "/", so on its
+// side the same page is mfs:/about1.htm. engineUrl() and viewerAddress()
+// turn one form into the other; everything the viewer compares or shows uses
+// the viewer's form.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QUrl>
+
+namespace tutorel {
+
+inline constexpr char kBookScheme[] = "mfs";
+inline constexpr char kSystemScheme[] = "system";
+
+// The part of an address after the scheme is cut to this many characters.
+inline constexpr qsizetype kMaxAddressRest = 255;
+
+struct AddressParts {
+    QString scheme;  // before the first colon; empty when there is none
+    QString rest;    // after it (the whole address without a colon), at most kMaxAddressRest characters
+};
+
+// Splits at the first colon and cuts the rest; never fails.
+AddressParts splitAddress(QStringView address);
+
+// Every "%20" of the rest becomes a blank; no other escape is decoded.
+QString decodeBlanks(QString rest);
+
+// True for "mfs" and "system", compared without regard to case.
+bool isViewerScheme(QStringView scheme);
+
+// A relative address combined with the folder of a base path inside one
+// image: "/" becomes "\", a relative path starting with "\" is taken as it
+// stands, any other is appended to the base up to its last "\". "." and ".."
+// stay for the image to resolve.
+QString combineInImage(QString base, QString relative);
+
+// The viewer's address as the engine's URL. For the two schemes every "\" of
+// the rest becomes "/" (a rest that is not empty and does not begin with a
+// separator gets one, so mfs:page.htm is the root's page.htm); any other
+// address is parsed as it stands.
+QUrl engineUrl(QStringView address);
+
+// The engine's URL in the viewer's form. For the two schemes: the path with
+// "/" turned into "\", the engine's own escapes of "\" and of characters
+// beyond ASCII undone (other escapes, such as %20 and %2F, stay), then the
+// query and fragment as the engine holds them. Any other URL: its full text.
+QString viewerAddress(const QUrl& url);
+
+// The viewer's address without query and fragment: what the page sequence
+// follows.
+QString withoutQueryAndFragment(QStringView address);
+
+// The page a failed read is answered with: the rest of the address and the
+// error's message, both escaped for HTML.
+QByteArray readErrorPage(QStringView rest, QStringView message);
+
+// A content type from the path's extension and, for unknown extensions, a
+// look at the data (an HTML document is recognised by its first tag).
+QByteArray contentTypeFor(QStringView path, const QByteArray& data);
+
+}  // namespace tutorel

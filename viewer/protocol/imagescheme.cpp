@@ -1,0 +1,47 @@
+#include "protocol/imagescheme.h"
+
+#include "protocol/addresses.h"
+#include "storage/text.h"
+
+namespace tutorel {
+
+QByteArray ImageScheme::read(QString path) const {
+    const QString prefix = scheme_ + u':';
+    if (path.size() >= prefix.size() && sameName(QStringView(path).left(prefix.size()), prefix))
+        path.remove(0, prefix.size());
+    QByteArray data = image_->session().openFile(Mfs::normalizeDelimiters(path))->data();
+    if (afterRead_) data = afterRead_(path, std::move(data));
+    return data;
+}
+
+void SchemeRegistry::add(ImageScheme& scheme) {
+    if (scheme.scheme().isEmpty()) throw ProtocolError(errorText(texts::kProtocolNotSet));
+    schemes_.addNew(scheme.scheme(), &scheme);
+}
+
+void SchemeRegistry::remove(QStringView name) { schemes_.take(name); }
+
+SchemeResponse SchemeRegistry::respond(QStringView address) const {
+    SchemeResponse response;
+    AddressParts parts = splitAddress(address);
+    const ImageScheme* scheme = find(parts.scheme);
+    if (!scheme) {
+        response.outcome = SchemeResponse::Outcome::unknownScheme;
+        return response;
+    }
+    const QString path = withoutQueryAndFragment(decodeBlanks(parts.rest));
+    try {
+        response.data = scheme->read(path);
+        response.contentType = contentTypeFor(path, response.data);
+    } catch (const Error& e) {
+        response.data = readErrorPage(path, e.message());
+        response.contentType = "text/html";
+    } catch (const std::exception& e) {
+        response.data = readErrorPage(path, QString::fromLocal8Bit(e.what()));
+        response.contentType = "text/html";
+    }
+    if (response.data.isEmpty()) response.data = " ";
+    return response;
+}
+
+}  // namespace tutorel

@@ -1,0 +1,80 @@
+#include "protocol/schemehandler.h"
+
+#include <QBuffer>
+#include <QMap>
+#include <QPointer>
+#include <QUrlQuery>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+#include "protocol/addresses.h"
+#include "storage/text.h"
+
+namespace tutorel {
+
+void registerViewerSchemes() {
+    for (const char* name : {kBookScheme, kSystemScheme}) {
+        QWebEngineUrlScheme scheme(name);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
+
+ViewerSchemeHandler::ViewerSchemeHandler(const SchemeRegistry& registry, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), registry_(registry) {}
+
+void ViewerSchemeHandler::installIn(QWebEngineProfile& profile) {
+    profile.installUrlSchemeHandler(kBookScheme, this);
+    profile.installUrlSchemeHandler(kSystemScheme, this);
+}
+
+namespace {
+
+void replyWith(QWebEngineUrlRequestJob* job, const QByteArray& contentType, const QByteArray& data) {
+    auto* buffer = new QBuffer(job);
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(contentType, buffer);
+}
+
+}  // namespace
+
+void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+    const QUrl url = job->requestUrl();
+    // A page reads only its own image: what a page of the other scheme or
+    // of any other origin asks for is refused. The viewer's own navigations
+    // have no initiator.
+    const QUrl initiator = job->initiator();
+    if (!initiator.isEmpty() && !sameName(initiator.scheme(), url.scheme())) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(QLatin1String(kExternalCallKey))) {
+        // Only the viewer's own pages call: same scheme as the page, and the
+        // header a link or a form cannot add.
+        const bool ownPage = !initiator.isEmpty() && job->requestHeaders().contains(kExternalCallHeader);
+        const QByteArray arguments =
+            query.queryItemValue(QLatin1String(kExternalArgumentsKey), QUrl::FullyDecoded).toUtf8();
+        if (!ownPage || !sink_ || arguments.size() > kMaxExternalArguments) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        ExternalCall call{query.queryItemValue(QLatin1String(kExternalCallKey), QUrl::FullyDecoded), arguments};
+        QPointer<QWebEngineUrlRequestJob> pending(job);
+        sink_(call, [pending](const QByteArray& json) {
+            if (pending) replyWith(pending, "application/json", json);
+        });
+        return;
+    }
+    const SchemeResponse response = registry_.respond(viewerAddress(url));
+    if (response.outcome == SchemeResponse::Outcome::unknownScheme) {
+        job->fail(QWebEngineUrlRequestJob::UrlInvalid);
+        return;
+    }
+    replyWith(job, response.contentType, response.data);
+}
+
+}  // namespace tutorel

@@ -1,0 +1,14 @@
+// The script the viewer injects into every page before the page's own
+// scripts run. On the viewer's own pages (schemes mfs and system) it defines
+// window.external, whose members ask the page's own scheme synchronously
+// (see protocol/schemehandler.h) and so answer as a page expects; on any
+// other page it does nothing.
+#pragma once
+
+#include <QWebEngineScript>
+
+namespace tutorel {
+
+QWebEngineScript externalScript();
+
+}  // namespace tutorel

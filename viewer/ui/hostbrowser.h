@@ -1,0 +1,113 @@
+// The viewer's browser: a web view whose page answers the host's questions
+// the way the viewer's windows rely on. New windows open nothing; links to
+// other schemes leave the viewer only for http, https and mailto (handed to
+// the desktop); a page's window.close() asks closeQuery; the engine's own
+// context menu shows unless a handler takes the request.
+#pragma once
+
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <cstdint>
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace tutorel {
+
+// What the browser downloads and runs (the host's download-control flags).
+enum DownloadOption : std::uint32_t {
+    downloadImages = 0x10,
+    downloadVideos = 0x20,
+    downloadBackgroundSounds = 0x40,
+    noScripts = 0x80,
+};
+// How the browser draws itself (the host's user-interface flags).
+enum UserInterfaceOption : std::uint32_t {
+    noScrollBars = 0x8,
+};
+
+// The members a page reaches through window.external.WebBrowser.
+class BrowserControl {
+public:
+    virtual ~BrowserControl() = default;
+    virtual QString locationUrl() const = 0;   // the viewer's form of the address
+    virtual QString locationName() const = 0;  // the document's title
+    virtual int readyState() const = 0;        // 0 uninitialised, 1 loading, 4 complete
+    virtual void navigateTo(const QString& address) = 0;
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    virtual void goHome() = 0;
+    virtual void refresh() = 0;
+    virtual void stopLoading() = 0;
+};
+
+class HostPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    using ExternalOpener = std::function<void(const QUrl&)>;
+
+    HostPage(QWebEngineProfile* profile, QObject* parent);
+
+    // Receives http, https and mailto links; the desktop's default by default.
+    void setExternalOpener(ExternalOpener opener) { opener_ = std::move(opener); }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+
+private:
+    ExternalOpener opener_;
+};
+
+class HostBrowser : public QWebEngineView, public BrowserControl {
+    Q_OBJECT
+public:
+    // Answers true when it has shown its own menu (or none).
+    using ContextMenuHandler = std::function<bool(const QPoint& position)>;
+    // Sets canClose to false to keep the window.
+    using CloseQuery = std::function<void(bool& canClose)>;
+
+    HostBrowser(QWebEngineProfile* profile, QWidget* parent);
+
+    HostPage* hostPage() const { return page_; }
+
+    std::uint32_t downloadOptions() const { return downloadOptions_; }
+    void setDownloadOptions(std::uint32_t options);
+    std::uint32_t userInterfaceOptions() const { return userInterfaceOptions_; }
+    void setUserInterfaceOptions(std::uint32_t options);
+
+    void setContextMenuHandler(ContextMenuHandler handler) { contextMenu_ = std::move(handler); }
+    void setCloseQuery(CloseQuery query) { closeQuery_ = std::move(query); }
+
+    // The viewer's address: "mfs:\a.htm" and the like, or any URL.
+    void navigateTo(const QString& address) override;
+    QString locationUrl() const override;
+    QString locationName() const override;
+    int readyState() const override;
+    void goBack() override;
+    void goForward() override;
+    void goHome() override;
+    void refresh() override;
+    void stopLoading() override;
+
+signals:
+    // A page asked to close its window and closeQuery allowed it.
+    void closeAllowed();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void applyOptions();
+
+    HostPage* page_;
+    std::uint32_t downloadOptions_ = downloadImages | downloadVideos | downloadBackgroundSounds;
+    std::uint32_t userInterfaceOptions_ = 0;
+    ContextMenuHandler contextMenu_;
+    CloseQuery closeQuery_;
+    bool loading_ = false;
+    bool loaded_ = false;
+};
+
+}  // namespace tutorel

@@ -1,0 +1,319 @@
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+
+#include "config/imagefiles.h"
+#include "config/story.h"
+#include "protocol/addresses.h"
+#include "protocol/schemehandler.h"
+#include "storage/resources.h"
+#include "storage/text.h"
+#include "ui/externalscript.h"
+#include "ui/hostbrowser.h"
+#include "ui/userformwindow.h"
+
+namespace tutorel {
+
+namespace {
+
+constexpr char kDesignCaption[] = "Folioscope";
+constexpr int kMaxLogoWidth = 113;
+constexpr double kZoomFactors[] = {0.75, 0.875, 1.0, 1.25, 1.5};
+
+// A colour of the configuration: red in the lowest byte.
+QColor configColour(std::int32_t value) {
+    const auto v = std::uint32_t(value);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+bool openableOutside(const QUrl& url) {
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& programFile, QWidget* parent)
+    : QMainWindow(parent), opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QLatin1String(kDesignCaption));
+    buildControls();
+    try {
+        startUp(programFile);
+        created_ = true;
+    } catch (const Error& e) {
+        startupError_ = e.message();
+    } catch (const std::exception& e) {
+        startupError_ = QString::fromLocal8Bit(e.what());
+    }
+    if (!created_) releaseAll();
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    releaseAll();
+    // Pages go before the profile they were made in.
+    delete webMain_;
+    webMain_ = nullptr;
+    delete profile_;
+    profile_ = nullptr;
+}
+
+void MainWindow::buildControls() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolbarCommon_ = new QWidget(central);
+    toolbarCommon_->setObjectName(QStringLiteral("pnlToolbarCommon"));
+    toolbarCommon_->setFixedHeight(40);
+    toolbarCommon_->setAutoFillBackground(true);
+    auto* common = new QHBoxLayout(toolbarCommon_);
+    common->setContentsMargins(0, 0, 0, 0);
+    common->setSpacing(0);
+    toolbarPanel_ = new QWidget(toolbarCommon_);
+    toolbarPanel_->setObjectName(QStringLiteral("pnlToolbar"));
+    auto* panel = new QHBoxLayout(toolbarPanel_);
+    panel->setContentsMargins(0, 0, 0, 0);
+    toolbar_ = new QToolBar(toolbarPanel_);
+    toolbar_->setObjectName(QStringLiteral("tbrMain"));
+    toolbar_->setIconSize(QSize(36, 36));
+    panel->addWidget(toolbar_);
+    common->addWidget(toolbarPanel_, 1);
+    logoPanel_ = new QWidget(toolbarCommon_);
+    logoPanel_->setObjectName(QStringLiteral("pnlLogo"));
+    logoPanel_->setFixedWidth(100);
+    auto* logoLayout = new QHBoxLayout(logoPanel_);
+    logoLayout->setContentsMargins(0, 0, 0, 0);
+    logo_ = new QLabel(logoPanel_);
+    logo_->setObjectName(QStringLiteral("imgLogo"));
+    logo_->setAlignment(Qt::AlignCenter);
+    logo_->installEventFilter(this);
+    logoLayout->addWidget(logo_);
+    common->addWidget(logoPanel_);
+
+    layout->addWidget(toolbarCommon_);
+    setCentralWidget(central);
+
+    buildToolbar();
+
+    qApp->installEventFilter(this);
+}
+
+void MainWindow::createBrowser() {
+    profile_ = new QWebEngineProfile(this);
+    profile_->scripts()->insert(externalScript());
+    // The viewer saves nothing to the disk.
+    connect(profile_, &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest* download) { download->cancel(); });
+    schemeHandler_ = new ViewerSchemeHandler(schemes_, this);
+    schemeHandler_->installIn(*profile_);
+    schemeHandler_->setExternalSink([this](const ExternalCall& call, ExternalReply reply) {
+        if (!hostExternal_) return reply(ExternalResult::failure(kUnexpectedFailure, QString()).toJson());
+        hostExternal_->call(call.member, call.arguments,
+                            [reply](const ExternalResult& result) { reply(result.toJson()); });
+    });
+
+    webMain_ = new HostBrowser(profile_, centralWidget());
+    webMain_->setObjectName(QStringLiteral("webMain"));
+    webMain_->hostPage()->setExternalOpener([this](const QUrl& url) { opener_(url); });
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(webMain_, 1);
+    // Every browser event goes through here: the page sequence follows the
+    // page shown, and a page's window.close() closes the viewer.
+    connect(webMain_, &QWebEngineView::urlChanged, this, [this] { syncStoryWithBrowser(); });
+    connect(webMain_, &QWebEngineView::loadFinished, this, [this] { documentCompleted(); });
+    connect(webMain_, &HostBrowser::closeAllowed, this, &QWidget::close);
+}
+
+void MainWindow::startUp(const QString& programFile) {
+    loadSystemImage(systemMfs_, programFile);
+    systemMfs_.session().changeDir(QStringLiteral("\\"));
+    settings_ = SystemSettings::load(systemMfs_);
+    userForms_ = UserForms::fromImage(systemMfs_, settings_.window.forms);
+    hostExternal_ = std::make_unique<HostExternal>(userForms_, *this);
+    story_ = std::make_unique<Story>(systemMfs_);
+    const WindowSettings& window = settings_.window;
+    if (!window.applicationTitle.isEmpty())
+        QGuiApplication::setApplicationDisplayName(settings_.variables.expand(window.applicationTitle));
+    if (!window.mainFormCaption.isEmpty()) setWindowTitle(settings_.variables.expand(window.mainFormCaption));
+    loadBookImage(filesMfs_, programFile);
+
+    filesScheme_ = std::make_unique<ImageScheme>(QLatin1String(kBookScheme), filesMfs_);
+    systemScheme_ = std::make_unique<ImageScheme>(QLatin1String(kSystemScheme), systemMfs_);
+    for (ImageScheme* scheme : {filesScheme_.get(), systemScheme_.get()}) {
+        scheme->setAfterRead([this](const QString&, QByteArray data) { return expandPageVariables(data); });
+        schemes_.add(*scheme);
+    }
+    createBrowser();
+
+    applyToolbarOptions();
+    showSplash(true);
+    resize(640, 480);
+    loadToolButtons();
+    applyWindowSettings();
+}
+
+QByteArray MainWindow::expandPageVariables(const QByteArray& data) const { return settings_.variables.expand(data); }
+
+void MainWindow::applyToolbarOptions() {
+    const ToolbarOptions& options = settings_.toolbar;
+    auto* layout = static_cast<QVBoxLayout*>(centralWidget()->layout());
+    layout->removeWidget(toolbarCommon_);
+    layout->insertWidget(options.placement == ToolbarPlacement::bottom ? 1 : 0, toolbarCommon_);
+    toolbarCommon_->setVisible(options.placement != ToolbarPlacement::noToolbar);
+
+    toolbar_->setToolButtonStyle(options.showCaption ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    toolbar_->setIconSize(QSize(options.imageWidth, options.imageHeight));
+    QPalette palette = toolbarCommon_->palette();
+    palette.setColor(QPalette::Window, configColour(options.backColor));
+    palette.setColor(QPalette::Button, configColour(options.backColor));
+    palette.setColor(QPalette::ButtonText, configColour(options.textColor));
+    palette.setColor(QPalette::WindowText, configColour(options.textColor));
+    toolbarCommon_->setPalette(palette);
+
+    logoPanel_->setVisible(options.logoDisplay);
+    if (!options.logoDisplay) return;
+    logo_->setToolTip(settings_.variables.expand(options.logoText));
+    QPixmap picture;
+    if (isImageFile(systemMfs_.session(), QStringLiteral("\\Logo.bmp")))
+        picture.loadFromData(systemMfs_.session().openFile(QStringLiteral("\\Logo.bmp"))->data(), "BMP");
+    if (picture.isNull()) {
+        logo_->clear();
+        logoPanel_->hide();
+        return;
+    }
+    if (picture.width() > kMaxLogoWidth) picture = picture.scaledToWidth(kMaxLogoWidth, Qt::SmoothTransformation);
+    logo_->setPixmap(picture);
+    logoPanel_->setFixedWidth(picture.width());
+}
+
+void MainWindow::applyWindowSettings() {
+    const WindowSettings& window = settings_.window;
+    resize(window.width, window.height);
+    if (!window.resizableWindow) {
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+        if (!window.runMaximized) setFixedSize(window.width, window.height);
+    }
+    if (window.runMaximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void MainWindow::setExternalOpener(std::function<void(const QUrl&)> opener) {
+    opener_ = [opener = std::move(opener)](const QUrl& url) {
+        if (openableOutside(url)) opener(url);
+    };
+}
+
+void MainWindow::showCurrentPage() {
+    if (!story_ || !webMain_) return;
+    setZoom(2);
+    QCoreApplication::processEvents();
+    if (!story_ || !webMain_) return;
+    webMain_->navigateTo(QLatin1String(kBookScheme) + u':' + story_->page());
+    setZoom(zoom_);
+}
+
+QString MainWindow::browserPage() const {
+    QString address = webMain_ ? webMain_->locationUrl() : QString();
+    const QString prefix = QLatin1String(kBookScheme) + u':';
+    if (address.size() >= prefix.size() && sameName(QStringView(address).left(prefix.size()), prefix))
+        address.remove(0, prefix.size());
+    return address;
+}
+
+void MainWindow::syncStoryWithBrowser() {
+    if (story_) story_->goToPage(withoutQueryAndFragment(decodeBlanks(browserPage())));
+}
+
+BrowserControl& MainWindow::mainBrowser() { return *webMain_; }
+
+void MainWindow::requestClose() {
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::runUserForm(const UserFormDefinition& form, const std::function<void(UserFormControl*)>& shown) {
+    auto* window = new UserFormWindow(profile_, this);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->applyDefinition(form);
+    shown(window);
+    window->exec();
+    shown(nullptr);
+    delete window;
+}
+
+void MainWindow::setZoom(int level) {
+    if (level < 0 || level > 4 || !webMain_) return;
+    webMain_->setZoomFactor(kZoomFactors[level]);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!created_) close();
+        else showCurrentPage();
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        showSplash(false);
+        // The schemes go now; the scripting object stays until the window
+        // is destroyed, since a modal user window may still be answering.
+        if (filesScheme_) schemes_.remove(filesScheme_->scheme());
+        if (systemScheme_) schemes_.remove(systemScheme_->scheme());
+        emit closed();
+    }
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!created_) return;
+    const int toolbarHeight = toolbar_->sizeHint().height();
+    const int logoHeight = logo_->pixmap().isNull() ? 0 : logo_->pixmap().height();
+    toolbarCommon_->setFixedHeight(settings_.toolbar.logoDisplay && logoHeight >= toolbarHeight ? logoHeight
+                                                                                                : toolbarHeight);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == logo_ && event->type() == QEvent::MouseButtonRelease) {
+        const QString link = settings_.variables.expand(settings_.toolbar.logoLink);
+        if (!link.isEmpty()) opener_(QUrl(link));
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        QApplication::activeWindow() == this) {
+        close();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::releaseAll() {
+    if (filesScheme_) schemes_.remove(filesScheme_->scheme());
+    if (systemScheme_) schemes_.remove(systemScheme_->scheme());
+    hostExternal_.reset();
+}
+
+}  // namespace tutorel

@@ -1,0 +1,76 @@
+#include "ui/userformwindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/hostbrowser.h"
+
+namespace tutorel {
+
+UserFormWindow::UserFormWindow(QWebEngineProfile* profile, QWidget* parent)
+    : QDialog(parent), browser_(new HostBrowser(profile, this)) {
+    setObjectName(QStringLiteral("frmUserForm"));
+    setWindowTitle(QStringLiteral("frmUserForm"));
+    resize(688, 453);
+    browser_->setObjectName(QStringLiteral("webUserForm"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    // A page closing its window closes the user window.
+    connect(browser_, &HostBrowser::closeAllowed, this, &QDialog::reject);
+}
+
+void UserFormWindow::applyDefinition(const UserFormDefinition& form) {
+    QSize size = this->size();
+    if (form.width >= 0) size.setWidth(form.width);
+    if (form.height >= 0) size.setHeight(form.height);
+    resize(size);
+    QPoint place = pos();
+    if (form.left >= 0) place.setX(form.left);
+    if (form.top >= 0) place.setY(form.top);
+    move(place);
+
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (form.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (form.minimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (form.maximize) flags |= Qt::WindowMaximizeButtonHint;
+    if (form.border == UserFormDefinition::Border::none) flags = Qt::Dialog | Qt::FramelessWindowHint;
+    setWindowFlags(flags);
+    fixedSize_ = form.border != UserFormDefinition::Border::sizeable;
+    if (fixedSize_) setFixedSize(size);
+
+    setWindowTitle(form.caption);
+    if (form.hideScrollBar) browser_->setUserInterfaceOptions(browser_->userInterfaceOptions() | noScrollBars);
+    if (form.center) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+        }
+    }
+    if (!form.path.isEmpty()) browser_->navigateTo(QStringLiteral("mfs:") + form.path);
+}
+
+void UserFormWindow::setFormWidth(int value) {
+    if (fixedSize_) setFixedWidth(value);
+    else resize(value, height());
+}
+
+void UserFormWindow::setFormHeight(int value) {
+    if (fixedSize_) setFixedHeight(value);
+    else resize(width(), value);
+}
+
+BrowserControl& UserFormWindow::formBrowser() { return *browser_; }
+
+void UserFormWindow::keyPressEvent(QKeyEvent* event) {
+    // Only the page or its close button ends a user window, not Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace tutorel

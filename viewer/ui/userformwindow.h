@@ -1,0 +1,48 @@
+// A user window: a dialog holding only its browser, shown modally with a
+// page of the book as its definition says.
+#pragma once
+
+#include <QDialog>
+
+#include "ui/hostexternal.h"
+#include "ui/userforms.h"
+
+class QWebEngineProfile;
+
+namespace tutorel {
+
+class HostBrowser;
+
+class UserFormWindow : public QDialog, public UserFormControl {
+    Q_OBJECT
+public:
+    UserFormWindow(QWebEngineProfile* profile, QWidget* parent);
+
+    // Size, place, frame, title, scroll bars, and the page (navigation
+    // starts at once).
+    void applyDefinition(const UserFormDefinition& form);
+
+    HostBrowser* browser() const { return browser_; }
+
+    int formLeft() const override { return x(); }
+    int formTop() const override { return y(); }
+    int formWidth() const override { return width(); }
+    int formHeight() const override { return height(); }
+    QString formCaption() const override { return windowTitle(); }
+    void setFormLeft(int value) override { move(value, y()); }
+    void setFormTop(int value) override { move(x(), value); }
+    void setFormWidth(int value) override;
+    void setFormHeight(int value) override;
+    void setFormCaption(const QString& value) override { setWindowTitle(value); }
+    void closeForm() override { reject(); }
+    BrowserControl& formBrowser() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    HostBrowser* browser_;
+    bool fixedSize_ = false;
+};
+
+}  // namespace tutorel
