@@ -25,30 +25,17 @@
 #include "ui/printwindow.h"
 #include "ui/searchwindow.h"
 #include "ui/splashwindow.h"
+#include "waits.h"
 #include "windowfixtures.h"
 
 using namespace tutorel;
 using support::imageWith;
+using test::pdfText;
+using test::waitUntil;
 
 namespace {
 
 constexpr int kWaitMs = 30000;
-
-// Runs the event loop until done() holds or the bound runs out.
-template <typename Done>
-bool waitUntil(Done done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < kWaitMs) QTest::qWait(10);
-    return done();
-}
-
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(kWaitMs)) return QStringLiteral("<pdftotext did not finish>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 int pdfPages(const QString& pdf) {
     QProcess p;

@@ -24,6 +24,7 @@
 #include "ui/splashwindow.h"
 #include "ui/userformwindow.h"
 #include "ui/viewertoolbar.h"
+#include "waits.h"
 #include "viewertoolsbook.h"
 
 using namespace tutorel;
@@ -54,21 +55,6 @@ void whileShown(std::function<void(Window*)> checks) {
         if (watched && watched->isVisible()) watched->reject();
     });
     poll->start(20);
-}
-
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(kWaitMs)) return QStringLiteral("<pdftotext did not finish>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-template <typename Done>
-bool waitUntil(Done done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < kWaitMs) QTest::qWait(10);
-    return done();
 }
 
 }  // namespace
