@@ -18,20 +18,11 @@
 #include "config/xmldialect.h"
 #include "storage/mfs.h"
 
+#include "median.h"
+
 using namespace tutorel;
 
 namespace {
-
-double medianMs(int rounds, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // About 1 MB in the shape of the shipped files: elements with typed
 // attributes, nested chapters and text with escapes.

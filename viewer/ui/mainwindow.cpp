@@ -109,23 +109,7 @@ void MainWindow::buildControls() {
     layout->addWidget(toolbarCommon_);
     setCentralWidget(central);
 
-    bookMarksMenu_ = new QMenu(this);
-    bookMarksMenu_->setObjectName(QStringLiteral("popBookMarks"));
-    fontSizeMenu_ = new QMenu(this);
-    fontSizeMenu_->setObjectName(QStringLiteral("popFontSize"));
-    const char* const sizes[][2] = {{"mnuFS_ExtraSmall", "Extra Small"}, {"mnuFS_Small", "Small"},
-                                    {"mnuFS_Medium", "Medium"},         {"mnuFS_Large", "Large"},
-                                    {"mnuFS_ExtraLarge", "Extra Large"}};
-    for (int tag = 0; tag < 5; ++tag) {
-        QAction* item = fontSizeMenu_->addAction(QString::fromLatin1(sizes[tag][1]));
-        item->setObjectName(QString::fromLatin1(sizes[tag][0]));
-        connect(item, &QAction::triggered, this, [this, tag] {
-            zoom_ = tag;
-            setZoom(tag);
-        });
-    }
-    printMenu_ = new QMenu(this);
-    printMenu_->setObjectName(QStringLiteral("popPrint"));
+    buildToolbar();
 
     qApp->installEventFilter(this);
 }

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QJsonArray>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@ class QWebEngineProfile;
 namespace tutorel {
 
 class HostBrowser;
+class ViewerToolbar;
 class Story;
 class ViewerSchemeHandler;
 
@@ -61,6 +63,7 @@ public:
     int zoom() const { return zoom_; }
 
     HostBrowser* browser() const { return webMain_; }
+    ViewerToolbar* viewerToolbar() const { return tools_; }
     HostExternal* hostExternal() const { return hostExternal_.get(); }
     Mfs& bookImage() { return filesMfs_; }
     Mfs& systemImage() { return systemMfs_; }
@@ -87,9 +90,20 @@ private:
     void applyWindowSettings();
     // Hooks of the toolbar, the print sections and the splash windows; they
     // do nothing until those are built.
-    void loadToolButtons() {}
-    void documentCompleted() {}
-    void showSplash(bool /*start*/) {}
+    void buildToolbar();
+    void loadToolButtons();
+    void documentCompleted();
+    void showSplash(bool start);
+    // What the toolbar's buttons and menus do.
+    void toolButtonClicked(int kind);
+    void openSearch();
+    void followBookMark(const QString& url, bool newWindow);
+    void printSection(const QString& id);
+    void showPrintPage(const QString& html);
+    // A scripting-object member called as a page would call it.
+    ExternalResult callExternal(const QString& member, const QJsonArray& arguments);
+    // The error report of the toolbar's actions: a message box.
+    void reportError(const QString& text);
     void releaseAll();
     QByteArray expandPageVariables(const QByteArray& data) const;
 
@@ -116,12 +130,14 @@ private:
     QMenu* bookMarksMenu_ = nullptr;    // popBookMarks
     QMenu* fontSizeMenu_ = nullptr;     // popFontSize
     QMenu* printMenu_ = nullptr;        // popPrint
+    ViewerToolbar* tools_ = nullptr;    // the buttons of tbrMain and the three menus
     std::function<void(const QUrl&)> opener_;
 
     int zoom_ = 2;
     bool created_ = false;
     bool shown_ = false;
     bool closing_ = false;
+    bool splashDone_ = true;  // false only while the closing splash is waited for
     QString startupError_;
 };
 

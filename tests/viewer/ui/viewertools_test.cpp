@@ -1,0 +1,292 @@
+// The main window's toolbar, search, print sections, splash and About window
+// in the real browser engine, on a small packed book.
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWebEngineView>
+#include <functional>
+
+#include "browsertest.h"
+#include "config/story.h"
+#include "support/fakedialogs.h"
+#include "ui/hostbrowser.h"
+#include "ui/mainwindow.h"
+#include "ui/printwindow.h"
+#include "ui/searchwindow.h"
+#include "ui/splashwindow.h"
+#include "ui/userformwindow.h"
+#include "ui/viewertoolbar.h"
+#include "waits.h"
+#include "viewertoolsbook.h"
+
+using namespace tutorel;
+using namespace tutorel::test;
+
+namespace {
+
+// The first visible top-level window of that class, or nullptr.
+template <typename Window>
+Window* shownWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(w); window && window->isVisible()) return window;
+    return nullptr;
+}
+
+// A modal window runs its own loop: checks(window) runs from inside it once
+// the window is shown; the window is closed afterwards if still open.
+template <typename Window>
+void whileShown(std::function<void(Window*)> checks) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, checks] {
+        Window* window = shownWindow<Window>();
+        if (!window) return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<Window> watched(window);
+        checks(window);
+        if (watched && watched->isVisible()) watched->reject();
+    });
+    poll->start(20);
+}
+
+}  // namespace
+
+class ViewerToolsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString program_;
+    harvel::test::FakeDialogs dialogs_;
+
+    std::unique_ptr<MainWindow> startViewer(const QString& program) {
+        auto window = std::make_unique<MainWindow>(program);
+        if (!window->created()) {
+            qWarning() << window->startupError();
+            return nullptr;
+        }
+        window->show();
+        if (!waitForLoad(*window->browser())) return nullptr;
+        return window;
+    }
+
+    // Clicks button i and waits for the page it shows; the page's title, or
+    // "<no page>" when nothing was loaded.
+    QString clickAndWait(MainWindow& w, int button, int waitMs = kWaitMs) {
+        QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
+        w.viewerToolbar()->buttonAction(button)->trigger();
+        if (loaded.isEmpty() && !loaded.wait(waitMs)) return QStringLiteral("<no page>");
+        return w.browser()->title();
+    }
+
+private slots:
+    void initTestCase() {
+        program_ = packViewer(dir_, kToolsBook, kToolsSystem);
+        QVERIFY(!program_.isEmpty());
+    }
+
+    void theToolbarWalksTheStory() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QCOMPARE(toolbar->buttonKinds(), (std::vector<std::uint8_t>{3, 4, 5, 6, 0, 7, 8, 1, 2, 12, 11, 13, 14, 15, 16, 17, 9, 10}));
+        QCOMPARE(w->findChild<QToolBar*>("tbrMain"), toolbar->toolbar());
+        QVERIFY(!toolbar->toolbar()->isHidden());
+        QCOMPARE(w->browser()->title(), QStringLiteral("one"));
+        // Prior on the first page shows it again and sets Bof; then it does
+        // nothing. The buttons stay enabled.
+        QCOMPARE(clickAndWait(*w, kPrior), QStringLiteral("one"));
+        QVERIFY(w->story().bof());
+        QCOMPARE(clickAndWait(*w, kPrior, 300), QStringLiteral("<no page>"));
+        QVERIFY(toolbar->buttonAction(kPrior)->isEnabled());
+        QCOMPARE(clickAndWait(*w, kNext), QStringLiteral("two"));
+        QCOMPARE(clickAndWait(*w, kLast), QStringLiteral("three"));
+        // Next on the last page once shows it again and sets Eof; then nothing.
+        QCOMPARE(clickAndWait(*w, kNext), QStringLiteral("three"));
+        QVERIFY(w->story().eof());
+        QCOMPARE(clickAndWait(*w, kNext, 300), QStringLiteral("<no page>"));
+        QVERIFY(toolbar->buttonAction(kNext)->isEnabled());
+        QCOMPARE(clickAndWait(*w, kFirst), QStringLiteral("one"));
+        QCOMPARE(clickAndWait(*w, kNextChapter), QStringLiteral("two"));
+        QCOMPARE(clickAndWait(*w, kPriorChapter), QStringLiteral("one"));
+        QCOMPARE(clickAndWait(*w, kNextChapter), QStringLiteral("two"));
+        QCOMPARE(clickAndWait(*w, kBack), QStringLiteral("one"));
+        QCOMPARE(clickAndWait(*w, kForward), QStringLiteral("two"));
+        clickAndWait(*w, kHome);
+        QCOMPARE(w->browser()->url(), QUrl("about:blank"));
+        QVERIFY(dialogs_.shown.empty());
+    }
+
+    void theFiveTextSizes() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        const QStringList items = {"mnuFS_ExtraSmall", "mnuFS_Small", "mnuFS_Medium", "mnuFS_Large", "mnuFS_ExtraLarge"};
+        const double factors[] = {0.75, 0.875, 1.0, 1.25, 1.5};
+        QCOMPARE(w->browser()->zoomFactor(), 1.0);
+        for (int level = 0; level < 5; ++level) {
+            w->viewerToolbar()->fontSizeMenu()->findChild<QAction*>(items[level])->trigger();
+            QCOMPARE(w->zoom(), level);
+            QCOMPARE(w->browser()->zoomFactor(), factors[level]);
+        }
+        // The size chosen stays for the next page.
+        QCOMPARE(clickAndWait(*w, kNext), QStringLiteral("two"));
+        QCOMPARE(w->browser()->zoomFactor(), 1.5);
+    }
+
+    void bookmarksAreFollowed() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        QList<QUrl> opened;
+        w->setExternalOpener([&](const QUrl& url) { opened << url; });
+        QMenu* marks = w->viewerToolbar()->bookMarksMenu();
+        QCOMPARE(marks->actions().size(), 2);
+        QCOMPARE(marks->actions()[0]->text(), QStringLiteral("The third page"));
+        QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+        marks->actions()[0]->trigger();
+        QVERIFY(loaded.wait(kWaitMs));
+        QCOMPARE(w->browser()->title(), QStringLiteral("three"));
+        QCOMPARE(w->story().page(), QStringLiteral("\\p3.htm"));
+        marks->actions()[1]->trigger();
+        QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.org/")}));
+    }
+
+    void aSearchFindsTwoPagesAndShowsOne() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        QStringList found;
+        QString shownTitle;
+        whileShown<SearchWindow>([&](SearchWindow* search) {
+            search->findChild<QComboBox*>("cbSearchText")->setEditText(QStringLiteral("lactate"));
+            search->findChild<QPushButton*>("btnSearch")->click();
+            auto* list = search->findChild<QTreeWidget*>("lvFoundPages");
+            for (int i = 0; i < list->topLevelItemCount(); ++i) found << list->topLevelItem(i)->text(0);
+            QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+            list->setCurrentItem(list->topLevelItem(1));
+            search->findChild<QPushButton*>("btnShowPage")->click();
+            if (loaded.wait(kWaitMs)) shownTitle = w->browser()->title();
+            search->findChild<QPushButton*>("btnClose")->click();
+        });
+        w->viewerToolbar()->buttonAction(kSearch)->trigger();
+        QCOMPARE(found, (QStringList{"Page one", "Page three"}));
+        QCOMPARE(shownTitle, QStringLiteral("three"));
+        QCOMPARE(w->story().page(), QStringLiteral("\\p3.htm"));
+    }
+
+    void aMarkedSectionPrintsToPdf() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 2; }));
+        QCOMPARE(toolbar->printMenu()->actions()[0]->text(), QStringLiteral("introPage"));
+        QCOMPARE(toolbar->printButton()->menu(), toolbar->printMenu());
+        const QString pdf = dir_.filePath("section.pdf");
+        bool printed = false;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            QCOMPARE(window->windowTitle(), QStringLiteral("Print page"));
+            printed = window->printToPdf(pdf);
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return printed; }));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Lactate is measured")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("outside the section")), qPrintable(text));
+
+        // A page without sections: the print button is a plain button.
+        QCOMPARE(clickAndWait(*w, kNext), QStringLiteral("two"));
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().isEmpty(); }));
+        QCOMPARE(toolbar->printButton()->menu(), nullptr);
+    }
+
+    void aSectionGoneFromThePageIsReported() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        dialogs_.shown.clear();
+        QVERIFY(runScript(*w->browser()->page(), "document.getElementById('introPage').id = 'gone'"));
+        QVERIFY(waitUntil([&] { return w->viewerToolbar()->printMenu()->actions().size() == 2; }));
+        w->viewerToolbar()->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return !dialogs_.shown.empty(); }));
+        QCOMPARE(dialogs_.texts(), QStringList{"Can not find page"});
+    }
+
+    void theAboutWindowOpensAndClosesFromItsPage() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        w->viewerToolbar()->fontSizeMenu()->findChild<QAction*>("mnuFS_Large")->trigger();
+        QString caption;
+        double zoomWhileShown = 0;
+        whileShown<UserFormWindow>([&](UserFormWindow* form) {
+            caption = form->windowTitle();
+            zoomWhileShown = w->browser()->zoomFactor();
+            auto* view = form->findChild<QWebEngineView*>("webUserForm");
+            if (view && (view->url().isEmpty() || waitForLoad(*view)))
+                callScript(*view->page(), "window.external.UserForm.Close()");
+        });
+        w->viewerToolbar()->buttonAction(kAbout)->trigger();
+        QCOMPARE(caption, QStringLiteral("About the probe"));
+        QCOMPARE(zoomWhileShown, 1.0);
+        QCOMPARE(w->browser()->zoomFactor(), 1.25);
+        QVERIFY(!shownWindow<UserFormWindow>());
+    }
+
+    void theSplashShowsAtStartAndGoes() {
+        Files system = kToolsSystem;
+        system["System.xml"] = kSplashSystemXml;
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kToolsBook, system);
+        QVERIFY(!program.isEmpty());
+        dialogs_.shown.clear();
+        MainWindow window(program);
+        QVERIFY2(window.created(), qPrintable(window.startupError()));
+        auto* splash = shownWindow<SplashWindow>();
+        QVERIFY(splash);
+        QCOMPARE(splash->size(), QSize(64, 48));
+        QVERIFY(waitUntil([] { return SplashWindow::splashClosed(); }));
+        // At close the pop-up takes its place.
+        window.close();
+        QCOMPARE(dialogs_.texts(), QStringList{"Goodbye"});
+    }
+
+    void withoutAnAboutFormTheButtonReports() {
+        Files system = kToolsSystem;
+        system.erase("Forms.xml");
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kToolsBook, system);
+        auto w = startViewer(program);
+        QVERIFY(w);
+        dialogs_.shown.clear();
+        w->viewerToolbar()->buttonAction(kAbout)->trigger();
+        QCOMPARE(dialogs_.texts(), QStringList{"Form \"About\" not found"});
+    }
+
+    void badToolbarFilesEndTheStart_data() {
+        QTest::addColumn<QString>("pictures");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("smaller picture") << "<Img Path=\"small.bmp\"/>" << "Invalid toolbar image size";
+        QTest::newRow("missing picture") << "<Img Path=\"gone.bmp\"/>" << "File \"gone.bmp\" not found";
+        QTest::newRow("unknown extension") << "<Img Path=\"next.gif\"/>" << "Unknown picture file extension (.gif)";
+    }
+    void badToolbarFilesEndTheStart() {
+        QFETCH(QString, pictures);
+        QFETCH(QString, error);
+        Files system = kToolsSystem;
+        system["toolbar/ToolButtons.xml"] = "<T><Images>" + pictures.toUtf8() + "</Images><Buttons><Btn Kind=5/></Buttons></T>";
+        system["toolbar/small.bmp"] = QByteArray::fromStdString(pictureFile(8, 8));
+        system["toolbar/next.gif"] = "GIF89a";
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kToolsBook, system);
+        MainWindow window(program);
+        QVERIFY(!window.created());
+        QCOMPARE(window.startupError(), error);
+    }
+};
+
+int main(int argc, char** argv) { return runBrowserTest<ViewerToolsTest>(argc, argv); }
+
+#include "viewertools_test.moc"

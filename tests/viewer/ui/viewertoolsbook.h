@@ -1,0 +1,85 @@
+// The small packed book of the toolbar tests: three pages in two chapters, a
+// toolbar with every kind, two bookmarks, printable sections, an About
+// window and splash settings (kept apart: raw texts would confuse the
+// meta-object compiler).
+#pragma once
+
+#include "browsertest.h"
+#include "pictures.h"
+
+namespace {
+
+// The buttons' places in the toolbar file.
+enum : int {
+    kFirst = 0, kPrior = 1, kNext = 2, kLast = 3, kPriorChapter = 5, kNextChapter = 6, kBack = 7, kForward = 8,
+    kSearch = 9, kFontSize = 10, kFavourites = 11, kPrint = 12, kCopy = 13, kRefresh = 14, kHome = 15, kAbout = 16,
+    kExit = 17,
+};
+
+inline QByteArray toolsPage(const char* title, const char* body) {
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+const tutorel::test::Files kToolsBook = {
+    {"p1.htm", toolsPage("one", "<p>outside the section</p><div id=\"introPage\"><h1>Intro</h1>"
+                                "<p>Lactate is measured after every step.</p></div>"
+                                "<div id=\"summaryPAGE\">Summary</div><div id=\"PAGES\">no section</div>")},
+    {"p2.htm", toolsPage("two", "<p class=\"lactate\">Heart rates only.</p>")},
+    {"p3.htm", toolsPage("three", "<p>The <b>LACTATE</b> curve.</p>")},
+    {"about.htm", toolsPage("about", "<p>About this book</p>")},
+};
+
+inline const char* const kToolButtonsXml = R"(<ToolBar>
+  <Images>
+    <Img Name="arrow" Path="pics\arrow.bmp"/>
+    <Img Name="meta" Path="pics\drawing.wmf"/>
+  </Images>
+  <Buttons>
+    <Btn Kind=3 Caption="First" Image="arrow"/>
+    <Btn Kind=4 Caption="Prior" Image="arrow"/>
+    <Btn Kind=5 Caption="Next" Image="arrow"/>
+    <Btn Kind=6 Caption="Last" Image="meta"/>
+    <Btn Kind=0/>
+    <Btn Kind=7 Caption="Chapter back"/>
+    <Btn Kind=8 Caption="Chapter on"/>
+    <Btn Kind=1 Caption="Back"/>
+    <Btn Kind=2 Caption="Forward"/>
+    <Btn Kind=12 Caption="Search"/>
+    <Btn Kind=11 Caption="Text size"/>
+    <Btn Kind=13 Caption="Favourites">
+      <Mark caption="The third page" url="mfs:\p3.htm"/>
+      <Mark caption="Outside" url="https://example.org/" NewWindow=True/>
+    </Btn>
+    <Btn Kind=14 Caption="Print"/>
+    <Btn Kind=15 Caption="Copy"/>
+    <Btn Kind=16 Caption="Refresh"/>
+    <Btn Kind=17 Caption="Home"/>
+    <Btn Kind=9 Caption="About"/>
+    <Btn Kind=10 Caption="Close"/>
+  </Buttons>
+</ToolBar>)";
+
+inline const char* const kToolsSystemXml = R"(<System Forms="Forms.xml" ToolButtons="toolbar\ToolButtons.xml">
+  <toolbar ToolbarImgW=16 ToolbarImgH=16 ToolbarBtnW=50 ToolbarBtnH=40/>
+</System>)";
+
+inline const char* const kSplashSystemXml = R"(<System Forms="Forms.xml" ToolButtons="toolbar\ToolButtons.xml">
+  <toolbar ToolbarImgW=16 ToolbarImgH=16/>
+  <splash SplashTypeS="vsSplash" SplashTypeE="vsPopUp" Interval=1 CloseOnClick=False PopUpTextE="Goodbye"/>
+</System>)";
+
+inline tutorel::test::Files toolsSystem() {
+    return {
+        {"System.xml", kToolsSystemXml},
+        {"Story.xml", "<Book><A Page=\"\\p1.htm\" Pagename=\"Page one\"/>"
+                      "<B Page=\"\\p2.htm\" Pagename=\"Page two\"><C Page=\"\\p3.htm\" Pagename=\"Page three\"/></B></Book>"},
+        {"Forms.xml", "<Forms><Form Name=\"About\" Path=\"\\about.htm\" Width=300 Height=200 Caption=\"About the probe\"/></Forms>"},
+        {"toolbar/ToolButtons.xml", kToolButtonsXml},
+        {"toolbar/pics/arrow.bmp", QByteArray::fromStdString(tutorel::test::pictureFile(16, 16))},
+        {"toolbar/pics/drawing.wmf", "\xD7\xCD\xC6\x9A not drawn"},
+        {"SplashS.bmp", QByteArray::fromStdString(tutorel::test::pictureFile(64, 48))},
+    };
+}
+const tutorel::test::Files kToolsSystem = toolsSystem();
+
+}  // namespace

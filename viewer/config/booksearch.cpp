@@ -1,0 +1,65 @@
+#include "config/booksearch.h"
+
+#include <QLocale>
+
+#include "config/story.h"
+#include "storage/mfs.h"
+#include "storage/text.h"
+
+namespace tutorel {
+
+QString stripMarkup(QStringView page) {
+    enum class State { text, tag, quoted };
+    QString out;
+    out.reserve(page.size());
+    State state = State::text;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const QChar c = page[i];
+        switch (state) {
+        case State::text:
+            if (c == u'<') {
+                out.append(page.mid(runStart, i - runStart));
+                out.append(u' ');
+                state = State::tag;
+            }
+            break;
+        case State::tag:
+            if (c == u'"') {
+                state = State::quoted;
+            } else if (c == u'>') {
+                state = State::text;
+                runStart = i + 1;
+            }
+            break;
+        case State::quoted:
+            if (c == u'"') state = State::tag;
+            break;
+        }
+    }
+    if (state == State::text) out.append(page.mid(runStart));
+    return out;
+}
+
+QString upperQuery(const QString& query) { return QLocale::system().toUpper(query); }
+
+bool pageTextHolds(QStringView strippedPage, QStringView upperQuery) {
+    if (upperQuery.isEmpty()) return false;
+    const qsizetype zero = strippedPage.indexOf(QChar(0));
+    if (zero >= 0) strippedPage = strippedPage.left(zero);
+    return QLocale::system().toUpper(strippedPage.toString()).contains(upperQuery);
+}
+
+void searchStory(Story& story, Mfs& book, const QString& query, const std::function<void(const FoundPage&)>& found) {
+    const QString wanted = upperQuery(query);
+    story.first();
+    while (!story.eof()) {
+        const QString path = story.page();
+        const QByteArray& bytes = book.session().openFile(Mfs::normalizeDelimiters(path))->data();
+        if (story.searchable() && pageTextHolds(stripMarkup(fromWindows1252(bytes)), wanted))
+            found({story.pageName(), path});
+        if (story.next() != Story::statusOk) break;
+    }
+}
+
+}  // namespace tutorel
