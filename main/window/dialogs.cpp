@@ -1,39 +1,6 @@
 #include "window/dialogs.h"
 
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-
 namespace harvel {
-namespace {
-
-class RealDialogs : public Dialogs {
-public:
-    Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons) override {
-        if (buttons == Buttons::Ok) {
-            QMessageBox::information(parent, title, text, QMessageBox::Ok);
-            return Answer::Ok;
-        }
-        auto r = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No);
-        return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
-    }
-    QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    }
-    bool printDialog(QWidget* parent, QPrinter& printer) override {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    }
-};
-
-RealDialogs realDialogs;
-Dialogs* current = nullptr;
-
-}  // namespace
-
-Dialogs& dialogs() { return current ? *current : realDialogs; }
-void setDialogs(Dialogs* d) { current = d; }
 
 void showMessage(QWidget* parent, const QString& text, const QString& title) {
     dialogs().message(parent, text, title, Buttons::Ok);

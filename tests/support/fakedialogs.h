@@ -5,7 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "window/dialogs.h"
+#include "dialogs/dialogs.h"
 
 namespace harvel::test {
 

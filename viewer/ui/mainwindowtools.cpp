@@ -18,7 +18,7 @@
 #include "ui/searchwindow.h"
 #include "ui/splashwindow.h"
 #include "ui/viewertoolbar.h"
-#include "window/dialogs.h"
+#include "dialogs/dialogs.h"
 
 namespace tutorel {
 

@@ -16,7 +16,7 @@
 #include <QWebEngineView>
 
 #include "config/printsection.h"
-#include "window/dialogs.h"
+#include "dialogs/dialogs.h"
 
 namespace tutorel {
 

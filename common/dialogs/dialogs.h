@@ -1,0 +1,32 @@
+// The one seam through which both programs talk to the user in dialogs:
+// message boxes, file choosers and the printer dialog. Tests install their
+// own Dialogs and answer without blocking.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+namespace harvel {
+
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons) = 0;
+    // Empty when the user cancels.
+    virtual QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) = 0;
+    // False when the user cancels.
+    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
+};
+
+// The dialogs in force; the real ones unless a test installed others.
+Dialogs& dialogs();
+// Installs `d` (not owned); nullptr restores the real dialogs.
+void setDialogs(Dialogs* d);
+
+}  // namespace harvel
