@@ -13,6 +13,7 @@
 #include "config/story.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
+#include "ui/shownwindow.h"
 #include "ui/userformwindow.h"
 
 using namespace tutorel;
@@ -40,28 +41,12 @@ const Files kSystem = {
                         "<Form Name=\"Self\" Path=\"\\self.htm\"/><Other Name=\"Ignored\"/></Forms>"},
 };
 
-UserFormWindow* shownUserForm() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<UserFormWindow*>(w); form && form->isVisible()) return form;
-    return nullptr;
-}
+UserFormWindow* shownUserForm() { return shownWindow<UserFormWindow>(); }
 
 // A user window runs its own modal loop, so what a test does with it runs
 // from inside that loop: checks(form) runs once the window is shown, and the
 // window is closed afterwards if checks left it open.
-void whileUserFormShown(std::function<void(UserFormWindow*)> checks) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, checks] {
-        UserFormWindow* form = shownUserForm();
-        if (!form) return;
-        poll->stop();
-        poll->deleteLater();
-        QPointer<UserFormWindow> watched(form);
-        checks(form);
-        if (watched && watched->isVisible()) watched->reject();
-    });
-    poll->start(20);
-}
+void whileUserFormShown(std::function<void(UserFormWindow*)> checks) { whileShown<UserFormWindow>(std::move(checks)); }
 
 }  // namespace
 
