@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "window/mainwindow.h"
+#include "window/programstyle.h"
+#include "window/recordscontroller.h"
 
 extern char** environ;
 
@@ -68,37 +70,61 @@ long long processorNs() {
     return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
-void writeStamps(const char* stampFile, long long painted, long long exitAt) {
-    const long long processor = processorNs();
+// Moments of a child's start-up, ns on the monotonic clock.
+struct Phases {
+    long long application = 0;  // QApplication made
+    long long built = 0;        // window constructed
+    long long loaded = 0;       // settings read (Harvel only; else = built)
+    long long painted = 0;      // first paint done
+    long long processor = 0;    // processor time used up to the first paint
+};
+
+void writeStamps(const char* stampFile, const Phases& phases, long long exitAt) {
     FILE* f = std::fopen(stampFile, "w");
     if (!f) std::exit(2);
-    std::fprintf(f, "%lld %lld %lld\n", painted, exitAt, processor);
+    std::fprintf(f, "%lld %lld %lld %lld %lld %lld\n", phases.painted, exitAt, phases.processor, phases.application,
+                 phases.built, phases.loaded);
     std::fclose(f);
 }
 
 int harvelChild(int argc, char** argv, const char* folder, const char* stampFile) {
+    Phases phases;
     QApplication app(argc, argv);
+    harvel::setUpApplication();  // as the program's main() does
+    phases.application = nowNs();
     harvel::MainWindow window(folder);
+    phases.built = nowNs();
     if (!window.load()) return 1;
-    const long long painted = showAndWaitForPaint(window);
-    writeStamps(stampFile, painted, nowNs());
+    phases.loaded = nowNs();
+    phases.painted = showAndWaitForPaint(window);
+    phases.processor = processorNs();
+    // What start-up leaves to the first paint runs before Exit, so the peak
+    // memory holds it.
+    while (window.records().namedDatabaseUnchecked()) QCoreApplication::processEvents();
+    writeStamps(stampFile, phases, nowNs());
     window.exitProgram();  // ends the process
     return 0;
 }
 
 int bareChild(int argc, char** argv, const char* stampFile, bool withText) {
+    Phases phases;
     QApplication app(argc, argv);
+    phases.application = nowNs();
     QMainWindow window;
     window.setWindowTitle("Harvel");
     if (withText) window.setCentralWidget(new QLabel("Harvel"));
     if (QScreen* screen = window.screen()) window.resize(screen->geometry().size());
-    const long long painted = showAndWaitForPaint(window);
-    writeStamps(stampFile, painted, nowNs());
+    phases.built = phases.loaded = nowNs();
+    phases.painted = showAndWaitForPaint(window);
+    phases.processor = processorNs();
+    writeStamps(stampFile, phases, nowNs());
     return 0;
 }
 
 struct Round {
     double startMs = 0, exitMs = 0, peakMb = 0, processorMs = 0;
+    // From process start to QApplication, then each phase's own length.
+    double applicationMs = 0, buildMs = 0, loadMs = 0, paintMs = 0;
 };
 
 Round runChild(const std::vector<std::string>& arguments, const std::string& stamps) {
@@ -122,14 +148,19 @@ Round runChild(const std::vector<std::string>& arguments, const std::string& sta
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const long long t1 = nowNs();
-    long long painted = 0, exitAt = 0, processor = 0;
+    long long exitAt = 0, processor = 0;
+    Phases p;
     FILE* f = std::fopen(stamps.c_str(), "r");
-    if (!f || std::fscanf(f, "%lld %lld %lld", &painted, &exitAt, &processor) != 3) {
+    if (!f || std::fscanf(f, "%lld %lld %lld %lld %lld %lld", &p.painted, &exitAt, &processor, &p.application,
+                          &p.built, &p.loaded) != 6) {
         std::fprintf(stderr, "child %s gave no stamps\n", arguments[1].c_str());
         std::exit(1);
     }
     std::fclose(f);
-    return {(painted - t0) / 1e6, (t1 - exitAt) / 1e6, usage.ru_maxrss / 1024.0, processor / 1e6};
+    return {(p.painted - t0) / 1e6,        (t1 - exitAt) / 1e6,
+            usage.ru_maxrss / 1024.0,       processor / 1e6,
+            (p.application - t0) / 1e6,     (p.built - p.application) / 1e6,
+            (p.loaded - p.built) / 1e6,     (p.painted - p.loaded) / 1e6};
 }
 
 double median(std::vector<double> v) {
@@ -149,10 +180,13 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    QFile::copy(QString(HARVEL_SOURCE_DIR) + "/assets/def4.txt", dir.filePath("def4.txt"));
+    // The program folder as a build or an install leaves it.
+    for (const char* file : {"def4.txt", "Harvel_Logo.bmp"})
+        QFile::copy(QString(HARVEL_SOURCE_DIR) + "/assets/" + file, dir.filePath(file));
     const std::string stamps = folder + "/stamps";
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
+    std::vector<Round> harvelRounds, bareRounds;
     std::vector<double> start, bareStart, labelStart, exitTime, peak, barePeak, labelPeak, ratios, cpu, bareCpu;
     for (int r = 0; r < rounds; ++r) {
         const Round bare = runChild({"--child", "bare", stamps}, stamps);
@@ -160,6 +194,8 @@ int main(int argc, char** argv) {
         labelStart.push_back(label.startMs);
         labelPeak.push_back(label.peakMb);
         const Round harvel = runChild({"--child", "harvel", folder, stamps}, stamps);
+        harvelRounds.push_back(harvel);
+        bareRounds.push_back(bare);
         start.push_back(harvel.startMs);
         exitTime.push_back(harvel.exitMs);
         peak.push_back(harvel.peakMb);
@@ -182,6 +218,16 @@ int main(int argc, char** argv) {
     std::printf("bare window with one label: start-up ratio %.2f, peak memory ratio %.2f (%.1f ms, %.1f MB)\n",
                 median(labelStart) / median(bareStart), median(labelPeak) / median(barePeak), median(labelStart),
                 median(labelPeak));
+    auto phase = [](const std::vector<Round>& rounds, double Round::*field) {
+        std::vector<double> v;
+        for (const Round& r : rounds) v.push_back(r.*field);
+        return median(v);
+    };
+    for (const auto& [name, rounds] : {std::pair{"Harvel", &harvelRounds}, std::pair{"bare QMainWindow", &bareRounds}})
+        std::printf("phases, %s (medians): to QApplication %.1f ms, window built %.1f ms, settings read %.1f ms, "
+                    "shown to first paint %.1f ms\n",
+                    name, phase(*rounds, &Round::applicationMs), phase(*rounds, &Round::buildMs),
+                    phase(*rounds, &Round::loadMs), phase(*rounds, &Round::paintMs));
     std::printf("Exit to process end: median %.1f ms (min %.1f)\n", median(exitTime),
                 *std::min_element(exitTime.begin(), exitTime.end()));
     return 0;

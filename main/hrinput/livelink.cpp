@@ -17,25 +17,31 @@ QString localIpv4Address() {
 
 LiveLink::LiveLink(SampleStore& samples, QObject* parent, quint16 port)
     : QObject(parent), samples_(samples), port_(port) {
-    socket_ = new QUdpSocket(this);
-    socket_->setObjectName("Winsock1");
-    connect(socket_, &QUdpSocket::readyRead, this, &LiveLink::readDatagrams);
+    // The link is the window's datagram control; its socket is made by the
+    // first open(), as making one costs more memory than the whole link.
+    setObjectName("Winsock1");
 }
 
 LiveLink::~LiveLink() = default;
 
-bool LiveLink::listening() const { return socket_->state() == QAbstractSocket::BoundState; }
+bool LiveLink::listening() const { return socket_ && socket_->state() == QAbstractSocket::BoundState; }
 
 quint16 LiveLink::localPort() const { return listening() ? socket_->localPort() : 0; }
 
 QString LiveLink::open() {
+    if (!socket_) {
+        socket_ = new QUdpSocket(this);
+        connect(socket_, &QUdpSocket::readyRead, this, &LiveLink::readDatagrams);
+    }
     socket_->close();
     haveSender_ = false;
     if (!socket_->bind(QHostAddress::AnyIPv4, port_)) return QString("Port %1 in use").arg(port_);
     return localIpv4Address();
 }
 
-void LiveLink::close() { socket_->close(); }
+void LiveLink::close() {
+    if (socket_) socket_->close();
+}
 
 void LiveLink::readDatagrams() {
     while (socket_->state() == QAbstractSocket::BoundState && socket_->hasPendingDatagrams()) {

@@ -60,7 +60,7 @@ private:
 
     SampleStore& samples_;
     quint16 port_;
-    QUdpSocket* socket_ = nullptr;  // Winsock1
+    QUdpSocket* socket_ = nullptr;  // made by the first open()
     bool haveSender_ = false;
     QHostAddress senderAddress_;
     quint16 senderPort_ = 0;

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QStyleOptionGroupBox>
-#include <QStylePainter>
+#include <QPainter>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "core/failure.h"
@@ -188,19 +190,72 @@ void Frame::setCaptionColour(const QColor& c) {
     update();
 }
 
-void Frame::paintEvent(QPaintEvent* e) {
-    if (!captionColour_.isValid()) {
-        QGroupBox::paintEvent(e);
-        return;
+namespace {
+
+// The group-box look, drawn with opaque fills only: a dark outer line, a light
+// inner line, a slightly darker inside and rounded corners. The shades are
+// those of the platform style's group box over the frame's own background.
+void drawFrameBox(QPainter& painter, const QRect& r, const QColor& back) {
+    if (r.width() < 6 || r.height() < 6) return;
+    // `amount` out of 239 darkens the background as the style's translucent
+    // border does over its usual background.
+    auto shade = [&back](int amount) {
+        const auto part = [amount](int v) { return v * (239 - amount) / 239; };
+        return QColor(part(back.red()), part(back.green()), part(back.blue()));
+    };
+    auto outline = [&painter](const QRect& box, const QColor& c) {
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), c);
+        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), c);
+        painter.fillRect(QRect(box.left(), box.top() + 1, 1, box.height() - 2), c);
+        painter.fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 2), c);
+    };
+    painter.fillRect(r.adjusted(2, 2, -2, -2), shade(3));
+    outline(r, shade(24));
+    outline(r.adjusted(1, 1, -1, -1), shade(7));
+    // Each corner: the corner pixel, its two neighbours on the edges, the next
+    // two, and the pixel diagonally inside.
+    const QColor cornerPixel = shade(10), nextToCorner = shade(30), second = shade(27), inside = shade(17);
+    for (const auto& [x, y, dx, dy] : {std::array{r.left(), r.top(), 1, 1}, std::array{r.right(), r.top(), -1, 1},
+                                      std::array{r.left(), r.bottom(), 1, -1}, std::array{r.right(), r.bottom(), -1, -1}}) {
+        painter.fillRect(QRect(x, y, 1, 1), cornerPixel);
+        painter.fillRect(QRect(x + dx, y, 1, 1), nextToCorner);
+        painter.fillRect(QRect(x, y + dy, 1, 1), nextToCorner);
+        painter.fillRect(QRect(x + 2 * dx, y, 1, 1), second);
+        painter.fillRect(QRect(x, y + 2 * dy, 1, 1), second);
+        painter.fillRect(QRect(x + dx, y + dy, 1, 1), inside);
     }
-    // The frame drawn as a group box draws itself, with the caption's colour
-    // in the palette of this drawing only (the controls inside keep theirs).
-    QStylePainter painter(this);
+}
+
+}  // namespace
+
+void Frame::paintEvent(QPaintEvent*) {
+    // The box is drawn here rather than by the style, whose stretched border
+    // picture costs more than the rest of the window's first paint; the
+    // caption is the style's.
+    QPainter painter(this);
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    option.palette.setColor(QPalette::WindowText, captionColour_);
-    option.textColor = captionColour_;
-    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    // Where the style puts its box: below the caption's band, inside the
+    // frame's area by one pixel on the left and at the top.
+    constexpr int kTopGap = 3;
+    const int band = title().isEmpty() && !isCheckable()
+                         ? 0
+                         : std::max(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this),
+                                    option.fontMetrics.height());
+    const QRect area = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    drawFrameBox(painter, area.adjusted(1, band + kTopGap + 1, 0, 0), palette().color(backgroundRole()));
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    paintCaption(painter, option);
+}
+
+void Frame::paintCaption(QPainter& painter, QStyleOptionGroupBox& option) {
+    // The caption's colour goes into the palette of this drawing only (the
+    // controls inside keep theirs).
+    if (captionColour_.isValid()) {
+        option.palette.setColor(QPalette::WindowText, captionColour_);
+        option.textColor = captionColour_;
+    }
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
 void Frame::setBackColour(const QColor& c) {

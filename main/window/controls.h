@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyleOptionGroupBox>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -202,6 +203,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // Draws the caption over the box; `option` no longer asks for the box.
+    virtual void paintCaption(QPainter& painter, QStyleOptionGroupBox& option);
 
 private:
     QColor captionColour_;  // invalid: the palette's text colour

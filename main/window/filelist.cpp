@@ -112,9 +112,11 @@ void FileListPanel::setFolder(const QString& path) {
 
 void FileListPanel::refreshFiles() {
     files_->clear();
-    QDir dir(folder_);
-    for (const QString& name : dir.entryList({pattern_}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-        files_->addItem(name);
+    // The patterns are "*.*" or "*.<suffix>", matched without regard to case;
+    // a plain comparison spares the start-up a regular-expression engine.
+    const QString tail = pattern_.mid(1);
+    for (const QString& name : QDir(folder_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (tail == ".*" ? name.contains('.') : name.endsWith(tail, Qt::CaseInsensitive)) files_->addItem(name);
 }
 
 int FileListPanel::fileCount() const { return files_->count(); }

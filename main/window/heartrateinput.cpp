@@ -22,12 +22,6 @@ namespace harvel {
 HeartRateInput::HeartRateInput(MainWindow& window, QWidget* client, QObject* parent)
     : QObject(parent), window_(window) {
     ModuleState& m = moduleState();
-    // The import window is a window of its own, not a child of the main
-    // window: its controls' names (List1, Command2, ...) are the main
-    // window's too.
-    polar_ = std::make_unique<hrinput::PolarWindow>(
-        m.samples, m.lastHrmFolder, [](QWidget* parent, const QString& text) { showMessage(parent, text); });
-    connect(polar_.get(), &hrinput::PolarWindow::importFinished, this, &HeartRateInput::takeOver);
     linkPanel_ = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
     localAddress_ = layout::cell(linkPanel_, "Label20", 90, 300, 1755, 315, layout::kWhite);
     Button* connectButton = layout::button(linkPanel_, "Command2", "Connect", 90, 720, 1215, 375);
@@ -45,6 +39,18 @@ HeartRateInput::HeartRateInput(MainWindow& window, QWidget* client, QObject* par
 
 HeartRateInput::~HeartRateInput() = default;
 
+hrinput::PolarWindow& HeartRateInput::importWindow() {
+    // Made when first opened, as most sessions never import. It is a window
+    // of its own, not a child of the main window: its controls' names
+    // (List1, Command2, ...) are the main window's too.
+    if (!polar_) {
+        polar_ = std::make_unique<hrinput::PolarWindow>(moduleState().samples, moduleState().lastHrmFolder,
+                                                        [](QWidget* parent, const QString& text) { showMessage(parent, text); });
+        connect(polar_.get(), &hrinput::PolarWindow::importFinished, this, &HeartRateInput::takeOver);
+    }
+    return *polar_;
+}
+
 void HeartRateInput::importClicked() {
     window_.clearAll();
     window_.stepGrid().chooseUnit("SSOption5");
@@ -55,9 +61,10 @@ void HeartRateInput::importClicked() {
     window_.enterHeartRateOnly();
     if (window_.search().freezeValue() == 0) window_.chartPanel().surface().clear();
     // clearAll() emptied the history table, the V200 of the first row included.
-    polar_->show();
-    polar_->raise();
-    polar_->activateWindow();
+    hrinput::PolarWindow& polar = importWindow();
+    polar.show();
+    polar.raise();
+    polar.activateWindow();
 }
 
 void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {

@@ -40,7 +40,8 @@ public:
     // "Close".
     void takeOver(const hrinput::ImportHandOver& handOver);
 
-    hrinput::PolarWindow& importWindow() { return *polar_; }
+    // The import window, made when first asked for.
+    hrinput::PolarWindow& importWindow();
     // The live link's panel: "Connect" opens the link, "Close" closes it and
     // hides the panel; the first datagram hides it too.
     Frame& linkPanel() { return *linkPanel_; }

@@ -23,13 +23,9 @@ public:
     std::vector<QWidget*> columns;  // the top cell of each column, left to right
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
+    // The caption's headings stand over their columns.
+    void paintCaption(QPainter& painter, QStyleOptionGroupBox& option) override {
         const QRect band = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-        option.subControls &= ~QStyle::SC_GroupBoxLabel;
-        painter.drawComplexControl(QStyle::CC_GroupBox, option);
         painter.setPen(captionColour().isValid() ? captionColour() : palette().color(QPalette::WindowText));
         ColumnSpans spans;
         for (const QWidget* c : columns) spans.emplace_back(c->x(), c->x() + c->width());

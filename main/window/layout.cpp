@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPalette>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace harvel::layout {
@@ -72,9 +71,23 @@ void setTextColour(QWidget* w, const QColor& c) {
 }
 
 QStringList headingsOf(const QString& caption) {
-    static const QRegularExpression gap(QStringLiteral(" {3,}"));
-    QStringList headings = caption.trimmed().split(gap, Qt::SkipEmptyParts);
-    for (QString& heading : headings) heading = heading.trimmed();
+    // Headings are parted by runs of three or more spaces; one or two spaces
+    // stay inside a heading.
+    QStringList headings;
+    const QString text = caption.trimmed();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size();) {
+        qsizetype run = 0;
+        while (i + run < text.size() && text[i + run] == ' ') ++run;
+        if (i == text.size() || run >= 3) {
+            const QString heading = text.mid(start, i - start).trimmed();
+            if (!heading.isEmpty()) headings << heading;
+            start = i + std::max<qsizetype>(run, 1);
+            i = start;
+        } else {
+            i += std::max<qsizetype>(run, 1);
+        }
+    }
     return headings;
 }
 

@@ -1,10 +1,12 @@
 #include <QApplication>
 
 #include "window/mainwindow.h"
+#include "window/programstyle.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Harvel");
+    harvel::setUpApplication();
     harvel::MainWindow window(QCoreApplication::applicationDirPath());
     if (!window.load()) return 1;
     window.show();

@@ -7,6 +7,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMenuBar>
 #include <QPalette>
 #include <QProcess>
@@ -81,7 +84,10 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), programFolder_(QDir(programFolder).absolutePath()) {
     setObjectName("laktat");
     setWindowTitle("Harvel Morrow");
-    setWindowIcon(QIcon(programFolder_ + "/Harvel_Logo.bmp"));
+    // Read as what it is: probing every picture format would cost more than the window.
+    QImageReader logo(programFolder_ + "/Harvel_Logo.bmp", "bmp");
+    logo.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(logo.read())));
     programEnd_ = [] {
         std::fflush(nullptr);
         std::_Exit(0);
@@ -332,6 +338,15 @@ void MainWindow::exitProgram() {
     ended_ = true;
     if (delayLoop_) delayLoop_->quit();
     programEnd_();
+}
+
+bool MainWindow::event(QEvent* e) {
+    // The check of the database named by the settings file waits for the
+    // window's first paint: the window is on screen at once, and a message
+    // about the file stands over it.
+    if (e->type() == QEvent::Paint && records_ && records_->namedDatabaseUnchecked())
+        QTimer::singleShot(0, records_, &RecordsController::checkNamedDatabase);
+    return QMainWindow::event(e);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -119,6 +119,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void buildMenu();

@@ -130,17 +130,24 @@ void RecordsController::startUp() {
         const Outcome o = TestDatabase(str(databasePath_)).create();
         if (!o.ok() && o.status != records::Status::Exists)
             std::fprintf(stderr, "Harvel: %s\n", records::outcomeMessage(o, "Start.mdb").c_str());
-    } else if (!workName_.isEmpty() && QFileInfo::exists(databasePath_)) {
-        // Checked as a file chosen in the list is: a damaged file or one that
-        // is no test database is refused and not chosen. The stored path
-        // stays for the next start; a save into it refuses on its own check.
-        const Outcome o = currentDatabase().check();
-        if (o.status == records::Status::Damaged || o.status == records::Status::NotATestDatabase) {
-            showMessage(&window_, qstr(records::outcomeMessage(o, str(workName_))));
-            workName_.clear();
-        }
+    } else {
+        namedDatabaseUnchecked_ = true;
     }
     searchFieldName_ = "Namn";
+}
+
+void RecordsController::checkNamedDatabase() {
+    if (!namedDatabaseUnchecked_) return;
+    namedDatabaseUnchecked_ = false;
+    if (workName_.isEmpty() || !QFileInfo::exists(databasePath_)) return;
+    // Checked as a file chosen in the list is: a damaged file or one that is
+    // no test database is refused and not chosen. The stored path stays for
+    // the next start; a save into it refuses on its own check.
+    const Outcome o = currentDatabase().check();
+    if (o.status == records::Status::Damaged || o.status == records::Status::NotATestDatabase) {
+        showMessage(&window_, qstr(records::outcomeMessage(o, str(workName_))));
+        workName_.clear();
+    }
 }
 
 // What a double-click on a database file does once it is current; the save

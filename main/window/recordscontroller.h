@@ -43,6 +43,11 @@ public:
     // showing its folder, and Start.mdb in the program folder when missing.
     void setSavedDatabasePath(const QString& path) { savedPath_ = path; }
     void startUp();
+    // The check of the database named by the settings file, which start-up
+    // leaves to the window's first paint: a damaged file or one that is no
+    // test database is refused with a message and not chosen. Runs once.
+    void checkNamedDatabase();
+    bool namedDatabaseUnchecked() const { return namedDatabaseUnchecked_; }
 
     // The current test database and the name it is shown by (" " once a
     // test was loaded, empty when none was chosen).
@@ -95,6 +100,7 @@ private:
     bool listBusy_ = false;  // a click on the test list is being handled
     int busyTimeoutMs_ = 2000;
     std::function<void()> beep_;
+    bool namedDatabaseUnchecked_ = false;
 };
 
 }  // namespace harvel

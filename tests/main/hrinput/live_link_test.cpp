@@ -33,12 +33,15 @@ private slots:
     void elevenSamplesThenTheEndGiveSixSteps() {
         SampleStore samples;
         LiveLink link(samples, nullptr, 0);
-        QVERIFY(link.findChild<QUdpSocket*>("Winsock1"));
+        QCOMPARE(link.objectName(), QString("Winsock1"));
+        QVERIFY(!link.findChild<QUdpSocket*>());  // no socket until the link is opened
         QVERIFY(!link.listening());
+        link.close();
         QSignalSpy shown(&link, &LiveLink::senderShown);
         QSignalSpy received(&link, &LiveLink::sampleReceived);
         QSignalSpy ready(&link, &LiveLink::stepsReady);
         QVERIFY(!link.open().isEmpty());
+        QVERIFY(link.findChild<QUdpSocket*>());
         QVERIFY(link.listening());
         const quint16 port = link.localPort();
         QVERIFY(port != 0);

@@ -54,14 +54,19 @@ void DamagedDatabaseTest::damagedFileIsRefusedAndNeverWritten() {
     const QByteArray before = bytesOf(damaged);
     const QString message = "The database Damaged.mdb is damaged.";
 
-    // Named by the settings file: refused at start-up, so no database is chosen.
+    // Named by the settings file: refused once the window is first painted,
+    // so no database is chosen.
     QByteArray settings = made.read("def4.txt");
     settings.replace("Start.mdb", damaged.toUtf8());
     Started s(&settings);
     MainWindow* w = s.window.get();
     QVERIFY(s.loaded);
-    QCOMPARE(s.dialogs.texts(), QStringList{message});
+    QVERIFY(s.dialogs.texts().isEmpty());
+    QCOMPARE(w->records().workName(), QString("Damaged.mdb"));
+    w->show();
+    QTRY_COMPARE(s.dialogs.texts(), QStringList{message});
     QVERIFY(w->records().workName().isEmpty());
+    QVERIFY(!w->records().namedDatabaseUnchecked());
 
     // Chosen in the file list: refused, and still not chosen.
     s.dialogs.shown.clear();

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <set>
 
+#include "window/programstyle.h"
 #include "support/started.h"
 #include "window/layout.h"
 
@@ -103,6 +104,9 @@ private slots:
     void panelsHideWhatLiesUnder();
     void headingsStandOverTheirColumns_data();
     void headingsStandOverTheirColumns();
+    void deferredIconsAreReadOnceWhenDrawn();
+    void headingsPartAtThreeSpaces_data();
+    void headingsPartAtThreeSpaces();
     void smallScreenReachesEveryControl();
     void quietControlsAndPlatformPaths();
 };
@@ -186,6 +190,46 @@ void WindowLookTest::headingsStandOverTheirColumns_data() {
     QTest::newRow("speed") << "SSOption5" << speed;
     QTest::newRow("recovery") << "Option8"
                               << speed + QStringList{"Hr5", "H5p", "Hr10", "H10p", "Hr20", "H20p"};
+}
+
+void WindowLookTest::deferredIconsAreReadOnceWhenDrawn() {
+    ProgramStyle style;
+    for (QStyle::StandardPixmap kind : {QStyle::SP_DirOpenIcon, QStyle::SP_ToolBarHorizontalExtensionButton}) {
+        const QIcon deferred = style.standardIcon(kind);
+        const QIcon direct = style.baseStyle()->standardIcon(kind);
+        QCOMPARE(deferred.availableSizes(), direct.availableSizes());
+        QCOMPARE(deferred.pixmap(16).toImage(), direct.pixmap(16).toImage());
+        QCOMPARE(deferred.pixmap(QSize(32, 32), 2.0).toImage(), direct.pixmap(QSize(32, 32), 2.0).toImage());
+    }
+    int reads = 0;
+    const QIcon picture = deferredIcon([&reads] {
+        ++reads;
+        QPixmap p(8, 8);
+        p.fill(Qt::red);
+        return QIcon(p);
+    });
+    QCOMPARE(reads, 0);
+    const QIcon copy = picture;
+    QCOMPARE(copy.pixmap(8).toImage().pixelColor(4, 4), QColor(Qt::red));
+    QCOMPARE(picture.actualSize(QSize(16, 16)), QSize(8, 8));
+    QCOMPARE(reads, 1);
+}
+
+void WindowLookTest::headingsPartAtThreeSpaces_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("spaces only") << "      " << QStringList{};
+    QTest::newRow("one heading") << "  Date  " << QStringList{"Date"};
+    QTest::newRow("two spaces stay inside") << "Hr  (b/min)" << QStringList{"Hr  (b/min)"};
+    QTest::newRow("three spaces part") << "Date   V200" << QStringList{"Date", "V200"};
+    QTest::newRow("long runs and ends") << "     Date      V200  %     V2   " << QStringList{"Date", "V200  %", "V2"};
+}
+
+void WindowLookTest::headingsPartAtThreeSpaces() {
+    QFETCH(QString, caption);
+    QFETCH(QStringList, headings);
+    QCOMPARE(layout::headingsOf(caption), headings);
 }
 
 void WindowLookTest::headingsStandOverTheirColumns() {

@@ -1,0 +1,78 @@
+#include "window/programstyle.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPointer>
+#include <QThreadPool>
+#include <QWidget>
+#include <memory>
+
+namespace harvel {
+namespace {
+
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : made_(std::make_shared<Made>(std::move(make))) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        // `size` is in device pixels here.
+        return icon().pixmap(scale > 0 ? size / scale : size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    // Shared by the clones, so the icon is read once.
+    struct Made {
+        explicit Made(std::function<QIcon()> m) : make(std::move(m)) {}
+        std::function<QIcon()> make;
+        QIcon icon;
+        bool done = false;
+    };
+    const QIcon& icon() {
+        if (!made_->done) {
+            made_->done = true;
+            made_->icon = made_->make();
+            made_->make = nullptr;
+        }
+        return made_->icon;
+    }
+    std::shared_ptr<Made> made_;
+};
+
+}  // namespace
+
+QIcon deferredIcon(std::function<QIcon()> make) { return QIcon(new DeferredIconEngine(std::move(make))); }
+
+QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    // An option describes the moment of the call and can't be kept.
+    if (option) return QProxyStyle::standardIcon(icon, option, widget);
+    QPointer<QWidget> asker(const_cast<QWidget*>(widget));
+    return deferredIcon([style = QPointer<QStyle>(baseStyle()), icon, asker, hadAsker = widget != nullptr] {
+        if (!style || (hadAsker && !asker)) return QIcon();
+        return style->standardIcon(icon, nullptr, asker.data());
+    });
+}
+
+void setUpApplication() {
+    QApplication::setStyle(new ProgramStyle);
+    // Qt splits a large fill over the global pool's threads. The window's
+    // fills are small, and making a thread costs more than filling: one
+    // helper thread serves them all.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
+}  // namespace harvel
