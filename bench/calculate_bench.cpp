@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "median.h"
 #include "chart/chartbox.h"
 #include "window/mainwindow.h"
 #include "support/controls.h"
@@ -64,11 +65,6 @@ double timeRepaint(QWidget& bare) {
     t.start();
     for (int i = 0; i < 10; ++i) bare.repaint();
     return t.nsecsElapsed() / 1e7;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -12,16 +12,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "median.h"
 #include "hrinput/polarwindow.h"
 #include "hrinput/steps.h"
 #include "main/hrinput/hrmgen.h"
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 template <class F>
 double millis(F&& f) {

@@ -1,11 +1,19 @@
-// The median time of a piece of work over some rounds, in milliseconds.
+// Medians of benchmark rounds.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
+// The middle value of some measurements (the upper one of an even count).
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The median time of a piece of work over some rounds, in milliseconds.
 inline double medianMs(int rounds, const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
@@ -13,6 +21,5 @@ inline double medianMs(int rounds, const std::function<void()>& work) {
         work();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }

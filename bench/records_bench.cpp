@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "records/database.h"
 #include "window/dialogs.h"
 #include "window/mainwindow.h"
@@ -143,11 +144,6 @@ std::optional<ShellTimes> shellMs(const std::string& file, const std::string& sq
     }
     if (runs.size() != 2) return std::nullopt;
     return ShellTimes{runs[0], runs[1]};
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Pairs of (this program, the shell) in turn; prints the medians and the

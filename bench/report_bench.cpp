@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "median.h"
 #include "chart/screen.h"
 #include "chart/surface.h"
 #include "report/print.h"
@@ -19,11 +20,6 @@
 #include "support/reportsample.h"
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 template <class F>
 std::vector<double> timed(int rounds, F&& f) {

@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "median.h"
 #include "window/mainwindow.h"
 #include "window/programstyle.h"
 #include "window/recordscontroller.h"
@@ -161,11 +162,6 @@ Round runChild(const std::vector<std::string>& arguments, const std::string& sta
             usage.ru_maxrss / 1024.0,       processor / 1e6,
             (p.application - t0) / 1e6,     (p.built - p.application) / 1e6,
             (p.loaded - p.built) / 1e6,     (p.painted - p.loaded) / 1e6};
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -16,18 +16,11 @@
 #include <cstring>
 #include <vector>
 
+#include "median.h"
+#include "procstatus.h"
 #include "storage/cabinet.h"
 
 namespace {
-
-// "VmRSS" or "VmHWM" of this process in KiB.
-long statusKib(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -47,11 +40,6 @@ QByteArray bookImage() {
         image.session().createFile(QString("chapter%1\\page%2.htm").arg(f % 20).arg(f), 0, false)->setData(page);
     }
     return image.saveToBytes();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 int loadOnly(const QString& cabinet) {

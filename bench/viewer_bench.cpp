@@ -20,20 +20,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "procstatus.h"
 #include "protocol/imagescheme.h"
 #include "protocol/schemehandler.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
 
 namespace {
-
-long statusKib(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 bool waitLoaded(QWebEngineView& view) {
     QSignalSpy spy(&view, &QWebEngineView::loadFinished);
