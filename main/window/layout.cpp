@@ -74,20 +74,23 @@ QStringList headingsOf(const QString& caption) {
     // Headings are parted by runs of three or more spaces; one or two spaces
     // stay inside a heading.
     QStringList headings;
-    const QString text = caption.trimmed();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size();) {
-        qsizetype run = 0;
-        while (i + run < text.size() && text[i + run] == ' ') ++run;
-        if (i == text.size() || run >= 3) {
-            const QString heading = text.mid(start, i - start).trimmed();
-            if (!heading.isEmpty()) headings << heading;
-            start = i + std::max<qsizetype>(run, 1);
-            i = start;
-        } else {
-            i += std::max<qsizetype>(run, 1);
+    QString heading;
+    qsizetype spaces = 0;
+    for (const QChar c : caption.trimmed()) {
+        if (c == ' ') {
+            ++spaces;
+            continue;
         }
+        if (spaces >= 3) {
+            headings << heading;
+            heading.clear();
+        } else if (spaces > 0) {
+            heading += QString(spaces, ' ');
+        }
+        spaces = 0;
+        heading += c;
     }
+    if (!heading.isEmpty()) headings << heading;
     return headings;
 }
 
