@@ -90,8 +90,9 @@ void writeStamps(const char* stampFile, const Phases& phases, long long exitAt) 
 
 int harvelChild(int argc, char** argv, const char* folder, const char* stampFile) {
     Phases phases;
+    harvel::prepareApplication(argc, argv);  // as the program's main() does
     QApplication app(argc, argv);
-    harvel::setUpApplication();  // as the program's main() does
+    harvel::setUpApplication();
     phases.application = nowNs();
     harvel::MainWindow window(folder);
     phases.built = nowNs();

@@ -2,4 +2,5 @@ harvel_module(core SOURCES
   core/numbers.cpp
   core/disciplines.cpp
   core/settings.cpp
+  core/bitmap.cpp
 )

@@ -266,7 +266,12 @@ void Frame::setBackColour(const QColor& c) {
 }
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // Editable from the start. setEditable() would also make the drop-down
+    // list at once, in the menu form of a box that can't be typed in; given
+    // its own line edit the box makes the list when it is first opened.
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
     connect(this, &QComboBox::activated, this, [this] { edge_.run(onClick); });
     connect(this, &QComboBox::editTextChanged, this, [this] { edge_.run(onChange); });
 }

@@ -35,7 +35,7 @@ Label* cell(QWidget* parent, const QString& name, int left, int top, int width, 
 TextBox* box(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height,
              bool centred) {
     auto* t = new TextBox(parent);
-    t->setText(text);
+    if (!text.isEmpty()) t->setText(text);  // a new box is empty
     if (centred) t->setAlignment(Qt::AlignCenter);
     return place(t, name, left, top, width, height);
 }

@@ -4,6 +4,7 @@
 #include "window/programstyle.h"
 
 int main(int argc, char** argv) {
+    harvel::prepareApplication(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Harvel");
     harvel::setUpApplication();

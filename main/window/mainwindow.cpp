@@ -1,6 +1,7 @@
 #include "window/mainwindow.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 
 #include "chart/chartbox.h"
+#include "core/bitmap.h"
 #include "core/disciplines.h"
 #include "core/failure.h"
 #include "core/settings.h"
@@ -61,6 +63,29 @@ QString bareFileName(const QString& listed) {
     return (name == "." || name == "..") ? QString() : name;
 }
 
+// The window's icon. A plain bitmap, as the program's logo is, is read here:
+// Qt's image reader first lists and inspects every picture-format plug-in
+// installed, which costs more than the rest of the icon. Any other picture
+// goes to Qt's reader of bitmaps.
+QImage readLogo(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (const std::optional<Bitmap> plain = readPlainBitmap({data, std::size_t(bytes.size())})) {
+        QImage image(plain->width, plain->height, QImage::Format_RGB32);
+        for (int y = 0; y < plain->height; ++y)
+            std::copy_n(plain->pixels.begin() + std::ptrdiff_t(y) * plain->width, plain->width,
+                        reinterpret_cast<QRgb*>(image.scanLine(y)));
+        return image;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 // The style values the calculation reads, by the box that holds each.
 const std::pair<std::string evaluation::StyleValues::*, const char*> kCalculationStyle[] = {
     {&evaluation::StyleValues::curvePenWidth, "Text22"},
@@ -84,10 +109,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), programFolder_(QDir(programFolder).absolutePath()) {
     setObjectName("laktat");
     setWindowTitle("Harvel Morrow");
-    // Read as what it is: probing every picture format would cost more than the window.
-    QImageReader logo(programFolder_ + "/Harvel_Logo.bmp", "bmp");
-    logo.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(logo.read())));
+    setWindowIcon(QIcon(QPixmap::fromImage(readLogo(programFolder_ + "/Harvel_Logo.bmp"))));
     programEnd_ = [] {
         std::fflush(nullptr);
         std::_Exit(0);

@@ -6,6 +6,9 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <memory>
+#include <utility>
+
+#include "window/layout.h"
 
 namespace harvel {
 namespace {
@@ -67,12 +70,58 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
     });
 }
 
+namespace {
+
+// Set when this program chose Qt's own event loop, so the programs it
+// starts get the environment it was given.
+bool choseOwnEventLoop = false;
+
+}  // namespace
+
+DesktopHints desktopHints(int argc, char** argv) {
+    DesktopHints hints;
+    hints.platformTheme = qEnvironmentVariable("QT_QPA_PLATFORMTHEME");
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QByteArray option(argv[i]);
+        if (option == "-platformtheme" || option == "--platformtheme") hints.platformTheme += ':' + QString::fromLocal8Bit(argv[i + 1]);
+    }
+    hints.currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    hints.desktopSession = qEnvironmentVariable("DESKTOP_SESSION");
+    hints.gnomeSession = qEnvironmentVariableIsSet("GNOME_DESKTOP_SESSION_ID");
+    return hints;
+}
+
+bool gtkThemeMayLoad(const DesktopHints& hints) {
+    if (hints.platformTheme.contains("gtk", Qt::CaseInsensitive) || hints.gnomeSession) return true;
+    // The desktops on which Qt prefers its GTK theme.
+    static const QStringList gtkDesktops{"gnome", "cinnamon", "pantheon", "unity", "mate", "xfce", "lxde", "budgie"};
+    for (const QString& name : hints.currentDesktop.split(':', Qt::SkipEmptyParts) + QStringList{hints.desktopSession}) {
+        QString desktop = name.trimmed().toLower();
+        if (desktop.startsWith("x-")) desktop.remove(0, 2);
+        for (const QString& gtk : gtkDesktops)
+            if (desktop.startsWith(gtk)) return true;
+    }
+    return false;
+}
+
+void prepareApplication(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("QT_NO_GLIB") || gtkThemeMayLoad(desktopHints(argc, argv))) return;
+    qputenv("QT_NO_GLIB", "1");
+    choseOwnEventLoop = true;
+}
+
 void setUpApplication() {
+    if (std::exchange(choseOwnEventLoop, false)) qunsetenv("QT_NO_GLIB");
     QApplication::setStyle(new ProgramStyle);
+    // One font for the whole program: menus and messages in the window's own.
+    QApplication::setFont(layout::fontOf(8.25));
     // Qt splits a large fill over the global pool's threads. The window's
     // fills are small, and making a thread costs more than filling: one
-    // helper thread serves them all.
+    // helper thread serves them all. It is started now, while the window is
+    // built, so the first fill (the scroll bar of a small screen) need not
+    // wait for it.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->start([] {});
 }
 
 }  // namespace harvel

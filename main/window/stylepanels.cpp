@@ -49,6 +49,12 @@ int captionsEnd(QWidget* panel, std::initializer_list<const char*> captions) {
     return end + px(60);
 }
 
+// The panel's captions are opaque, in the panel's colour that they inherit.
+void fillCaptions(QWidget* panel) {
+    for (QObject* o : panel->children())
+        if (auto* l = qobject_cast<Label*>(o)) l->setAutoFillBackground(true);
+}
+
 }  // namespace
 
 QString StylePanel::text(const QString& box) const { return boxes_.at(box)->text(); }
@@ -148,8 +154,7 @@ ScreenStylePanel::ScreenStylePanel(QWidget* c, chart::ChartBox& chart) : StylePa
     pushRight(f, from, captionsEnd(f, {"Label7", "Label8", "Label47"}) - from);
     from = f->findChild<QWidget*>("Text41")->x();
     pushRight(f, from, captionsEnd(f, {"Label46", "Label49", "Label75"}) - from);
-    for (QObject* o : f->children())
-        if (auto* l = qobject_cast<Label*>(o)) l->setBackColour(kPanel);
+    fillCaptions(f);
     wirePreviews(&chart);
 }
 
@@ -221,8 +226,7 @@ PrinterStylePanel::PrinterStylePanel(QWidget* c) : StylePanel(c) {
     Button* closeButton = button(f, "Command13", "Close", 3060, 5370, 975, 315);
     closeButton->setEnabled(false);
     closeButton->onClick = [this] { close(); };
-    for (QObject* o : f->children())
-        if (auto* l = qobject_cast<Label*>(o)) l->setBackColour(kPanel);
+    fillCaptions(f);
     wirePreviews(nullptr);
 }
 

@@ -1,7 +1,9 @@
 // The window as a user sees it: no visible control covers another, every
 // caption fits its control in the font in use, panels hide what lies under
 // them and headings stand over their columns.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QImageReader>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStyle>
@@ -109,6 +111,8 @@ private slots:
     void headingsPartAtThreeSpaces();
     void smallScreenReachesEveryControl();
     void quietControlsAndPlatformPaths();
+    void valueListDropsBelowItsBox();
+    void windowIconIsTheLogo();
 };
 
 void WindowLookTest::nothingCoveredNorCut_data() {
@@ -294,6 +298,44 @@ void WindowLookTest::quietControlsAndPlatformPaths() {
     folders->setCurrentItem(folders->item(0));
     folders->onDblClick();
     QCOMPARE(files.folder(), QString("/"));
+}
+
+void WindowLookTest::valueListDropsBelowItsBox() {
+    Shown w;
+    auto* values = control<ComboBox>(w.s.window.get(), "Combo1");
+    QVERIFY(values->isEditable());
+    values->addItems({"Bella", "Blixt"});
+    values->setEditText("Bl");
+    values->show();
+    values->showPopup();
+    QAbstractItemView* list = values->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 2);
+    // The list of a box that is typed in opens under the box, not over it.
+    QVERIFY(list->window()->geometry().top() >= values->mapToGlobal(QPoint(0, values->height())).y() - 1);
+    values->hidePopup();
+    QCOMPARE(values->text(), QString("Bl"));
+}
+
+void WindowLookTest::windowIconIsTheLogo() {
+    QImage odd(3, 2, QImage::Format_RGB32);  // rows padded in the file
+    for (int y = 0; y < odd.height(); ++y)
+        for (int x = 0; x < odd.width(); ++x) odd.setPixel(x, y, qRgb(40 * x, 90 * y, 200 - 30 * x));
+    const std::pair<const char*, QImage> logos[] = {
+        {"shipped", QImage()},
+        {"odd width", odd},
+        {"palette", odd.convertToFormat(QImage::Format_Indexed8)},  // read by Qt
+    };
+    for (const auto& [kind, logo] : logos) {
+        ProgramFolder folder;
+        if (!logo.isNull()) QVERIFY(logo.save(folder.path("Harvel_Logo.bmp"), "BMP"));
+        QImageReader qtReader(folder.path("Harvel_Logo.bmp"), "bmp");
+        const QImage expected = qtReader.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!expected.isNull(), kind);
+        MainWindow window(folder.path());
+        const QImage icon = window.windowIcon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(icon == expected, kind);
+    }
 }
 
 QTEST_MAIN(WindowLookTest)

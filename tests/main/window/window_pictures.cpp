@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "window/programstyle.h"
 #include "support/started.h"
 
 using namespace harvel;
@@ -28,6 +29,7 @@ bool save(QWidget* window, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    harvel::setUpApplication();  // as the program does
     if (argc != 2) {
         std::fprintf(stderr, "usage: window_pictures <folder>\n");
         return 2;
