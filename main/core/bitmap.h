@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace harvel {
@@ -19,5 +20,9 @@ struct Bitmap {
 };
 
 std::optional<Bitmap> readPlainBitmap(std::span<const unsigned char> file);
+
+// The same from a file: none when it can't be read, isn't a regular file or
+// is larger than any picture read here.
+std::optional<Bitmap> readPlainBitmapFile(const std::string& path);
 
 }  // namespace harvel

@@ -1,7 +1,6 @@
 #include "window/mainwindow.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +16,7 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScreen>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -68,20 +68,14 @@ QString bareFileName(const QString& listed) {
 // installed, which costs more than the rest of the icon. Any other picture
 // goes to Qt's reader of bitmaps.
 QImage readLogo(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (const std::optional<Bitmap> plain = readPlainBitmap({data, std::size_t(bytes.size())})) {
+    if (const std::optional<Bitmap> plain = readPlainBitmapFile(str(path))) {
         QImage image(plain->width, plain->height, QImage::Format_RGB32);
         for (int y = 0; y < plain->height; ++y)
             std::copy_n(plain->pixels.begin() + std::ptrdiff_t(y) * plain->width, plain->width,
                         reinterpret_cast<QRgb*>(image.scanLine(y)));
         return image;
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer, "bmp");
+    QImageReader reader(path, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
@@ -271,6 +265,12 @@ bool MainWindow::load() {
     if (isSmallScreen(screenSize.height())) chart_->resizeChart(chart_->chart().width(), kLowChartHeight);
     move(0, 0);
     resize(screenSize);
+    // On a screen smaller than the window the first paint draws a scroll
+    // bar, whose long translucent lines Qt hands to a helper thread: that
+    // thread is started now, so the paint need not wait for it.
+    const QSize client = qobject_cast<QScrollArea*>(centralWidget())->widget()->minimumSize();
+    if (client.width() > screenSize.width() || client.height() > screenSize.height())
+        QThreadPool::globalInstance()->start([] {});
     screenStyle_->close();
     printerStyle_->close();
     heartRateInput_->linkPanel().hide();

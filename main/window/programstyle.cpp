@@ -117,11 +117,8 @@ void setUpApplication() {
     QApplication::setFont(layout::fontOf(8.25));
     // Qt splits a large fill over the global pool's threads. The window's
     // fills are small, and making a thread costs more than filling: one
-    // helper thread serves them all. It is started now, while the window is
-    // built, so the first fill (the scroll bar of a small screen) need not
-    // wait for it.
+    // helper thread serves them all.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    QThreadPool::globalInstance()->start([] {});
 }
 
 }  // namespace harvel

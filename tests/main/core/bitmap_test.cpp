@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/bitmap.h"
@@ -90,4 +95,22 @@ TEST(PlainBitmap, OtherKindsAndDamagedFilesGiveNoPicture) {
         truncated,
     };
     for (std::size_t i = 0; i < others.size(); ++i) EXPECT_FALSE(readPlainBitmap(others[i])) << "case " << i;
+}
+
+TEST(PlainBitmap, ReadsRegularFilesOnly) {
+    char folder[] = "/tmp/bitmap_test_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/logo.bmp";
+    const std::vector<unsigned char> bytes = bitmapFile(3, 2, 24);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    const std::optional<Bitmap> fromFile = readPlainBitmapFile(path);
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->pixels, readPlainBitmap(bytes)->pixels);
+    EXPECT_FALSE(readPlainBitmapFile(std::string(folder) + "/missing.bmp"));
+    EXPECT_FALSE(readPlainBitmapFile(folder));  // a folder
+    std::remove(path.c_str());
+    rmdir(folder);
 }
