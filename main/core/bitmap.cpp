@@ -1,10 +1,8 @@
 #include "core/bitmap.h"
 
-#include <cerrno>
 #include <cstddef>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "core/readablefile.h"
 
 namespace harvel {
 
@@ -19,7 +17,7 @@ std::uint32_t littleEndian(std::span<const unsigned char> bytes, std::size_t at,
 constexpr std::size_t kFileHeader = 14;
 constexpr std::uint32_t kInfoHeader = 40;
 constexpr std::int64_t kLargestSide = 1 << 14;
-constexpr off_t kLargestFile = 64 << 20;
+constexpr std::int64_t kLargestFile = 64 << 20;
 
 }  // namespace
 
@@ -57,23 +55,16 @@ std::optional<Bitmap> readPlainBitmap(std::span<const unsigned char> file) {
 }
 
 std::optional<Bitmap> readPlainBitmapFile(const std::string& path) {
-    // Non-blocking, so that a FIFO never waits for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::vector<unsigned char> bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestFile) {
-        bytes.resize(std::size_t(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += std::size_t(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
+    ReadableFile file(path);
+    if (!file.isOpen() || file.size() > kLargestFile) return std::nullopt;
+    std::vector<unsigned char> bytes(std::size_t(file.size()));
+    std::size_t got = 0;
+    while (got < bytes.size())
+        if (const std::size_t n = file.read(reinterpret_cast<char*>(bytes.data() + got), bytes.size() - got))
+            got += n;
+        else
+            break;
+    bytes.resize(got);
     return readPlainBitmap(bytes);
 }
 

@@ -1,14 +1,10 @@
 #include "core/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/readablefile.h"
 
 namespace harvel {
 
@@ -122,24 +118,13 @@ SettingsValues readSettings(std::string_view bytes) {
 }
 
 std::optional<SettingsValues> readSettingsFile(const std::string& path) {
-    // Non-blocking, so that a FIFO never waits for a writer; a regular file
-    // reads the same either way.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    ReadableFile file(path);
+    if (!file.isOpen()) return std::nullopt;
     LineSplitter split;
     std::array<char, 65536> buffer;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        // A read error ends the file where it stands: the lines so far count.
-        if (n <= 0 || !split.feed(std::string_view(buffer.data(), std::size_t(n)))) break;
-    }
-    ::close(fd);
+    // A read error ends the file where it stands: the lines so far count.
+    while (const std::size_t n = file.read(buffer.data(), buffer.size()))
+        if (!split.feed(std::string_view(buffer.data(), n))) break;
     std::size_t count = 0;
     const auto lines = split.finish(count);
     return valuesOfLines(lines, count);

@@ -3,4 +3,5 @@ harvel_module(core SOURCES
   core/disciplines.cpp
   core/settings.cpp
   core/bitmap.cpp
+  core/readablefile.cpp
 )
