@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja ${HARVEL_CMAKE_ARGS:-} >/dev/null
 cmake --build build-fuzz
-for target in fuzz_settings fuzz_data fuzz_numbers fuzz_mfs fuzz_cabinet fuzz_xml_dialect fuzz_hrm; do
+for target in fuzz_settings fuzz_bitmap fuzz_data fuzz_numbers fuzz_mfs fuzz_cabinet fuzz_xml_dialect fuzz_hrm; do
   mkdir -p "build-fuzz/corpus/$target"
   "build-fuzz/$target" -max_total_time="$seconds" -max_len=4096 "build-fuzz/corpus/$target"
 done
