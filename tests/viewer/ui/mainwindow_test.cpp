@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 
 #include "browsertest.h"
+#include "waits.h"
 #include "config/story.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
@@ -57,16 +58,6 @@ class MainWindowTest : public QObject {
     QString program_;
 
     // A viewer on the small book, shown on its first page.
-    std::unique_ptr<MainWindow> startViewer() {
-        auto window = std::make_unique<MainWindow>(program_);
-        if (!window->created()) {
-            qWarning() << window->startupError();
-            return nullptr;
-        }
-        window->show();
-        if (!waitForLoad(*window->browser())) return nullptr;
-        return window;
-    }
     QString call(MainWindow& w, const QString& script) { return callScript(*w.browser()->page(), script); }
 
     // Runs a page move and waits for the page it shows.
@@ -140,7 +131,7 @@ private slots:
     }
 
     void pagesWalkTheSequenceThroughTheScriptingObject() {
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), "Probe book");
         QCOMPARE(call(*w, "window.external.Story.Current"), "\\p1.htm");
@@ -160,7 +151,7 @@ private slots:
     }
 
     void theSequenceFollowsLinksFollowedInPages() {
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
         QVERIFY(runScript(*w->browser()->page(), "document.getElementById('link').click()"));
@@ -189,7 +180,7 @@ private slots:
     void membersAnswerWrongCallsWithFailures() {
         QFETCH(QString, script);
         QFETCH(QString, answer);
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         QCOMPARE(call(*w, script), answer);
     }
@@ -199,7 +190,7 @@ private slots:
     // call is a synchronous request of a few milliseconds, so the loop is
     // kept to a few thousand calls; the benchmark measures the rate.)
     void manyCallsInALoop() {
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         const auto counts = runScript(*w->browser()->page(),
                                       "(function(){var ok=0,refused=0;for(var i=0;i<4000;i++){try{"
@@ -214,7 +205,7 @@ private slots:
     }
 
     void showUserFormWaitsForTheModalWindow() {
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         bool checked = false;
         std::optional<QVariant> answerWhileShown;
@@ -250,7 +241,7 @@ private slots:
     }
 
     void aUserFormThatOpensItselfIsRefused() {
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         bool checked = false;
         std::optional<QVariant> answer;
@@ -273,7 +264,7 @@ private slots:
     }
 
     void terminateAnswersAndThenClosesTheViewer() {
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         QSignalSpy closed(w.get(), &MainWindow::closed);
         QCOMPARE(call(*w, "(window.external.Terminate(), 'answered')"), "answered");
@@ -282,7 +273,7 @@ private slots:
     }
 
     void escapeClosesTheMainWindowButNotFromAUserWindow() {
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         QSignalSpy closed(w.get(), &MainWindow::closed);
         bool formStayed = false;
@@ -308,7 +299,7 @@ private slots:
     }
     void pagesFromOutsideHaveNoScriptingObject() {
         QFETCH(QString, address);
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         w->browser()->navigateTo(address);
         QVERIFY(waitForLoad(*w->browser()));
@@ -323,7 +314,7 @@ private slots:
     }
 
     void linksToOtherSchemesLeaveTheViewerOnlyForTheWeb() {
-        auto w = startViewer();
+        auto w = startViewer(program_);
         QVERIFY(w);
         QList<QUrl> opened;
         w->setExternalOpener([&](const QUrl& url) { opened << url; });

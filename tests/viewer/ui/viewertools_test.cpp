@@ -42,17 +42,6 @@ class ViewerToolsTest : public QObject {
     QString program_;
     harvel::test::FakeDialogs dialogs_;
 
-    std::unique_ptr<MainWindow> startViewer(const QString& program) {
-        auto window = std::make_unique<MainWindow>(program);
-        if (!window->created()) {
-            qWarning() << window->startupError();
-            return nullptr;
-        }
-        window->show();
-        if (!waitForLoad(*window->browser())) return nullptr;
-        return window;
-    }
-
     // Clicks button i and waits for the page it shows; the page's title, or
     // "<no page>" when nothing was loaded.
     QString clickAndWait(MainWindow& w, int button, int waitMs = kWaitMs) {

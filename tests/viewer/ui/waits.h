@@ -1,10 +1,17 @@
-// Bounded waits and PDF readers shared by the viewer's window tests.
+// Bounded waits, the started viewer and PDF readers shared by the viewer's
+// window tests.
 #pragma once
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QTest>
+#include <memory>
+
+#include "browsertest.h"
+#include "ui/hostbrowser.h"
+#include "ui/mainwindow.h"
 
 namespace tutorel::test {
 
@@ -18,6 +25,19 @@ bool waitUntil(Done done) {
     clock.start();
     while (!done() && clock.elapsed() < kWindowWaitMs) QTest::qWait(10);
     return done();
+}
+
+// The viewer of `program` shown with its first page loaded, or none (the
+// reason noted) when it can't start.
+inline std::unique_ptr<MainWindow> startViewer(const QString& program) {
+    auto window = std::make_unique<MainWindow>(program);
+    if (!window->created()) {
+        qWarning() << window->startupError();
+        return nullptr;
+    }
+    window->show();
+    if (!waitForLoad(*window->browser())) return nullptr;
+    return window;
 }
 
 // The text of a PDF file, as poppler's pdftotext reads it.
