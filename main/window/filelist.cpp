@@ -31,8 +31,10 @@ private:
 
 }  // namespace
 
-FileListPanel::FileListPanel(QWidget* c) : QObject(c) {
-    frame_ = frame(c, "fillista", "", 60, 60, 4545, 3675);
+FileListPanel::FileListPanel(QWidget* client) : QObject(client), client_(client) {}
+
+void FileListPanel::build() {
+    frame_ = frame(client_, "fillista", caption_, 60, 60, 4545, 3675);
     frame_->setCaptionColour(kRed);
     drives_ = place(new QComboBox(frame_), "Drive1", 150, 630, 1815, 315);
     folders_ = place(new ListBox(frame_), "Dir1", 90, 1260, 1875, 2115);
@@ -53,29 +55,42 @@ FileListPanel::FileListPanel(QWidget* c) : QObject(c) {
     connect(files_, &QListWidget::itemDoubleClicked, this, [this] { files_->onDblClick(); });
     files_->viewport()->installEventFilter(new PressFilter([this](const QPoint& p) { return pressed(p); }, files_));
     for (const QFileInfo& root : QDir::drives()) drives_->addItem(root.absolutePath());
+    showFolderLists(folderListsShown_);
+}
+
+void FileListPanel::open(const QString& pattern) {
+    if (!built()) build();
+    frame_->show();
+    frame_->raise();
+    pattern_ = pattern;
 }
 
 void FileListPanel::openForDatabases() {
     pictures_ = false;
-    frame_->show();
-    frame_->raise();
-    pattern_ = "*.mdb";
+    open("*.mdb");
     setFolder(folder_);
-    frame_->setCaption("Select database (DblClick)");
+    setCaption("Select database (DblClick)");
 }
 
 void FileListPanel::openForPictures() {
     pictures_ = true;
-    frame_->show();
-    frame_->raise();
-    pattern_ = "*.bmp";
-    refreshFiles();
-    frame_->setCaption("Drag drop");
+    const bool first = !built();
+    open("*.bmp");
+    // The folder list is made with the panel; later it shows what it showed.
+    if (first && !folder_.isEmpty())
+        listFolders();
+    else
+        refreshFiles();
+    setCaption("Drag drop");
 }
 
-void FileListPanel::close() { frame_->hide(); }
+void FileListPanel::close() {
+    if (built()) frame_->hide();
+}
 
 void FileListPanel::showFolderLists(bool shown) {
+    folderListsShown_ = shown;
+    if (!built()) return;
     drives_->setVisible(shown);
     folders_->setVisible(shown);
 }
@@ -84,6 +99,10 @@ void FileListPanel::setFolder(const QString& path) {
     QFileInfo info(path);
     if (!info.isDir()) return;
     folder_ = info.absoluteFilePath();
+    if (built()) listFolders();
+}
+
+void FileListPanel::listFolders() {
     folders_->clear();
     // The path down to the open folder (open folders, the open one chosen),
     // then the folders inside it.
@@ -111,6 +130,7 @@ void FileListPanel::setFolder(const QString& path) {
 }
 
 void FileListPanel::refreshFiles() {
+    if (!built()) return;
     files_->clear();
     // The patterns are "*.*" or "*.<suffix>", matched without regard to case;
     // a plain comparison spares the start-up a regular-expression engine.
@@ -119,19 +139,23 @@ void FileListPanel::refreshFiles() {
         if (tail == ".*" ? name.contains('.') : name.endsWith(tail, Qt::CaseInsensitive)) files_->addItem(name);
 }
 
-int FileListPanel::fileCount() const { return files_->count(); }
+int FileListPanel::fileCount() const { return built() ? files_->count() : 0; }
 
 QString FileListPanel::chosenFile() const {
-    QListWidgetItem* item = files_->currentItem();
+    QListWidgetItem* item = built() ? files_->currentItem() : nullptr;
     return item ? item->text() : QString();
 }
 
 void FileListPanel::clearChoice() {
+    if (!built()) return;
     files_->clearSelection();
     files_->setCurrentItem(nullptr);
 }
 
-void FileListPanel::setCaption(const QString& caption) { frame_->setCaption(caption); }
+void FileListPanel::setCaption(const QString& caption) {
+    caption_ = caption;
+    if (built()) frame_->setCaption(caption);
+}
 
 bool FileListPanel::pressed(const QPoint& position) {
     if (!pictures_) return false;

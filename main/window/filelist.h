@@ -1,6 +1,7 @@
 // The file-list panel: drives, folders and the files of one folder. It lists
 // either test databases ("*.mdb", chosen by a double click) or pictures
-// ("*.bmp", dragged onto the chart).
+// ("*.bmp", dragged onto the chart). Its controls are made when it first
+// opens; until then it keeps the folder and lists nothing.
 #pragma once
 
 #include <QObject>
@@ -25,7 +26,7 @@ public:
     const QString& folder() const { return folder_; }
     void setFolder(const QString& path);
     void refreshFiles();
-    int fileCount() const;
+    int fileCount() const;  // the files listed
     // The text of the file entry chosen; null when none is.
     QString chosenFile() const;
     void clearChoice();
@@ -39,14 +40,20 @@ signals:
     void pictureDragStarted(int y);
 
 private:
+    bool built() const { return frame_ != nullptr; }
+    void build();
+    void open(const QString& pattern);
+    void listFolders();
     bool pressed(const QPoint& position);  // true when a drag was started
 
+    QWidget* client_;
     Frame* frame_{};
     QComboBox* drives_{};
     ListBox *folders_{}, *files_{};
     Button *closeButton_{}, *eraseButton_{};
-    QString folder_, pattern_ = QStringLiteral("*.*");
+    QString folder_, pattern_ = QStringLiteral("*.*"), caption_;
     bool pictures_ = false;
+    bool folderListsShown_ = true;
 };
 
 }  // namespace harvel

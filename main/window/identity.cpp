@@ -29,9 +29,9 @@ IdentityPanel::IdentityPanel(QWidget* c, const evaluation::Evaluation& evaluatio
     recoveryPercentBox_ = box(c, "Text58", "", 3000, 1860, 705, 345, true);
     auto* restingLabel = label(c, "Label67", "Vilopuls", 2160, 1410);
     restingHeartRateBox_ = box(c, "Text57", "", 3060, 1350, 255, 360, true);
-    restingHeartRateBox_->setFont(fontOf(12, true));
     restingLabel->hide();
     restingHeartRateBox_->hide();
+    setFontWhenShown(restingHeartRateBox_, fontOf(12, true));
     label(c, "Label63", "Very light         Light        Moderate       Hard          Max ", 360, 2310, 4125, 255)
         ->setForeColour(kDarkBlue);
     const int zoneX[5] = {240, 1140, 2010, 2850, 3690};

@@ -1,5 +1,6 @@
 #include "window/layout.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -12,6 +13,35 @@ QFont fontOf(double points, bool bold) {
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+namespace {
+
+class FontOnShow : public QObject {
+public:
+    FontOnShow(QWidget* w, const QFont& font) : QObject(w), font_(font) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            static_cast<QWidget*>(watched)->setFont(font_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QFont font_;
+};
+
+}  // namespace
+
+void setFontWhenShown(QWidget* w, const QFont& font) {
+    if (w->isVisible()) {
+        w->setFont(font);
+        return;
+    }
+    new FontOnShow(w, font);
 }
 
 Label* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height) {

@@ -31,6 +31,9 @@ W* place(W* w, const QString& name, int left, int top, int width = 0, int height
 }
 
 QFont fontOf(double points, bool bold = false);
+// Gives a hidden control its font when it is first shown: until then the
+// font's glyphs need not be loaded.
+void setFontWhenShown(QWidget* w, const QFont& font);
 
 Label* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width = 0,
              int height = 0);

@@ -6,11 +6,19 @@
 // box also colours the chart itself. A text that is not a palette index
 // (empty, not a number, outside 0..15 after rounding) leaves the preview as it
 // was, so typing through an intermediate state is harmless.
+//
+// A panel's controls are made when it first opens: until then the panel keeps
+// its values and the colour each preview would show, and the background box
+// colours the chart as it would from the panel.
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <map>
+#include <optional>
+#include <span>
 
+#include "chart/style.h"
 #include "window/controls.h"
 
 namespace harvel {
@@ -21,23 +29,39 @@ class StylePanel : public QObject {
     Q_OBJECT
 public:
     // The box of a style value by its objectName ("Text22".."Text48", "Text59").
-    bool holds(const QString& box) const { return boxes_.count(box) != 0; }
+    bool holds(const QString& box) const { return values_.count(box) != 0; }
     QString text(const QString& box) const;
     void setText(const QString& box, const QString& text);
 
+    // Makes the panel's controls on first use, then shows it over the window.
     void open();
     void close();
+    bool built() const { return frame_ != nullptr; }
 
 protected:
-    explicit StylePanel(QObject* parent) : QObject(parent) {}
-    TextBox* addBox(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                    bool centred);
+    // The panel of `boxes`, on `client`; `chart` takes the background box's colour.
+    StylePanel(QWidget* client, std::span<const chart::StyleBoxInfo> boxes, chart::ChartBox* chart);
+    // Makes frame_ and the controls on it.
+    virtual void build() = 0;
+    // A box made with the panel's value for it.
+    TextBox* addBox(QWidget* parent, const QString& name, int left, int top, int width, bool centred);
     // Wires the previews of this panel's boxes and shows their colours.
-    void wirePreviews(chart::ChartBox* chart);
+    void wirePreviews();
+    QWidget* client_;
     Frame* frame_{};
 
 private:
-    std::map<QString, TextBox*> boxes_;
+    struct Value {
+        QString text;
+        std::optional<QColor> preview;  // the colour last shown for the text
+    };
+    // Notes the colour the box's preview shows for its text; the background
+    // box also colours the chart.
+    void preview(Value& value, const chart::StyleBoxInfo& info);
+
+    chart::ChartBox* chart_;
+    std::map<QString, Value> values_;   // until the panel is built
+    std::map<QString, TextBox*> boxes_;  // once it is
 };
 
 class ScreenStylePanel : public StylePanel {
@@ -46,6 +70,12 @@ public:
     ScreenStylePanel(QWidget* client, chart::ChartBox& chart);
     // Shows the lactate colour's caption in the colour of the heart-rate line.
     void colourHeartRateCaption();
+
+protected:
+    void build() override;
+
+private:
+    std::optional<QColor> heartRateCaptionColour_;
 };
 
 class PrinterStylePanel : public StylePanel {
@@ -53,6 +83,12 @@ class PrinterStylePanel : public StylePanel {
 public:
     explicit PrinterStylePanel(QWidget* client);
     void enableClose();
+
+protected:
+    void build() override;
+
+private:
+    bool closeEnabled_ = false;  // "Close" is enabled once the menu has opened the panel
 };
 
 }  // namespace harvel

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "chart/chartbox.h"
+#include "chart/style.h"
+#include "window/text.h"
 #include "window/controls.h"
 #include "window/testlist.h"
 
@@ -19,9 +21,26 @@ T* control(const QObject* window, const QString& name) {
     return found;
 }
 
-inline TextBox* box(const QObject* w, const QString& name) { return control<TextBox>(w, name); }
 inline OptionButton* option(const QObject* w, const QString& name) { return control<OptionButton>(w, name); }
 inline QAction* action(const QObject* w, const QString& name) { return control<QAction>(w, name); }
+
+// The panels that menus open ("Screen", "Printer", the database list) make
+// their controls when first opened: opens them from the menu, as a user
+// would, and closes them again.
+inline void openMenuPanels(const QObject* w) {
+    for (const auto& [menu, panel] :
+         {std::pair{"Sk\u00e4rm", "Frame1"}, std::pair{"Skrivare", "Frame2"}, std::pair{"dbas1", "fillista"}}) {
+        if (w->findChild<QWidget*>(panel)) continue;
+        action(w, QString::fromUtf8(menu))->trigger();
+        control(w, panel)->hide();
+    }
+}
+
+// A text box; a style box is reached through its panel.
+inline TextBox* box(const QObject* w, const QString& name) {
+    if (chart::styleBoxInfo(str(name))) openMenuPanels(w);
+    return control<TextBox>(w, name);
+}
 
 // The boxes of step i (0..5): lakt1.., puls1.., temp1.., Text15.., Text49(0)..
 inline TextBox* lactateBox(const QObject* w, int step) { return box(w, QStringLiteral("lakt%1").arg(step + 1)); }

@@ -38,7 +38,7 @@ struct Started {
     T* find(const QString& name) const {
         return window->findChild<T*>(name);
     }
-    TextBox* box(const QString& name) const { return find<TextBox>(name); }
+    TextBox* box(const QString& name) const { return harvel::test::box(window.get(), name); }
     QStringList savedLines() const {
         QString text = QString::fromUtf8(folder.read("def4.txt"));
         QStringList lines = text.split("\r\n");

@@ -1,6 +1,8 @@
 // The "Screen" and "Printer" panels on the offscreen window: opening and
 // closing, the form defaults, the colour previews at start-up and while the
-// user types, and the values taking effect in the next drawing.
+// user types, and the values taking effect in the next drawing. A panel's
+// controls are made when it first opens; its values and previews are the
+// same as if they had been there from the start.
 #include <QAction>
 #include <QtTest>
 
@@ -67,6 +69,9 @@ private slots:
 void StylePanelsTest::formDefaults() {
     ProgramFolder folder;
     MainWindow w(folder.path());
+    QVERIFY(!w.findChild<QWidget*>("Frame1") && !w.findChild<QWidget*>("Frame2"));
+    for (const chart::StyleBoxInfo& b : chart::styleBoxes()) QCOMPARE(w.styleText(b.box), QString(b.formDefault));
+    openMenuPanels(&w);
     for (const chart::StyleBoxInfo& b : chart::styleBoxes()) {
         auto* box = w.findChild<TextBox*>(b.box);
         QVERIFY2(box, b.box);
@@ -83,20 +88,27 @@ void StylePanelsTest::menusOpenAndCloseThePanels() {
     Started s;
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
-    QWidget* screen = s.find("Frame1");
-    QWidget* printer = s.find("Frame2");
-    auto* close2 = s.find<QPushButton>("Command13");
-    QVERIFY(!screen->isVisible() && !printer->isVisible());
+    QVERIFY(!s.find("Frame1") && !s.find("Frame2"));
     QCOMPARE(action(&*s.window, QString::fromUtf8("Skärm"))->text(), QString("Screen"));
     QCOMPARE(action(&*s.window, "Skrivare")->text(), QString("Printer"));
 
     action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
+    QWidget* screen = s.find("Frame1");
     QVERIFY(screen->isVisible());
-    QVERIFY(!printer->isVisible());
-    QVERIFY(!close2->isEnabled());
+    QVERIFY(!s.find("Frame2"));
+    // Typed into the open panel, a value shows in the box at once.
+    auto* width = s.find<TextBox>("Text22");
+    width->selectAll();
+    QTest::keyClicks(width, "5");
+    QCOMPARE(s.window->styleText("Text22"), QString("5"));
     action(&*s.window, "Skrivare")->trigger();
+    QWidget* printer = s.find("Frame2");
+    auto* close2 = s.find<QPushButton>("Command13");
     QVERIFY(printer->isVisible());
     QVERIFY(close2->isEnabled());
+    // Opened again, a panel is the same one.
+    action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
+    QCOMPARE(s.window->findChildren<QWidget*>("Frame1").size(), qsizetype(1));
 
     s.box("Text22")->setText("3");
     QTest::mouseClick(s.find<QPushButton>("Command12"), Qt::LeftButton);
@@ -111,6 +123,8 @@ void StylePanelsTest::menusOpenAndCloseThePanels() {
 void StylePanelsTest::startUpPreviewsFollowTheDefaults() {
     Started s;
     QVERIFY(s.loaded);
+    QCOMPARE(chartBackground(s), paletteQColor(2));
+    openMenuPanels(&*s.window);
     const struct {
         const char* target;
         int colour;
@@ -127,8 +141,10 @@ void StylePanelsTest::startUpPreviewsFollowTheSettingsFile() {
     {
         const QByteArray settings = settingsWith(21, " 5 ");  // Text42
         Started s(&settings);
-        QCOMPARE(chartBackground(s), paletteQColor(5));
+        QCOMPARE(chartBackground(s), paletteQColor(5));  // before the panel was ever opened
+        openMenuPanels(&*s.window);
         QCOMPARE(fillOf(s.find("Frame8")), paletteQColor(5));
+        QCOMPARE(chartBackground(s), paletteQColor(5));
     }
     {
         const QByteArray settings = settingsWith(20, "x");  // Text41 not a number
@@ -139,7 +155,15 @@ void StylePanelsTest::startUpPreviewsFollowTheSettingsFile() {
     {
         const QByteArray settings = settingsWith(28, " 12 ");  // Text59
         Started s(&settings);
+        openMenuPanels(&*s.window);
         QCOMPARE(fillOf(s.find("Frame9")), paletteQColor(12));
+    }
+    {
+        const QByteArray settings = settingsWith(23, "3");  // Text45: the heart-rate caption too
+        Started s(&settings);
+        openMenuPanels(&*s.window);
+        QCOMPARE(fillOf(s.find("Shape3")), paletteQColor(3));
+        QCOMPARE(textOf(s.find("Label54")), paletteQColor(3));
     }
 }
 

@@ -285,6 +285,7 @@ void WindowLookTest::quietControlsAndPlatformPaths() {
     // The folder list shows the path down to the open folder, the open one chosen.
     QDir(s.folder.path()).mkdir("Stable tests");
     FileListPanel& files = s.window->fileList();
+    openMenuPanels(s.window.get());
     files.setFolder(s.folder.path());
     auto* folders = control<ListBox>(s.window.get(), "Dir1");
     QStringList shown;

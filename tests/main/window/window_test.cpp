@@ -64,12 +64,16 @@ void WindowTest::controlsAndCaptions() {
                            "Command9", "Command10", "SSCommand6", "lakta", "Label80", "Slider1", "Slider2",
                            "Image1", "Label73", "Frame4", "datex(5)", "labelx(0)", "V200P(4)", "H20p(4)", "Hr20(5)",
                            "SSFrame2", "Combo1", "Command6", "SSCommand8", "SSCheck1", "SSCheck2", "SSCheck3",
-                           "Option1", "Option7", "List1", "Text56", "fillista", "Drive1", "Dir1", "File1",
-                           "Command7", "Command8", "Frame5", "Text55", "Command4", "Command5", "SSFrame3",
-                           "Label20", "Command2", "Command3", "Frame1", "Frame2", "Text22", "Text46", "Text59",
-                           "Text40", "Text47", "Text48", "Shape1", "Shape4", "Frame6", "Frame8", "Frame9",
-                           "Command12", "Command13", "Text62", "Label54"};
+                           "Option1", "Option7", "List1", "Text56", "Frame5", "Text55", "Command4", "Command5", "SSFrame3",
+                           "Label20", "Command2", "Command3", "Text62"};
     for (const char* n : names) QVERIFY2(s.find(n), n);
+    // The controls of the panels that menus open are made when they first open.
+    const char* panelControls[] = {"Frame1", "Frame2", "Text22", "Text46", "Text59", "Text40", "Text47", "Text48",
+                                   "Shape1", "Shape4", "Frame6", "Frame8", "Frame9", "Command12", "Command13",
+                                   "Label54", "fillista", "Drive1", "Dir1", "File1", "Command7", "Command8"};
+    for (const char* n : panelControls) QVERIFY2(!s.find(n), n);
+    openMenuPanels(&*s.window);
+    for (const char* n : panelControls) QVERIFY2(s.find(n), n);
     QVERIFY(!s.find("datex(6)"));
     QVERIFY(!s.find("V200P(5)"));
     QVERIFY(s.window->findChild<QObject*>("Timer1"));
@@ -86,7 +90,6 @@ void WindowTest::controlsAndCaptions() {
     // Positions: twips to pixels.
     QCOMPARE(s.find("puls3")->geometry(), QRect(48, 322, 45, 19));
     QCOMPARE(s.find("lakta")->pos(), QPoint(344, 352));
-    QVERIFY(!s.find<QPushButton>("Command13")->isEnabled());
 }
 
 void WindowTest::menuBar() {
@@ -106,9 +109,10 @@ void WindowTest::startUpShowsNoPanel() {
     Started s;
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
-    for (const char* n : {"Frame1", "Frame2", "SSFrame3", "fillista", "Combo1", "Frame5", "Label80", "puls7",
+    for (const char* n : {"SSFrame3", "Combo1", "Frame5", "Label80", "puls7",
                           "Text15", "Text20", "Text49(0)", "Label15", "Label50", "Label16", "Label23"})
         QVERIFY2(!s.find(n)->isVisible(), n);
+    for (const char* n : {"Frame1", "Frame2", "fillista"}) QVERIFY2(!s.find(n), n);  // made when first opened
     for (const char* n : {"lakt1", "puls1", "temp1", "Frame7", "Frame4", "lakta", "Slider1", "SSOption5"})
         QVERIFY2(s.find(n)->isVisible(), n);
     QVERIFY(s.find<QRadioButton>("SSOption5")->isChecked());
@@ -572,24 +576,27 @@ void WindowTest::menuShortcutsReachTheMenuFromABox() {
 void WindowTest::folderListShowsTheStoredFolder() {
     ProgramFolder other;
     QDir(other.path()).mkdir("Stable tests");
+    other.write("Horses.mdb", "");
     QByteArray settings = ProgramFolder().read("def4.txt");
     QList<QByteArray> lines = settings.split('\n');
     lines[25] = other.path("Horses.mdb").toUtf8() + "\r";
     settings = lines.join('\n');
     Started s(&settings);
     QCOMPARE(s.window->fileList().folder(), QDir(other.path()).absolutePath());
+    action(&*s.window, "dbas1")->trigger();
     QStringList folders;
     for (int i = 0; i < control<ListBox>(&*s.window, "Dir1")->count(); ++i) folders << control<ListBox>(&*s.window, "Dir1")->item(i)->text();
     QVERIFY2(folders.contains("Stable tests"), qPrintable(folders.join(",")));
     QStringList files;
     for (int i = 0; i < control<ListBox>(&*s.window, "File1")->count(); ++i) files << control<ListBox>(&*s.window, "File1")->item(i)->text();
-    QVERIFY(files.contains("def4.txt"));
+    QCOMPARE(files, QStringList({"Horses.mdb"}));
     // A stored folder that does not exist leaves the lists at the program folder.
     lines[25] = "/no/such/folder/Horses.mdb\r";
     settings = lines.join('\n');
     Started missing(&settings);
     QCOMPARE(missing.window->fileList().folder(), QDir(missing.folder.path()).absolutePath());
-    QVERIFY(control<ListBox>(&*missing.window, "File1")->count() > 0);
+    action(&*missing.window, "dbas1")->trigger();
+    QCOMPARE(control<ListBox>(&*missing.window, "Dir1")->currentItem()->text(), QDir(missing.folder.path()).dirName());
 }
 
 void WindowTest::exitWritesTheWholeFile() {
@@ -689,6 +696,7 @@ void WindowTest::clearScreenStepByStep() {
     picture.fill(Qt::yellow);
     control<chart::ChartBox>(&w, "lakta")->setBackgroundPicture(picture);
     w.chartPanel().resizeChart(200, 100);
+    openMenuPanels(&w);
     control<ListBox>(&w, "File1")->addItem("x.mdb");
     control<ListBox>(&w, "File1")->setCurrentRow(control<ListBox>(&w, "File1")->count() - 1);
     records::TestRecord found;
