@@ -1,5 +1,6 @@
 // What the program sets up before and after the application is made: the
-// event loop it asks Qt for, one font for the whole program.
+// event loop it asks Qt for, one font for the whole program (and a hidden
+// box's own font loaded only when it shows).
 #include <QApplication>
 #include <QMenuBar>
 #include <QtTest>
@@ -97,6 +98,14 @@ void ProgramSetupTest::theProgramHasOneFont() {
     const QFont windowFont = control(s.window.get(), "laktatClient")->font();
     QCOMPARE(s.window->menuBar()->font(), windowFont);
     QCOMPARE(control(s.window.get(), "Text4")->font(), windowFont);
+    // The hidden resting-pulse box, bold 12 pt as designed, loads that font
+    // only when it is shown.
+    QWidget* resting = control(s.window.get(), "Text57");
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QCOMPARE(resting->font(), windowFont);
+    resting->show();
+    QCOMPARE(resting->font(), layout::fontOf(12, true));
 }
 
 QTEST_MAIN(ProgramSetupTest)
