@@ -31,7 +31,8 @@ private:
 
 }  // namespace
 
-FileListPanel::FileListPanel(QWidget* client) : QObject(client), client_(client) {}
+FileListPanel::FileListPanel(QWidget* client)
+    : QObject(client), client_(client), tabsAfter_(lastTabStop(client->window())) {}
 
 void FileListPanel::build() {
     frame_ = frame(client_, "fillista", caption_, 60, 60, 4545, 3675);
@@ -56,6 +57,7 @@ void FileListPanel::build() {
     files_->viewport()->installEventFilter(new PressFilter([this](const QPoint& p) { return pressed(p); }, files_));
     for (const QFileInfo& root : QDir::drives()) drives_->addItem(root.absolutePath());
     showFolderLists(folderListsShown_);
+    placeInTabOrder(frame_, tabsAfter_);
 }
 
 void FileListPanel::open(const QString& pattern) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include "window/controls.h"
 
@@ -47,6 +48,7 @@ private:
     bool pressed(const QPoint& position);  // true when a drag was started
 
     QWidget* client_;
+    QPointer<QWidget> tabsAfter_;  // the tab stop the panel's follow
     Frame* frame_{};
     QComboBox* drives_{};
     ListBox *folders_{}, *files_{};

@@ -44,6 +44,27 @@ void setFontWhenShown(QWidget* w, const QFont& font) {
     new FontOnShow(w, font);
 }
 
+QWidget* lastTabStop(QWidget* window) {
+    QWidget* w = window->previousInFocusChain();
+    while (w != window && w->focusPolicy() == Qt::NoFocus) w = w->previousInFocusChain();
+    return w;
+}
+
+QList<QWidget*> tabStopsOf(QWidget* panel) {
+    QList<QWidget*> stops;
+    for (QWidget* w = panel->nextInFocusChain(); panel->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) stops << w;
+    return stops;
+}
+
+void placeInTabOrder(QWidget* panel, QWidget* after) {
+    if (!after || after == panel->window()) return;
+    for (QWidget* w : tabStopsOf(panel)) {
+        QWidget::setTabOrder(after, w);
+        after = w;
+    }
+}
+
 Label* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height) {
     auto* l = new Label(parent);
     l->setText(caption);

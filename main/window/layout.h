@@ -35,6 +35,14 @@ QFont fontOf(double points, bool bold = false);
 // font's glyphs need not be loaded.
 void setFontWhenShown(QWidget* w, const QFont& font);
 
+// For a panel whose controls are made when it first opens: the window's last
+// tab stop when the panel is set up, and then the panel's tab stops moved
+// right after it, where they would stand had they been made at set-up.
+QWidget* lastTabStop(QWidget* window);
+void placeInTabOrder(QWidget* panel, QWidget* after);
+// The controls inside a panel that Tab stops at, in tab order.
+QList<QWidget*> tabStopsOf(QWidget* panel);
+
 Label* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width = 0,
              int height = 0);
 

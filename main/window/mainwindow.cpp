@@ -136,7 +136,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     // The import window and the live heart-rate link's panel.
     heartRateInput_ = new HeartRateInput(*this, client, this);
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
-    printerStyle_ = new PrinterStylePanel(client);
+    printerStyle_ = new PrinterStylePanel(client, *screenStyle_);
     auto* hiddenBox = new TextBox(client);
     hiddenBox->setObjectName("Text62");
     hiddenBox->setText("Text62");

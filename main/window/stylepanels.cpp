@@ -60,8 +60,10 @@ void fillCaptions(QWidget* panel) {
 // The longest text a box holds; longer ones are cut, as the box cuts them.
 constexpr int kBoxMaxLength = 32767;
 
-StylePanel::StylePanel(QWidget* client, std::span<const chart::StyleBoxInfo> boxes, chart::ChartBox* chart)
-    : QObject(client), client_(client), chart_(chart) {
+StylePanel::StylePanel(QWidget* client, std::span<const chart::StyleBoxInfo> boxes, chart::ChartBox* chart,
+                       const StylePanel* tabsAfter)
+    : QObject(client), client_(client), chart_(chart), tabsAfterPanel_(tabsAfter),
+      tabsAfter_(tabsAfter ? nullptr : layout::lastTabStop(client->window())) {
     // The panel starts with its form defaults, their colours previewed.
     for (const chart::StyleBoxInfo& info : boxes) {
         Value& value = values_[info.box];
@@ -94,8 +96,18 @@ void StylePanel::preview(Value& value, const chart::StyleBoxInfo& info) {
     if (info.preview == chart::PreviewKind::chartAndBackground && chart_) chart_->setBackgroundColour(*c);
 }
 
+QWidget* StylePanel::lastTabStop() const {
+    if (built())
+        if (const QList<QWidget*> stops = tabStopsOf(frame_); !stops.isEmpty()) return stops.last();
+    return tabsAfterPanel_ ? tabsAfterPanel_->lastTabStop() : tabsAfter_.data();
+}
+
 void StylePanel::open() {
-    if (!built()) build();
+    if (!built()) {
+        QWidget* after = lastTabStop();
+        build();
+        placeInTabOrder(frame_, after);
+    }
     frame_->show();
     frame_->raise();
 }
@@ -145,7 +157,7 @@ void StylePanel::wirePreviews() {
 }
 
 ScreenStylePanel::ScreenStylePanel(QWidget* client, chart::ChartBox& chart)
-    : StylePanel(client, std::span(chart::styleBoxes()).first(11), &chart) {}
+    : StylePanel(client, std::span(chart::styleBoxes()).first(11), &chart, nullptr) {}
 
 void ScreenStylePanel::build() {
     frame_ = frame(client_, "Frame1", "Screen", 180, 1410, 4695, 4395);
@@ -210,8 +222,8 @@ void ScreenStylePanel::colourHeartRateCaption() {
     if (built()) textColourOf(frame_->findChild<Label*>("Label54"), *heartRateCaptionColour_);
 }
 
-PrinterStylePanel::PrinterStylePanel(QWidget* client)
-    : StylePanel(client, std::span(chart::styleBoxes()).subspan(11), nullptr) {}
+PrinterStylePanel::PrinterStylePanel(QWidget* client, const StylePanel& screen)
+    : StylePanel(client, std::span(chart::styleBoxes()).subspan(11), nullptr, &screen) {}
 
 void PrinterStylePanel::build() {
     // The panel is taller than designed: its "Close" gets a row of its own

@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <map>
 #include <optional>
 #include <span>
@@ -37,10 +38,14 @@ public:
     void open();
     void close();
     bool built() const { return frame_ != nullptr; }
+    // The panel's last tab stop; before it is built, the one it will follow.
+    QWidget* lastTabStop() const;
 
 protected:
-    // The panel of `boxes`, on `client`; `chart` takes the background box's colour.
-    StylePanel(QWidget* client, std::span<const chart::StyleBoxInfo> boxes, chart::ChartBox* chart);
+    // The panel of `boxes`, on `client`; `chart` takes the background box's
+    // colour. Its tab stops follow `tabsAfter`, or the window's last one.
+    StylePanel(QWidget* client, std::span<const chart::StyleBoxInfo> boxes, chart::ChartBox* chart,
+               const StylePanel* tabsAfter);
     // Makes frame_ and the controls on it.
     virtual void build() = 0;
     // A box made with the panel's value for it.
@@ -60,6 +65,8 @@ private:
     void preview(Value& value, const chart::StyleBoxInfo& info);
 
     chart::ChartBox* chart_;
+    const StylePanel* tabsAfterPanel_;
+    QPointer<QWidget> tabsAfter_;
     std::map<QString, Value> values_;   // until the panel is built
     std::map<QString, TextBox*> boxes_;  // once it is
 };
@@ -81,7 +88,8 @@ private:
 class PrinterStylePanel : public StylePanel {
     Q_OBJECT
 public:
-    explicit PrinterStylePanel(QWidget* client);
+    // Its tab stops follow the Screen panel's.
+    PrinterStylePanel(QWidget* client, const StylePanel& screen);
     void enableClose();
 
 protected:

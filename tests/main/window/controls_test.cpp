@@ -281,6 +281,7 @@ private slots:
     void historyCells();
     void slidersAndColours();
     void captionColoursWithoutStyleSheets();
+    void panelsTakeTheirTabPlaces();
 };
 
 // The window as designed, before start-up has read the settings.
@@ -533,6 +534,35 @@ void ControlsTest::captionColoursWithoutStyleSheets() {
     QCOMPARE(control(&w, "Command2")->palette().color(QPalette::Button), QColor(192, 192, 192));
     const QPalette hidden = control(&w, "Text62")->palette();
     QCOMPARE(hidden.color(QPalette::Text), hidden.color(QPalette::Base));
+}
+
+// The panels that menus open make their controls when first opened; whichever
+// opens first, their tab stops stand where the design puts them: the file
+// list's between the sliders and the create panel, the Screen panel's after
+// the live link's, the Printer panel's last.
+void ControlsTest::panelsTakeTheirTabPlaces() {
+    auto tabOrder = [](const char* menus) {
+        Started s;
+        for (const char* m = menus; *m; ++m)
+            action(s.window.get(), QString::fromUtf8(*m == 's' ? "Sk\u00e4rm" : *m == 'p' ? "Skrivare" : "dbas1"))->trigger();
+        QStringList names;
+        for (QWidget* w = s.window->nextInFocusChain(); w != s.window.get(); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) names << w->objectName();
+        return names;
+    };
+    const QStringList order = tabOrder("spd");
+    QCOMPARE(tabOrder("dps"), order);
+    QCOMPARE(tabOrder("pds"), order);
+    const QStringList tail = order.mid(order.indexOf("Slider2"));
+    QCOMPARE(tail, QStringList({"Slider2", "Drive1", "Dir1", "File1", "Command7", "Command8", "Text55", "Command4",
+                                "Command5", "Command2", "Command3", "Text44", "Text43", "Text45", "Text46", "Text22",
+                                "Text23", "Text24", "Text25", "Text41", "Text42", "Text59", "Command12", "Text40",
+                                "Text34", "Text47", "Text26", "Text30", "Text48", "Text31", "Text37", "Text27",
+                                "Text35", "Text28", "Text36", "Text32", "Text38", "Text39", "Text29", "Text33",
+                                "Command13"}));
+    // A panel opened alone takes its place among the others.
+    const QStringList printerOnly = tabOrder("p");
+    QCOMPARE(printerOnly.mid(printerOnly.indexOf("Command3"), 2), QStringList({"Command3", "Text40"}));
 }
 
 QTEST_MAIN(ControlsTest)
