@@ -1,9 +1,9 @@
 // The program's style: the platform's own, except that its standard icons
 // are read from their files only when first drawn. Reading any picture makes
 // Qt load and ask every picture-format plug-in, which costs more than half of
-// the window's first paint; and the icons asked for at start-up (the menu
-// bar's overflow arrow, the folders of the hidden file-list panel) are not on
-// screen then.
+// the window's first paint; and the icons asked for before they show (the
+// menu bar's overflow arrow at start-up, the file list's folders while the
+// list is being filled) are not on screen then.
 #pragma once
 
 #include <QIcon>

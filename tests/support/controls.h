@@ -25,20 +25,25 @@ inline OptionButton* option(const QObject* w, const QString& name) { return cont
 inline QAction* action(const QObject* w, const QString& name) { return control<QAction>(w, name); }
 
 // The panels that menus open ("Screen", "Printer", the database list) make
-// their controls when first opened: opens them from the menu, as a user
-// would, and closes them again.
+// their controls when first opened: opens one from its menu, as a user
+// would, and closes it again; a panel opened before stays as it is.
+inline void openMenuPanel(const QObject* w, const char* menu, const char* panel) {
+    if (w->findChild<QWidget*>(panel)) return;
+    action(w, QString::fromUtf8(menu))->trigger();
+    control(w, panel)->hide();
+}
 inline void openMenuPanels(const QObject* w) {
-    for (const auto& [menu, panel] :
-         {std::pair{"Sk\u00e4rm", "Frame1"}, std::pair{"Skrivare", "Frame2"}, std::pair{"dbas1", "fillista"}}) {
-        if (w->findChild<QWidget*>(panel)) continue;
-        action(w, QString::fromUtf8(menu))->trigger();
-        control(w, panel)->hide();
-    }
+    openMenuPanel(w, "Sk\u00e4rm", "Frame1");
+    openMenuPanel(w, "Skrivare", "Frame2");
+    openMenuPanel(w, "dbas1", "fillista");
 }
 
 // A text box; a style box is reached through its panel.
 inline TextBox* box(const QObject* w, const QString& name) {
-    if (chart::styleBoxInfo(str(name))) openMenuPanels(w);
+    if (chart::styleBoxInfo(str(name))) {
+        openMenuPanel(w, "Sk\u00e4rm", "Frame1");
+        if (!w->findChild<TextBox*>(name)) openMenuPanel(w, "Skrivare", "Frame2");
+    }
     return control<TextBox>(w, name);
 }
 

@@ -543,8 +543,11 @@ void ControlsTest::captionColoursWithoutStyleSheets() {
 void ControlsTest::panelsTakeTheirTabPlaces() {
     auto tabOrder = [](const char* menus) {
         Started s;
-        for (const char* m = menus; *m; ++m)
-            action(s.window.get(), QString::fromUtf8(*m == 's' ? "Sk\u00e4rm" : *m == 'p' ? "Skrivare" : "dbas1"))->trigger();
+        for (const char* m = menus; *m; ++m) {
+            if (*m == 's') openMenuPanel(s.window.get(), "Sk\u00e4rm", "Frame1");
+            if (*m == 'p') openMenuPanel(s.window.get(), "Skrivare", "Frame2");
+            if (*m == 'd') openMenuPanel(s.window.get(), "dbas1", "fillista");
+        }
         QStringList names;
         for (QWidget* w = s.window->nextInFocusChain(); w != s.window.get(); w = w->nextInFocusChain())
             if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) names << w->objectName();
