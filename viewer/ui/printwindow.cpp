@@ -32,6 +32,12 @@ namespace {
 // leaves it with a failure, never hanging.
 constexpr int kWaitMs = 30000;
 
+// Writes bytes as the file path, whole or not at all.
+bool writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 QString jsString(const QString& text) {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
@@ -152,10 +158,8 @@ bool drawPdfPages(const QByteArray& pdf, QPrinter& printer) {
 bool printView(QWebEngineView& view, QPrinter& printer) {
     const std::optional<QByteArray> pdf = documentAsPdf(*view.page(), printer.pageLayout(), printer.pageRanges());
     if (!pdf) return false;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        QSaveFile file(printer.outputFileName());
-        return file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size() && file.commit();
-    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writeWholeFile(printer.outputFileName(), *pdf);
     return drawPdfPages(*pdf, printer);
 }
 
@@ -199,9 +203,7 @@ void PrintWindow::preview() {
 bool PrintWindow::printToPdf(const QString& path) {
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
     const std::optional<QByteArray> pdf = documentAsPdf(*browser_->page(), a4);
-    if (!pdf) return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size() && file.commit();
+    return pdf && writeWholeFile(path, *pdf);
 }
 
 void findPrintSections(QWebEnginePage& page, std::function<void(const QStringList& ids)> done) {
