@@ -31,12 +31,12 @@ QByteArray sharedPart(const QByteArray& whole, qsizetype from, qsizetype count) 
     return QByteArray(std::move(part));
 }
 
-// Reads the serialized records, checking every length against the bytes left
-// before anything is allocated. Given the QByteArray that holds the bytes, a
-// file's data is a shared part of it.
+// Reads the serialized records of whole from start, checking every length
+// against the bytes left before anything is allocated. A file's data is a
+// shared part of whole.
 class RecordReader {
 public:
-    explicit RecordReader(QByteArrayView data, const QByteArray* owner = nullptr) : data_(data), owner_(owner) {}
+    RecordReader(const QByteArray& whole, qsizetype start) : whole_(whole), data_(QByteArrayView(whole).sliced(start)) {}
 
     std::uint32_t u32() {
         need(4);
@@ -56,8 +56,7 @@ public:
     }
     QByteArray fileData(std::uint32_t count) {
         const QByteArrayView view = bytes(count);
-        if (!owner_) return view.toByteArray();
-        return sharedPart(*owner_, view.data() - owner_->constData(), view.size());
+        return sharedPart(whole_, view.data() - whole_.constData(), view.size());
     }
     bool atEnd() const { return pos_ == data_.size(); }
 
@@ -65,8 +64,8 @@ private:
     void need(std::uint64_t count) const {
         if (count > std::uint64_t(data_.size() - pos_)) throw StreamReadError();
     }
+    const QByteArray& whole_;
     QByteArrayView data_;
-    const QByteArray* owner_;
     qsizetype pos_ = 0;
 };
 
@@ -454,7 +453,7 @@ void Mfs::loadFromBytes(const QByteArray& data) {
     const QByteArrayView body = QByteArrayView(data).sliced(11);
     if (QByteArrayView(data).sliced(3, 8) != QByteArrayView(checksumText(checksum(body))))
         throw MfsError(errorText(texts::kIncorrectSerializedFormat));
-    RecordReader in(body, &data);
+    RecordReader in(data, 11);
     ItemHeader h = readHeader(in);
     auto root = std::make_unique<MfsFolder>(std::move(h.name), h.dateTime, h.attributes);
     readFolderBody(in, *root, 0);
