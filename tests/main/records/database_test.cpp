@@ -236,10 +236,17 @@ std::vector<std::string> distinctByQuery(const std::string& path, const char* co
 }
 
 TEST_F(Database, ValueListIsWhatTheCollatingQueryGives) {
-    const std::vector<std::vector<std::string>> cases = {
+    // Enough names that a sort which is not stable would show it.
+    std::vector<std::string> many;
+    for (int i = 0; i < 90; ++i) {
+        static const char* const spellings[] = {"Horse ", "HORSE ", "horse "};
+        many.push_back(spellings[(i / 30 + i) % 3] + std::to_string((i * 7) % 30));
+    }
+    std::vector<std::vector<std::string>> cases = {
         {"bella", "Castor", "BELLA", "castor", "Bella", "\xC3\xA5sa", "\xC3\x85SA", "zeta", "Zeta"},
         {"B", "b", "a", "A", "\xC3\x96rn", "\xC3\xB6RN", "\xC3\x84", "\xC3\xA4", "x\xFFy", "X\xFFY", " ", "  "},
         {"Horse 2", "horse 10", "Horse 1", "HORSE 2", "horse 1"},
+        many,
     };
     for (const auto& names : cases) {
         rawExec(path, "DELETE FROM MyTable");
