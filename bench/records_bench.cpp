@@ -2,7 +2,9 @@
 // alone and the window's commands over them.
 // The two queries behind the value list of names and the test list of one
 // horse are also timed against the same query in the sqlite3 shell, in
-// processor time, as pairs within one run.
+// processor time, as pairs within one run: the database calls alone, and
+// the window's commands from the click to the list painted on the shown
+// window (the figure a user sees).
 //   records_bench [stored tests]
 #include <fcntl.h>
 #include <spawn.h>
@@ -149,9 +151,10 @@ std::optional<ShellTimes> shellMs(const std::string& file, const std::string& sq
 // Pairs of (this program, the shell) in turn; prints the medians and the
 // median of the pairs' ratios against the shell's first and repeated run.
 void againstShell(const char* what, int rounds, const std::function<void()>& run, const std::string& file,
-                  const std::string& sql) {
+                  const std::string& sql, const std::function<void()>& prepare = {}) {
     std::vector<double> own, first, again, ratioFirst, ratioAgain;
     for (int r = 0; r < rounds; ++r) {
+        if (prepare) prepare();
         const double t0 = processorMs();
         run();
         own.push_back(processorMs() - t0);
@@ -241,6 +244,30 @@ int main(int argc, char** argv) {
         w.records().searchClicked();
     };
     measure("search one horse into List1", 10, [&] { search("Horse 0042"); });
+
+    // The same two lists at the shown window: from the click to the list
+    // painted (the posted paints run before the clock stops).
+    w.show();
+    QCoreApplication::processEvents();
+    const auto painted = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    std::printf("\nprocessor time at the shown window, click to the list painted, against the sqlite3 shell, 31 pairs\n");
+    againstShell("window: value list", 31, [&] {
+        control<Button>(&w, "SSCommand8")->click();
+        painted();
+    }, path, "SELECT DISTINCT \"Namn\" COLLATE NOCASE FROM \"MyTable\" WHERE \"Namn\" IS NOT NULL AND \"Namn\" <> ''"
+             " ORDER BY 1;", painted);
+    againstShell("window: test list", 31, [&] {
+        search("Horse 0042");
+        painted();
+    }, path, "SELECT rowid" + columnsForShell() + " FROM \"MyTable\" WHERE \"Namn\" = 'Horse 0042' COLLATE NOCASE;",
+                 [&] {
+                     control<TestList>(&w, "List1")->clear();
+                     painted();
+                 });
+    std::printf("  %d entries\n\n", control<TestList>(&w, "List1")->count());
     action(&w, "dbas1")->trigger();
     control<Frame>(&w, "fillista")->hide();
     searchOption(&w, 3)->setValue(true);

@@ -1,5 +1,7 @@
-// Extracting and loading a 20 MB book from its cabinet, against cabextract on
-// the same cabinet, and the resident memory of a process that has loaded it.
+// Extracting and loading a 20 MB book from its cabinet, against cabextract
+// extracting the same cabinet into a tmpfs folder (in turn, in one run), and
+// the resident memory of a process that has loaded it against the bytes of
+// its files.
 //   storage_bench [rounds]
 // (Run with --load CABINET it only loads that cabinet and prints its memory;
 // with --load-image IMAGE it loads an image file and prints the same.)
@@ -76,10 +78,11 @@ int loadImageOnly(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The loading children are bare processes: no application object.
     if (argc == 3 && QByteArray(argv[1]) == "--load") return loadOnly(argv[2]);
     if (argc == 3 && QByteArray(argv[1]) == "--load-image") return loadImageOnly(argv[2]);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
     QTemporaryDir dir;
     const QByteArray image = bookImage();
@@ -94,30 +97,50 @@ int main(int argc, char** argv) {
     const QByteArray cabinet = readAll(dir.filePath("book.cab"));
     std::printf("book image %.1f MB, cabinet %.1f MB\n", image.size() / 1e6, cabinet.size() / 1e6);
 
-    std::vector<double> ours, theirs;
+    // cabextract writes into a folder of memory (tmpfs), as the viewer
+    // extracts into memory; the two run in turn, alternating which goes first.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/storage_bench-XXXXXX"));
+    const QString extracted = (shm.isValid() ? shm.path() : dir.path()) + QStringLiteral("/x");
+    if (!shm.isValid()) std::puts("(no /dev/shm: cabextract writes to the temporary folder)");
+    std::vector<double> ours, theirs, ratios;
     for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer t;
-        t.start();
-        tutorel::Mfs book;
-        tutorel::loadImageFromCabinet(book, cabinet);
-        ours.push_back(t.nsecsElapsed() / 1e6);
-
-        QDir(dir.filePath("x")).removeRecursively();
-        t.start();
-        QProcess::execute("cabextract", {"-q", "-d", dir.filePath("x"), dir.filePath("book.cab")});
-        theirs.push_back(t.nsecsElapsed() / 1e6);
+        for (int turn = 0; turn < 2; ++turn) {
+            QElapsedTimer t;
+            if ((turn + r) % 2 == 0) {
+                t.start();
+                {
+                    tutorel::Mfs book;
+                    tutorel::loadImageFromCabinet(book, cabinet);
+                }
+                ours.push_back(t.nsecsElapsed() / 1e6);
+            } else {
+                QDir(extracted).removeRecursively();
+                t.start();
+                QProcess::execute("cabextract", {"-q", "-d", extracted, dir.filePath("book.cab")});
+                theirs.push_back(t.nsecsElapsed() / 1e6);
+            }
+        }
+        ratios.push_back(ours.back() / theirs.back());
     }
-    std::printf("extract and load (median of %d): %.1f ms; cabextract to disk: %.1f ms\n", rounds, median(ours),
-                median(theirs));
+    QDir(extracted).removeRecursively();
+    const auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("extract and load: median %.1f ms, min %.1f ms; cabextract into tmpfs: median %.1f ms, min %.1f ms "
+                "(%d rounds)\n",
+                median(ours), fastest(ours), median(theirs), fastest(theirs), rounds);
+    std::printf("ratio: of medians %.2f, of minimums %.2f, median of rounds %.2f\n", median(ours) / median(theirs),
+                fastest(ours) / fastest(theirs), median(ratios));
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {"--load", dir.filePath("book.cab")});
     child.waitForFinished(-1);
     const QList<QByteArray> kib = child.readAllStandardOutput().trimmed().split(' ');
-    if (kib.size() == 4)
-        std::printf("resident memory: %.1f MB before loading, %.1f MB after (holding %.1f MB of file data), peak %.1f MB\n",
-                    kib[0].toLong() / 1024.0, kib[1].toLong() / 1024.0, kib[3].toLongLong() / 1048576.0,
-                    kib[2].toLong() / 1024.0);
+    if (kib.size() == 4) {
+        const double held = kib[3].toLongLong() / 1048576.0, peak = kib[2].toLong() / 1024.0;
+        std::printf("resident memory: %.1f MiB before loading, %.1f MiB after (holding %.1f MiB of file data), peak %.1f MiB\n",
+                    kib[0].toLong() / 1024.0, kib[1].toLong() / 1024.0, held, peak);
+        std::printf("peak against the file bytes: %.2f times (the process's peak), %.2f times (the peak above the start)\n",
+                    peak / held, (peak - kib[0].toLong() / 1024.0) / held);
+    }
     {
         tutorel::Mfs many;  // the worst case of memory per image byte
         for (int i = 0; i < 100000; ++i) many.root().createFile(QString::number(i));

@@ -1,25 +1,42 @@
-// The viewer's start and its schemes.
-//   viewer_bench PROGRAM [requests]
-// 1. The floor: a bare web view showing a static page (the engine's own
-//    start), in the same run before the viewer.
-// 2. The viewer on PROGRAM (the packed Tutorel): from creating the main
-//    window to the first page finished and painted.
-// 3. A page served from the book image, per request: in the scheme register
-//    alone, and through the engine (a page fetching it in a loop).
-// 4. A scripting-object call from a page (a synchronous request), per call.
-// 5. Peak resident memory of the process (the engine's helper processes are
-//    not counted).
+// The viewer's start and its schemes, each against a bare web view, every
+// side in a process of its own with a cold engine.
+//   viewer_bench PROGRAM [requests] [rounds]
+// PROGRAM is the packed Tutorel. The benchmark starts itself once as the
+// viewer to note the page it serves (not counted), then, in each round, as
+// the bare web view and as the viewer, in turn and alternating which goes
+// first. Each child reports:
+// - start: from creating the window to its first page finished and painted
+//   (the bare view shows a static page);
+// - a page per request, fetched by a page in a loop of synchronous requests:
+//   the viewer's from the book image through the engine, the bare view's
+//   the same bytes from memory through a bare scheme handler;
+// - a scripting-object call (Story.Bof) per call, against a bare synchronous
+//   request of the same form to the bare handler, answered at once;
+// - the peak resident memory of its process (the engine's helper processes
+//   are not counted).
+// The medians and minimums of the rounds and their ratios are printed.
 // Run on the offscreen platform with QTWEBENGINE_DISABLE_SANDBOX=1 as root.
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "median.h"
 #include "procstatus.h"
 #include "protocol/imagescheme.h"
 #include "protocol/schemehandler.h"
@@ -27,6 +44,9 @@
 #include "ui/mainwindow.h"
 
 namespace {
+
+constexpr char kBareScheme[] = "bare";
+constexpr char kStaticPage[] = "<html><body style='background:#fdfdf8'><h1>Harvel</h1><p>static page</p></body></html>";
 
 // Runs the event loop for about ms milliseconds.
 void pump(int ms) {
@@ -64,71 +84,201 @@ void waitPainted(QWebEngineView& view) {
     while (view.grab().toImage().pixel(view.width() / 2, view.height() / 2) == 0) pump(1);
 }
 
-}  // namespace
+// Milliseconds a page spends on `count` synchronous requests to `address`
+// (a running number appended), optionally with the scripting call's header.
+double requestLoop(QWebEnginePage& page, const QString& address, int count, bool callHeader, bool parse) {
+    return evaluate(page, QString("(function(){var t=performance.now();"
+                                  "for(var i=0;i<%1;i++){var r=new XMLHttpRequest();"
+                                  "r.open('GET','%2'+i,false);%3r.send();%4}"
+                                  "return performance.now()-t;})()")
+                              .arg(count)
+                              .arg(address)
+                              .arg(callHeader ? QString("r.setRequestHeader('%1','1');").arg(QLatin1String(tutorel::kExternalCallHeader))
+                                              : QString())
+                              .arg(parse ? "JSON.parse(r.responseText);" : ""));
+}
 
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: viewer_bench PROGRAM [requests]\n");
-        return 2;
+// Answers from memory: the noted page, a call's answer, or the start page.
+class BareHandler : public QWebEngineUrlSchemeHandler {
+public:
+    BareHandler(QByteArray page, QByteArray contentType) : page_(std::move(page)), type_(std::move(contentType)) {}
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        const QUrl url = job->requestUrl();
+        if (url.path() == QLatin1String("/index.htm")) return reply(job, "text/html", kStaticPage);
+        if (url.hasQuery() && QUrlQuery(url).hasQueryItem(QLatin1String(tutorel::kExternalCallKey)))
+            return reply(job, "application/json", "{\"ok\":true,\"value\":true}");
+        reply(job, type_, page_);
     }
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const QString program = QString::fromLocal8Bit(argv[1]);
-    const int requests = argc > 2 ? std::atoi(argv[2]) : 2000;
+
+private:
+    static void reply(QWebEngineUrlRequestJob* job, const QByteArray& type, const QByteArray& data) {
+        auto* buffer = new QBuffer(job);
+        buffer->setData(data);
+        buffer->open(QIODevice::ReadOnly);
+        job->reply(type, buffer);
+    }
+    QByteArray page_, type_;
+};
+
+struct Figures {
+    double startMs = 0, pageUs = 0, callUs = 0, peakKib = 0;
+};
+
+void report(const Figures& f) {
+    std::printf("figures %.1f %.2f %.2f %.0f\n", f.startMs, f.pageUs, f.callUs, f.peakKib);
+}
+
+QString callAddress(const char* scheme) {
+    return QString("%1:/?%2=Story.Bof&%3=%5B%5D&n=").arg(scheme).arg(tutorel::kExternalCallKey).arg(tutorel::kExternalArgumentsKey);
+}
+
+int runBare(int argc, char** argv, const QString& notedPage, int requests) {
+    QWebEngineUrlScheme scheme(kBareScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QFile noted(notedPage);
+    if (!noted.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray type = noted.readLine().trimmed();
+    const QByteArray bytes = noted.readAll();
+
+    Figures f;
+    QElapsedTimer clock;
+    clock.start();
+    QWebEngineView bare;
+    bare.resize(920, 640);
+    bare.show();
+    bare.setHtml(kStaticPage);
+    waitLoaded(bare);
+    waitPainted(bare);
+    f.startMs = clock.nsecsElapsed() / 1e6;
+
+    BareHandler handler(bytes, type);
+    bare.page()->profile()->installUrlSchemeHandler(kBareScheme, &handler);
+    bare.setUrl(QUrl(QString("%1:/index.htm").arg(kBareScheme)));
+    waitLoaded(bare);
+    f.pageUs = requestLoop(*bare.page(), QString("%1:/testday.htm?").arg(kBareScheme), requests, false, false) * 1000.0 /
+               requests;
+    f.callUs = requestLoop(*bare.page(), callAddress(kBareScheme), requests, true, true) * 1000.0 / requests;
+    f.peakKib = double(statusKib("VmHWM:"));
+    report(f);
+    return 0;
+}
+
+int runViewer(int argc, char** argv, const QString& program, const QString& notePage, int requests) {
     tutorel::registerViewerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-
+    Figures f;
     QElapsedTimer clock;
     clock.start();
-    {
-        QWebEngineView bare;
-        bare.resize(920, 640);
-        bare.show();
-        bare.setHtml("<html><body style='background:#fdfdf8'><h1>Harvel</h1><p>static page</p></body></html>");
-        waitLoaded(bare);
-        waitPainted(bare);
-        std::printf("bare web view, static page painted: %lld ms\n", clock.elapsed());
-    }
-
-    clock.restart();
     tutorel::MainWindow window(program);
     if (!window.created()) {
         std::fprintf(stderr, "%s\n", qPrintable(window.startupError()));
         return 1;
     }
-    const qint64 created = clock.elapsed();
     window.show();
     waitLoaded(*window.browser());
-    const qint64 loaded = clock.elapsed();
     waitPainted(*window.browser());
-    std::printf("viewer: window created %lld ms, first page loaded %lld ms, painted %lld ms\n", created, loaded,
-                clock.elapsed());
+    f.startMs = clock.nsecsElapsed() / 1e6;
 
-    // The register alone.
-    tutorel::ImageScheme scheme(QStringLiteral("mfs"), window.bookImage());
-    tutorel::SchemeRegistry registry;
-    registry.add(scheme);
-    clock.restart();
-    qint64 bytes = 0;
-    for (int i = 0; i < requests * 10; ++i) bytes += registry.respond(u"mfs:\\testday.htm").data.size();
-    std::printf("page from the image (register only): %.2f us per request (%lld bytes each)\n",
-                clock.nsecsElapsed() / 1000.0 / (requests * 10), bytes / (requests * 10));
-
+    if (!notePage.isEmpty()) {
+        // The page as the register serves it, for the bare handler to serve.
+        tutorel::ImageScheme scheme(QStringLiteral("mfs"), window.bookImage());
+        tutorel::SchemeRegistry registry;
+        registry.add(scheme);
+        const tutorel::SchemeResponse r = registry.respond(u"mfs:\\testday.htm");
+        QFile out(notePage);
+        if (!out.open(QIODevice::WriteOnly)) return 1;
+        out.write(r.contentType + '\n' + r.data);
+        std::printf("noted page: %lld bytes, %s\n", static_cast<long long>(r.data.size()), r.contentType.constData());
+    }
     QWebEnginePage& page = *window.browser()->page();
     // The engine's fetch() refuses custom schemes; a page's own request
     // object reaches them.
-    const double took = evaluate(page, QString("(function(){var t=performance.now();"
-                                               "for(var i=0;i<%1;i++){var r=new XMLHttpRequest();"
-                                               "r.open('GET','mfs:/testday.htm?'+i,false);r.send();}"
-                                               "return performance.now()-t;})()")
-                                           .arg(requests));
-    std::printf("page from the image (through the engine): %.1f us per request\n", took * 1000.0 / requests);
+    f.pageUs = requestLoop(page, "mfs:/testday.htm?", requests, false, false) * 1000.0 / requests;
+    f.callUs = evaluate(page, QString("(function(){var t=performance.now();"
+                                      "for(var i=0;i<%1;i++){window.external.Story.Bof;}"
+                                      "return performance.now()-t;})()")
+                                  .arg(requests)) *
+               1000.0 / requests;
+    f.peakKib = double(statusKib("VmHWM:"));
+    report(f);
+    return 0;
+}
 
-    const double callMs = evaluate(page, QString("(function(){var t=performance.now();"
-                                                 "for(var i=0;i<%1;i++){window.external.Story.Bof;}"
-                                                 "return performance.now()-t;})()")
-                                             .arg(requests));
-    std::printf("scripting-object call (Story.Bof): %.1f us per call\n", callMs * 1000.0 / requests);
-    std::printf("peak resident memory of the viewer process: %ld KiB\n", statusKib("VmHWM:"));
+// Starts this program in one of its child forms; the figures it reported.
+bool child(const QStringList& arguments, Figures& f) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    // The engine's start-up chatter is shown only when the child fails.
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fputs(p.readAllStandardError().constData(), stderr);
+        return false;
+    }
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("noted page")) std::printf("%s\n", line.constData());
+        else if (std::sscanf(line.constData(), "figures %lf %lf %lf %lf", &f.startMs, &f.pageUs, &f.callUs, &f.peakKib) == 4)
+            return true;
+    return false;
+}
+
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void line(const char* what, const char* unit, const std::vector<double>& viewer, const std::vector<double>& bare) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < viewer.size(); ++i) ratios.push_back(viewer[i] / bare[i]);
+    std::printf("%-22s viewer median %8.2f min %8.2f %s | bare median %8.2f min %8.2f %s | ratio of medians %.2f, "
+                "of minimums %.2f, median of rounds %.2f\n",
+                what, median(viewer), fastest(viewer), unit, median(bare), fastest(bare), unit, median(viewer) / median(bare),
+                fastest(viewer) / fastest(bare), median(ratios));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--bare") == 0) return runBare(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc >= 4 && std::strcmp(argv[1], "--viewer") == 0)
+        return runViewer(argc, argv, QString::fromLocal8Bit(argv[2]), argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString(),
+                         std::atoi(argv[3]));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: viewer_bench PROGRAM [requests] [rounds]\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QCoreApplication app(argc, argv);
+    const QString program = QString::fromLocal8Bit(argv[1]);
+    const QString requests = QString::number(argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000);
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
+    QTemporaryDir dir;
+    const QString noted = dir.filePath("page");
+    Figures f;
+    if (!child({"--viewer", program, requests, noted}, f)) {
+        std::fprintf(stderr, "the viewer did not start\n");
+        return 1;
+    }
+    std::printf("%s requests per loop, %d rounds, each side a process of its own\n", qPrintable(requests), rounds);
+    std::vector<double> start[2], page[2], call[2], peak[2];  // [0] the viewer, [1] the bare view
+    for (int r = 0; r < rounds; ++r) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = (turn + r) % 2;
+            const QStringList arguments =
+                side == 0 ? QStringList{"--viewer", program, requests} : QStringList{"--bare", noted, requests};
+            if (!child(arguments, f)) {
+                std::fprintf(stderr, "a child failed\n");
+                return 1;
+            }
+            start[side].push_back(f.startMs);
+            page[side].push_back(f.pageUs);
+            call[side].push_back(f.callUs);
+            peak[side].push_back(f.peakKib / 1024.0);
+        }
+    }
+    line("start to first paint", "ms", start[0], start[1]);
+    line("page per request", "us", page[0], page[1]);
+    line("scripting call", "us", call[0], call[1]);
+    line("peak resident memory", "MiB", peak[0], peak[1]);
     return 0;
 }

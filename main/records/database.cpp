@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 namespace harvel::records {
 
@@ -380,19 +381,51 @@ Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out)
     Session s(path_, busyTimeoutMs_);
     if (Outcome o = s.begin(false, false); !o.ok()) return o;
     const std::string column = quoted(fieldName(field));
+    const std::string where = " FROM " + quoted(kTableName) + " WHERE " + column + " IS NOT NULL AND " + column + " <> ''";
+    // What SELECT DISTINCT ... COLLATE ... ORDER BY 1 gives (of values that
+    // collate equal, the spelling of the first row), done with one hash of
+    // the exact texts per row and a collating sort of the few distinct ones
+    // instead of collating comparisons for every row. A value that is not a
+    // text (written by another program) leaves it to the query itself.
     Stmt st;
-    Outcome o = s.prepare("SELECT DISTINCT " + column + " COLLATE " + kCollation + " FROM " + quoted(kTableName) +
-                              " WHERE " + column + " IS NOT NULL AND " + column + " <> '' ORDER BY 1",
-                          st);
+    Outcome o = s.prepare("SELECT " + column + where, st);
     if (!o.ok()) return o;
     std::vector<std::string> values;
+    std::unordered_map<std::string, std::size_t> seen;
+    bool allTexts = true;
     for (;;) {
         const int rc = sqlite3_step(st.get());
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) return s.failure(rc);
-        if (auto v = columnText(st.get(), 0)) values.push_back(std::move(*v));
+        if (sqlite3_column_type(st.get(), 0) != SQLITE_TEXT) {
+            allTexts = false;
+            break;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        std::string value(text ? text : "", std::size_t(sqlite3_column_bytes(st.get(), 0)));
+        if (seen.try_emplace(value, values.size()).second) values.push_back(std::move(value));
     }
     st.reset();
+    if (allTexts) {
+        // values stand in the order of their first rows; a stable sort keeps
+        // the first spelling at the head of each run of equal ones.
+        std::stable_sort(values.begin(), values.end(),
+                         [](const std::string& a, const std::string& b) { return collate(a, b) < 0; });
+        values.erase(std::unique(values.begin(), values.end(),
+                                 [](const std::string& a, const std::string& b) { return collate(a, b) == 0; }),
+                     values.end());
+    } else {
+        values.clear();
+        o = s.prepare("SELECT DISTINCT " + column + " COLLATE " + kCollation + where + " ORDER BY 1", st);
+        if (!o.ok()) return o;
+        for (;;) {
+            const int rc = sqlite3_step(st.get());
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) return s.failure(rc);
+            if (auto v = columnText(st.get(), 0)) values.push_back(std::move(*v));
+        }
+        st.reset();
+    }
     if (o = s.commit(); !o.ok()) return o;
     out = std::move(values);
     return {};

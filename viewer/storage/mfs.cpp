@@ -18,11 +18,25 @@ constexpr QChar kSep = u'\\';
 
 bool isPlaceholderName(QStringView name) { return name.isEmpty() || name == u"." || name == u".."; }
 
-// Reads the serialized records, checking every length against the bytes left
-// before anything is allocated.
+// A part of whole that shares its bytes (no copy). The part keeps the whole
+// buffer alive; writing to either copies first, as with any shared
+// QByteArray. Bytes Qt does not own (fromRawData) are copied.
+QByteArray sharedPart(const QByteArray& whole, qsizetype from, qsizetype count) {
+    QByteArray holder = whole;
+    QByteArray::DataPointer& shared = holder.data_ptr();
+    if (count == 0 || !shared.d_ptr()) return whole.sliced(from, count);
+    QByteArray::DataPointer part = shared;
+    part.ptr += from;
+    part.size = count;
+    return QByteArray(std::move(part));
+}
+
+// Reads the serialized records of whole from start, checking every length
+// against the bytes left before anything is allocated. A file's data is a
+// shared part of whole.
 class RecordReader {
 public:
-    explicit RecordReader(QByteArrayView data) : data_(data) {}
+    RecordReader(const QByteArray& whole, qsizetype start) : whole_(whole), data_(QByteArrayView(whole).sliced(start)) {}
 
     std::uint32_t u32() {
         need(4);
@@ -40,12 +54,17 @@ public:
         pos_ += qsizetype(count);
         return out;
     }
+    QByteArray fileData(std::uint32_t count) {
+        const QByteArrayView view = bytes(count);
+        return sharedPart(whole_, view.data() - whole_.constData(), view.size());
+    }
     bool atEnd() const { return pos_ == data_.size(); }
 
 private:
     void need(std::uint64_t count) const {
         if (count > std::uint64_t(data_.size() - pos_)) throw StreamReadError();
     }
+    const QByteArray& whole_;
     QByteArrayView data_;
     qsizetype pos_ = 0;
 };
@@ -73,7 +92,7 @@ void readFolderBody(RecordReader& in, MfsFolder& folder, int depth) {
             ItemHeader h = readHeader(in);
             auto file = std::make_unique<MfsFile>(std::move(h.name), h.dateTime, h.attributes);
             const std::uint32_t length = in.u32();
-            file->setData(in.bytes(length).toByteArray());
+            file->setData(in.fileData(length));
             folder.adopt(std::move(file));
         } else if (tag == 'D') {
             if (depth >= Mfs::kMaxDepth) throw MfsError(errorText(texts::kIncorrectSerializedFormat));
@@ -426,13 +445,15 @@ MfsSession& Mfs::session() {
 
 std::unique_ptr<MfsSession> Mfs::createSession(MfsFolder* folder) { return std::make_unique<MfsSession>(*this, folder); }
 
-void Mfs::loadFromBytes(QByteArrayView data) {
-    if (data.size() < 11 || data.first(3) != QByteArrayView("MFS"))
+void Mfs::loadFromBytes(QByteArrayView data) { loadFromBytes(data.toByteArray()); }
+
+void Mfs::loadFromBytes(const QByteArray& data) {
+    if (data.size() < 11 || QByteArrayView(data).first(3) != QByteArrayView("MFS"))
         throw MfsError(errorText(texts::kIncorrectSerializedFormat));
-    const QByteArrayView body = data.sliced(11);
-    if (data.sliced(3, 8) != QByteArrayView(checksumText(checksum(body))))
+    const QByteArrayView body = QByteArrayView(data).sliced(11);
+    if (QByteArrayView(data).sliced(3, 8) != QByteArrayView(checksumText(checksum(body))))
         throw MfsError(errorText(texts::kIncorrectSerializedFormat));
-    RecordReader in(body);
+    RecordReader in(data, 11);
     ItemHeader h = readHeader(in);
     auto root = std::make_unique<MfsFolder>(std::move(h.name), h.dateTime, h.attributes);
     readFolderBody(in, *root, 0);

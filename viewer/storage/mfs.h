@@ -140,7 +140,8 @@ public:
     ~MfsFile() override;
     bool isFolder() const override { return false; }
 
-    // The one copy of the content; every stream works on it.
+    // The one copy of the content; every stream works on it. A loaded file's
+    // data shares the bytes of its image until it is changed.
     const QByteArray& data() const { return data_; }
     void setData(QByteArray data) { data_ = std::move(data); }
     // Room for size bytes, for a writer that knows how much will come.
@@ -275,7 +276,11 @@ public:
     // wrong tag, a nesting beyond kMaxDepth or bytes after the root:
     // "Incorrect serialized format"; a record past the end: StreamReadError).
     // The new tree is built aside and swapped in only on success; every
-    // session then stands at the new root.
+    // session then stands at the new root. The files' data are parts of
+    // data sharing its bytes (no second copy; the bytes stay while any file
+    // holds a part, and changing a file copies its part first); from a view
+    // the bytes are copied once.
+    void loadFromBytes(const QByteArray& data);
     void loadFromBytes(QByteArrayView data);
     // The serialized image of the tree, children in key order. A name with a
     // character outside Windows-1252 fails with `File name "%s" is incorrect`.

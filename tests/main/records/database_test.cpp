@@ -211,6 +211,59 @@ TEST_F(Database, SearchIsByTheFieldAndListsEveryMatchingRow) {
     EXPECT_EQ(values, (std::vector<std::string>{" ", "Stall \xC3\x85"}));
 }
 
+// The value list against the collating query itself, run on the file with
+// the table's collation: the same values, order and spellings (of names
+// that collate equal, the first row's), for texts and for values another
+// program stored as numbers or bytes.
+std::vector<std::string> distinctByQuery(const std::string& path, const char* column) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_create_collation(db, "oracle", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+        return collate(std::string_view(static_cast<const char*>(a), std::size_t(na)),
+                       std::string_view(static_cast<const char*>(b), std::size_t(nb)));
+    });
+    sqlite3_stmt* s = nullptr;
+    const std::string c = std::string("\"") + column + "\"";
+    sqlite3_prepare_v2(db, ("SELECT DISTINCT " + c + " COLLATE oracle FROM MyTable WHERE " + c + " IS NOT NULL AND " + c +
+                            " <> '' ORDER BY 1").c_str(),
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), std::size_t(sqlite3_column_bytes(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(Database, ValueListIsWhatTheCollatingQueryGives) {
+    // Enough names that a sort which is not stable would show it.
+    std::vector<std::string> many;
+    for (int i = 0; i < 90; ++i) {
+        static const char* const spellings[] = {"Horse ", "HORSE ", "horse "};
+        many.push_back(spellings[(i / 30 + i) % 3] + std::to_string((i * 7) % 30));
+    }
+    std::vector<std::vector<std::string>> cases = {
+        {"bella", "Castor", "BELLA", "castor", "Bella", "\xC3\xA5sa", "\xC3\x85SA", "zeta", "Zeta"},
+        {"B", "b", "a", "A", "\xC3\x96rn", "\xC3\xB6RN", "\xC3\x84", "\xC3\xA4", "x\xFFy", "X\xFFY", " ", "  "},
+        {"Horse 2", "horse 10", "Horse 1", "HORSE 2", "horse 1"},
+        many,
+    };
+    for (const auto& names : cases) {
+        rawExec(path, "DELETE FROM MyTable");
+        for (const std::string& name : names) ASSERT_TRUE(db.append(row(name, "2015-03-04 10:00:00")).ok()) << name;
+        std::vector<std::string> values;
+        ASSERT_TRUE(db.distinctValues(Field::Namn, values).ok());
+        EXPECT_EQ(values, distinctByQuery(path, "Namn")) << names.front();
+    }
+    // Numbers and bytes stored by another program: the query's own answer.
+    rawExec(path, "INSERT INTO MyTable (Namn) VALUES (7), (2.5), (x'41'), ('7'), ('a')");
+    std::vector<std::string> values;
+    ASSERT_TRUE(db.distinctValues(Field::Namn, values).ok());
+    EXPECT_EQ(values, distinctByQuery(path, "Namn"));
+    EXPECT_EQ(values.front(), "2.5");  // numbers sort before texts
+    EXPECT_NE(std::find(values.begin(), values.end(), "a"), values.end());
+}
+
 TEST_F(Database, ValueListInFinnishOrderWithoutEmptyValues) {
     for (const char* name : {"\xC3\x96rn", "zeta", "\xC3\x85sa", "Bella", "bella", "\xC3\x84ngel", ""}) {
         ASSERT_TRUE(db.append(row(name, "2015-03-04 10:00:00")).ok());

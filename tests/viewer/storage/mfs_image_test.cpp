@@ -159,3 +159,46 @@ TEST(MfsImage, AFailedLoadKeepsTheOldTreeAndSessionsFollowANewOne) {
     EXPECT_EQ(other->currentFolder(), &mfs.root());
     EXPECT_EQ(other->openFile("new")->data(), "2");
 }
+
+// A loaded file's data is a part of the image's bytes, not a copy of them;
+// writing to one file, growing it, or dropping the image leaves every other
+// file and the image's bytes as they were.
+TEST(MfsImage, LoadedFilesShareTheImageBytesAndChangeAlone) {
+    QByteArray bytes = image(rootBody({fileRecord("a", "first"), fileRecord("b", "second"),
+                                       folderRecord("sub", {fileRecord("c", "third"), fileRecord("empty", "")})}));
+    const QByteArray original = bytes;
+    Mfs mfs;
+    mfs.loadFromBytes(bytes);
+    MfsSession& s = mfs.session();
+    const char* const begin = bytes.constData();
+    for (const char* path : {"a", "b", "sub\\c"}) {
+        const QByteArray& data = s.openFile(path)->data();
+        EXPECT_TRUE(data.constData() >= begin && data.constData() + data.size() <= begin + bytes.size()) << path;
+    }
+    EXPECT_EQ(s.openFile("sub\\empty")->data(), QByteArray());
+
+    {
+        auto a = s.createFileStream("a", MfsSession::kOpenExisting, 0);
+        a->seek(0, 2);
+        EXPECT_EQ(a->write("-and-more", 9), 9);  // grows past its part
+        a->seek(0, 0);
+        EXPECT_EQ(a->write("F", 1), 1);
+    }
+    EXPECT_EQ(s.openFile("a")->data(), "First-and-more");
+    EXPECT_EQ(s.openFile("b")->data(), "second");
+    EXPECT_EQ(bytes, original);
+
+    bytes = QByteArray();  // the caller's bytes go; the files keep theirs
+    s.createFileStream("sub\\c", MfsSession::kOpenExisting, 0)->setSize(3);
+    EXPECT_EQ(s.openFile("sub\\c")->data(), "thi");
+    {
+        // The last file on the bytes may grow where they lie.
+        auto b = s.createFileStream("b", MfsSession::kOpenExisting, 0);
+        b->seek(0, 2);
+        b->write("!!", 2);
+    }
+    EXPECT_EQ(s.openFile("b")->data(), "second!!");
+    EXPECT_EQ(mfs.saveToBytes(),
+              image(rootBody({fileRecord("a", "First-and-more"), fileRecord("b", "second!!"),
+                              folderRecord("sub", {fileRecord("c", "thi"), fileRecord("empty", "")})})));
+}
