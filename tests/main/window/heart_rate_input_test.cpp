@@ -164,17 +164,28 @@ private slots:
 
     void closeAndTooFewStepsCalculateWithoutWritingSteps_data() {
         QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("oneMark");
         QTest::addColumn<QString>("maxHeartRate");
         QTest::addColumn<QString>("date");
-        QTest::newRow("close") << true << QString() << QString();
-        QTest::newRow("one_step") << false << QString("210") << QString("2026-12-15  10:15:30");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("close") << true << false << QString() << QString() << QStringList();
+        QTest::newRow("one_step") << false << false << QString("210") << QString("2026-12-15  10:15:30")
+                                  << QStringList();
+        // The reading stops at the time events; the header read before them
+        // is taken over all the same.
+        QTest::newRow("no_time_events") << false << true << QString("210") << QString("2026-12-15  10:15:30")
+                                        << QStringList{"No Time Events is set !"};
     }
     void closeAndTooFewStepsCalculateWithoutWritingSteps() {
         QFETCH(bool, close);
+        QFETCH(bool, oneMark);
         QFETCH(QString, maxHeartRate);
         QFETCH(QString, date);
+        QFETCH(QStringList, messages);
         QTemporaryDir records;
-        writeRecording(records.filePath("ride1.hrm"), stepRecording({{60, 180, {"300"}, "150", "20"}}, 5));
+        RecordingPlan plan = stepRecording({{60, 180, {"300"}, "150", "20"}}, 5);
+        if (oneMark) plan.laps = std::vector<LapPlan>{{"00:01:00"}};
+        writeRecording(records.filePath("ride1.hrm"), plan);
         Started s;
         MainWindow* w = s.window.get();
         int runs = 0;
@@ -186,6 +197,29 @@ private slots:
         QCOMPARE(column(w, heartRateBox).join(""), QString());
         QCOMPARE(box(w, "Text21")->text(), maxHeartRate);
         QCOMPARE(historyCell(w, "datex", 0)->text(), date);
+        QCOMPARE(s.dialogs.texts(), messages);
+    }
+
+    // A sample with only a heart rate (the speed sensor dropped out) in the
+    // third step's window: all four steps come over, the third a little
+    // slower (24 samples of 300 and one of 0: 288 -> 8 m/s, 2.05 min/km).
+    void aSpeedDropoutKeepsTheSteps() {
+        QTemporaryDir records;
+        RecordingPlan plan = fourSteps();
+        plan.samples[600 / 5] = "190";
+        writeRecording(records.filePath("ride1.hrm"), plan);
+        Started s;
+        MainWindow* w = s.window.get();
+        int runs = 0;
+        QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
+        hrinput::PolarWindow& polar = importAndClick(w, records.path(), "ride1.hrm");
+        control<QPushButton>(&polar, "Command1")->click();
+        QCOMPARE(runs, 1);
+        QCOMPARE(column(w, lactateBox), kLactates);
+        QCOMPARE(column(w, heartRateBox), kHeartRates);
+        QCOMPARE(column(w, speedBox), QStringList({"3", "2.24", "2.05", "1.43", "", ""}));
+        QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
+        QVERIFY(s.dialogs.shown.empty());
     }
 
     // "Internet" stays unavailable; the panel is reached from code. Eleven
