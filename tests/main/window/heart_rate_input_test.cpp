@@ -251,8 +251,10 @@ private slots:
         for (int i : order)
             sender.writeDatagram(QByteArray::number(4 + 0.5 * i) + ":" + QByteArray::number(140 + 6 * i),
                                  QHostAddress::LocalHost, port);
+        QCOMPARE(w->windowTitle(), QString("Harvel Morrow"));
         QTRY_COMPARE_WITH_TIMEOUT(moduleState().samples.count(), 11, 5000);
         QVERIFY(panel.isHidden());
+        QCOMPARE(w->windowTitle(), QString("Vexlo   127.0.0.1"));
         sender.writeDatagram("utloggad", QHostAddress::LocalHost, port);
         QTRY_COMPARE_WITH_TIMEOUT(runs, 2, 10000);
         QCOMPARE(column(w, speedBox), QStringList({"4.1", "3.2", "2.47", "2.23", "2.05", "1.51"}));
@@ -260,6 +262,7 @@ private slots:
         QCOMPARE(column(w, lactateBox), QStringList(6, "0.1"));
         QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
         QVERIFY(!input.link().listening());
+        QCOMPARE(w->windowTitle(), QString("Vexlo   127.0.0.1"));  // kept after the transmission
 
         panel.show();
         control<Button>(&panel, "Command2")->click();
