@@ -74,6 +74,23 @@ hrinput::PolarWindow& importAndClick(MainWindow* w, const QString& folder, const
     return polar;
 }
 
+// The window after `plan` was written as ride1.hrm, imported and the import
+// window's `button` pressed; `runs` counts the calculations that followed.
+struct ImportRun {
+    QTemporaryDir records;
+    Started s;
+    int runs = 0;
+    hrinput::PolarWindow* polar = nullptr;
+    ImportRun(const RecordingPlan& plan, const char* button) {
+        writeRecording(records.filePath("ride1.hrm"), plan);
+        QObject::connect(s.window.get(), &MainWindow::calculated, [this] { ++runs; });
+        polar = &importAndClick(s.window.get(), records.path(), "ride1.hrm");
+        control<QPushButton>(polar, button)->click();
+    }
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+};
+
 }  // namespace
 
 class HeartRateInputTest : public QObject {
@@ -182,44 +199,32 @@ private slots:
         QFETCH(QString, maxHeartRate);
         QFETCH(QString, date);
         QFETCH(QStringList, messages);
-        QTemporaryDir records;
         RecordingPlan plan = stepRecording({{60, 180, {"300"}, "150", "20"}}, 5);
         if (oneMark) plan.laps = std::vector<LapPlan>{{"00:01:00"}};
-        writeRecording(records.filePath("ride1.hrm"), plan);
-        Started s;
-        MainWindow* w = s.window.get();
-        int runs = 0;
-        QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
-        hrinput::PolarWindow& polar = importAndClick(w, records.path(), "ride1.hrm");
-        control<QPushButton>(&polar, close ? "Command2" : "Command1")->click();
-        QCOMPARE(runs, 1);
-        QVERIFY(polar.isHidden());
+        const ImportRun run(plan, close ? "Command2" : "Command1");
+        MainWindow* w = run.s.window.get();
+        QCOMPARE(run.runs, 1);
+        QVERIFY(run.polar->isHidden());
         QCOMPARE(column(w, heartRateBox).join(""), QString());
         QCOMPARE(box(w, "Text21")->text(), maxHeartRate);
         QCOMPARE(historyCell(w, "datex", 0)->text(), date);
-        QCOMPARE(s.dialogs.texts(), messages);
+        QCOMPARE(run.s.dialogs.texts(), messages);
     }
 
     // A sample with only a heart rate (the speed sensor dropped out) in the
     // third step's window: all four steps come over, the third a little
     // slower (24 samples of 300 and one of 0: 288 -> 8 m/s, 2.05 min/km).
     void aSpeedDropoutKeepsTheSteps() {
-        QTemporaryDir records;
         RecordingPlan plan = fourSteps();
         plan.samples[600 / 5] = "190";
-        writeRecording(records.filePath("ride1.hrm"), plan);
-        Started s;
-        MainWindow* w = s.window.get();
-        int runs = 0;
-        QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
-        hrinput::PolarWindow& polar = importAndClick(w, records.path(), "ride1.hrm");
-        control<QPushButton>(&polar, "Command1")->click();
-        QCOMPARE(runs, 1);
+        const ImportRun run(plan, "Command1");
+        MainWindow* w = run.s.window.get();
+        QCOMPARE(run.runs, 1);
         QCOMPARE(column(w, lactateBox), kLactates);
         QCOMPARE(column(w, heartRateBox), kHeartRates);
         QCOMPARE(column(w, speedBox), QStringList({"3", "2.24", "2.05", "1.43", "", ""}));
         QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
-        QVERIFY(s.dialogs.shown.empty());
+        QVERIFY(run.s.dialogs.shown.empty());
     }
 
     // "Internet" stays unavailable; the panel is reached from code. Eleven

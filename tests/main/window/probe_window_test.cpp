@@ -226,8 +226,8 @@ void ProbeWindowTest::typingKeepsTheBoxBeingTyped_data() {
     QTest::addColumn<QString>("heartRate");
     QTest::addColumn<QString>("metresPerMinute");
     QTest::addColumn<QString>("kmPerHour");
-    // On HR = 20·v + 80 every key shows the other box and the read-outs of
-    // what stands in the typed box so far.
+    // On HR = 20·v + 80, after the last key the typed box holds what was
+    // typed and the other box and the read-outs follow it.
     QTest::newRow("speed") << "Text3" << "7.5" << "7.5" << "230" << "450" << "27";
     QTest::newRow("speed with a comma") << "Text3" << "7,25" << "7.25" << "225" << "435" << "26.1";
     QTest::newRow("speed off the line's steps") << "Text3" << "6.33" << "6.33" << "207" << "379.8" << "22.79";
