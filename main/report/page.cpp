@@ -181,18 +181,21 @@ private:
         }
         bold(false);
         // Each cell ends where the next one on its line begins: a value at
-        // its per cent, a per cent at the next column, the last at the edge.
+        // its per cent (the first row has none: at the next column), a per
+        // cent at the next column, the last at the edge.
+        auto nextColumnX = [&](int column) { return column < 8 ? columnX(column + 1) : kTextRight; };
         for (std::size_t k = 0; k < 6; ++k) {
             const double y = 24.6 - 0.6 * static_cast<double>(k);
             cell(5, y, h.datex[k], columnX(1) - 5);
             for (int column = 1; column <= 8; ++column)
-                cell(columnX(column), y, (*values[static_cast<std::size_t>(column - 1)])[k], 0.5);
+                cell(columnX(column), y, (*values[static_cast<std::size_t>(column - 1)])[k],
+                     (k == 0 ? nextColumnX(column) : columnX(column) + 0.5) - columnX(column));
         }
         for (std::size_t k = 0; k < 5; ++k) {
             const double y = 24 - 0.6 * static_cast<double>(k);
             for (int column = 1; column <= 8; ++column)
                 cell(columnX(column) + 0.5, y, (*perCents[static_cast<std::size_t>(column - 1)])[k],
-                     (column < 8 ? columnX(column + 1) : kTextRight) - (columnX(column) + 0.5));
+                     nextColumnX(column) - (columnX(column) + 0.5));
         }
     }
 
