@@ -9,7 +9,7 @@ pkgs=(
   gcab binutils
   libgtest-dev clang
   poppler-utils python3 python3-pyftpdlib cabextract sqlite3
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
 )
 missing=()
 for p in "${pkgs[@]}"; do

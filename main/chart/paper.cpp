@@ -22,18 +22,25 @@ constexpr double kMaxDeviceLength = 1e7;
 bool inRange(double v) { return std::fabs(v) <= kMaxDeviceLength; }
 bool inRange(DevicePoint p) { return inRange(p.x) && inRange(p.y); }
 
-// The report's columns stand close together: paper takes the narrower cut
-// of the sans-serif where the platform has one.
-QFont paperFont(const Font& font) {
+// The report's columns stand half a unit apart: paper takes a narrow
+// sans-serif with the metrics of the usual office faces (fonts-liberation),
+// then the regular cut, then whatever sans-serif the platform has.
+QFont paperFont(const Font& font, double pointScale) {
     QFont f = qtFont(font);
-    f.setStretch(QFont::SemiCondensed);
+    f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("Sans Serif")});
+    f.setPointSizeF(font.size * pointScale);
     return f;
 }
 
 }  // namespace
 
 PaperBackend::PaperBackend(QPainter& painter, QSizeF area, double dotsPerInch)
-    : painter_(painter), area_(area), unit_(std::max(dotsPerInch, 1.0) / kPenDotsPerInch) {
+    : painter_(painter),
+      area_(area),
+      unit_(std::max(dotsPerInch, 1.0) / kPenDotsPerInch),
+      pointScale_(kPaperPointScale *
+                  std::min(1.0, area.height() / std::max(dotsPerInch, 1.0) * 72 / kFullSizeAreaPoints)) {
     painter_.setRenderHint(QPainter::Antialiasing);
 }
 
@@ -65,7 +72,7 @@ void PaperBackend::circle(DevicePoint centre, double radiusX, double radiusY, co
 }
 
 void PaperBackend::text(DevicePoint topLeft, const std::string& text, Colour colour, const Font& font) {
-    const QFont f = paperFont(font);
+    const QFont f = paperFont(font, pointScale_);
     painter_.setFont(f);
     painter_.setPen(toQColor(colour));
     const QFontMetricsF metrics(f, painter_.device());
@@ -73,7 +80,7 @@ void PaperBackend::text(DevicePoint topLeft, const std::string& text, Colour col
 }
 
 DevicePoint PaperBackend::textExtent(const std::string& text, const Font& font) const {
-    const QFontMetricsF metrics(paperFont(font), painter_.device());
+    const QFontMetricsF metrics(paperFont(font, pointScale_), painter_.device());
     return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
 }
 

@@ -7,8 +7,12 @@
 // (a device length beyond 10^7). Pen widths count dots of a 300-dpi printer,
 // so a chart drawn with the same widths looks the same on every printer and
 // in every PDF; the hatch spacing of the fills follows the same unit. Texts are placed by the
-// top-left corner of their first character, in points of the device, in
-// the narrower cut of the sans-serif where there is one.
+// top-left corner of their first character, in a narrow sans-serif
+// (Liberation Sans Narrow where installed). A text of n points is printed
+// at kPaperPointScale · n points on a drawing area as tall as A4's within
+// 10 mm margins, and smaller in proportion on a shorter one: the report's
+// lines stand half a unit of its 37 apart, and a line of the face with its
+// ascent and descent must fit between them.
 #pragma once
 
 #include <QSizeF>
@@ -23,6 +27,10 @@ class PaperBackend : public Backend {
 public:
     // The resolution that pen widths are counted in.
     static constexpr double kPenDotsPerInch = 300;
+    // The printed size of a text per point asked, and the height in points
+    // of the drawing area up to which it holds (A4 less 10 mm margins).
+    static constexpr double kPaperPointScale = 0.9;
+    static constexpr double kFullSizeAreaPoints = 785.2;
 
     // `painter` must stay active while the backend draws; `area` is the
     // drawing area in device units from the painter's origin and
@@ -41,7 +49,8 @@ public:
 private:
     QPainter& painter_;
     QSizeF area_;
-    double unit_;  // device units of one pen-width dot
+    double unit_;         // device units of one pen-width dot
+    double pointScale_;   // printed points per point asked
 };
 
 }  // namespace harvel::chart

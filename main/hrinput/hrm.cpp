@@ -149,6 +149,16 @@ HrmRecording readHrm(std::string_view input) {
         return true;
     };
 
+    auto joinNote = [&rec, &noteParts] {
+        if (!rec.hasNote) return;
+        std::string joined;
+        for (std::size_t i = 0; i < noteParts.size(); ++i) {
+            if (i) joined += ',';
+            joined += noteParts[i];
+        }
+        rec.note = cp1252ToUtf8(joined);
+    };
+
     for (;;) {
         auto f = cur.field();
         if (!f) return failed(std::move(rec), HrmStatus::noHrData, noData);
@@ -184,16 +194,13 @@ HrmRecording readHrm(std::string_view input) {
                 box += 2;
             }
         }
-        if (lapPairs == 1) return failed(std::move(rec), HrmStatus::noTimeEvents, "No Time Events is set !");
-    }
-    if (rec.hasNote) {
-        std::string joined;
-        for (std::size_t i = 0; i < noteParts.size(); ++i) {
-            if (i) joined += ',';
-            joined += noteParts[i];
+        if (lapPairs == 1) {
+            // The header values and the note read so far stay, as read.
+            joinNote();
+            return failed(std::move(rec), HrmStatus::noTimeEvents, "No Time Events is set !");
         }
-        rec.note = cp1252ToUtf8(joined);
     }
+    joinNote();
     // An unpaired last mark has no end: it is not a step.
     if (box < kMarkBoxes) rec.marks[box].clear();
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "hrinput/folderlist.h"
 #include "hrinput/samplelist.h"
 
 namespace harvel::hrinput {
@@ -86,9 +87,8 @@ void PolarWindow::build() {
     connect(extractButton_, &QPushButton::clicked, this, &PolarWindow::extract);
     connect(closeButton_, &QPushButton::clicked, this, &PolarWindow::closeWithoutSteps);
     connect(driveList_, &QComboBox::activated, this, [this] { setFolder(driveList_->currentText()); });
-    connect(folderList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        setFolder(QDir(folder_).absoluteFilePath(item->text()));
-    });
+    connect(folderList_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
     connect(fileList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { readFile(item->text()); });
 }
 
@@ -118,10 +118,8 @@ bool PolarWindow::setFolder(const QString& path) {
 }
 
 void PolarWindow::refreshFileList() {
-    folderList_->clear();
+    listFolderPath(*folderList_, folder_);
     const QDir dir(folder_);
-    if (!dir.isRoot()) folderList_->addItem("..");
-    folderList_->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
     fileList_->clear();
     QStringList files;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
@@ -170,6 +168,12 @@ void PolarWindow::readFile(const QString& fileName) {
         for (std::size_t i = 0; i < kMarkBoxes; ++i) markBoxes_[i]->setText(QString::fromStdString(rec->marks[i]));
     if (rec->status != HrmStatus::ok) {
         showMessage_(this, QString::fromStdString(rec->message));
+        // A recording without time events still hands over the header
+        // values it read; it has no samples and no steps.
+        if (rec->status == HrmStatus::noTimeEvents) {
+            shown_ = rec;
+            shownPath_ = path;
+        }
         return;
     }
     for (const HrmSample& s : rec->samples)

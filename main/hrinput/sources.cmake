@@ -6,6 +6,8 @@ harvel_module(hrinput DEPENDS core SOURCES
   hrinput/live.cpp
 )
 harvel_module(hrinput_qt QT FOLDER hrinput DEPENDS hrinput LIBS Qt6::Network SOURCES
+  hrinput/folderlist.h
+  hrinput/folderlist.cpp
   hrinput/samplelist.h
   hrinput/samplelist.cpp
   hrinput/polarwindow.h

@@ -34,7 +34,8 @@ constexpr double kMaxExactSum = 9007199254740992.0;
 
 // The average speed field over the window of one step; nullopt when the
 // window is empty, runs past the last sample or holds a field that is not a
-// number.
+// number. A line without a speed field (only a heart rate: the speed sensor
+// dropped out) counts 0, as its blank column in the sample list reads.
 std::optional<double> windowAverage(const HrmRecording& rec, std::int64_t start, std::int64_t end) {
     const std::size_t n = rec.samples.size();
     std::size_t i = 0;
@@ -43,7 +44,7 @@ std::optional<double> windowAverage(const HrmRecording& rec, std::int64_t start,
     std::int64_t count = 0;
     for (; i < n; ++i) {
         const auto field = tabField(rec.text(rec.samples[i].line), 1);
-        const auto speed = field ? parseNumber(*field) : std::nullopt;
+        const auto speed = field ? parseNumber(*field) : std::optional<double>(0);
         if (!speed) return std::nullopt;
         sum = std::nearbyint(sum + *speed);
         if (!(std::fabs(sum) < kMaxExactSum)) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <unordered_map>
 
 namespace harvel::records {
@@ -240,6 +241,28 @@ Outcome readRecords(Session& session, sqlite3_stmt* s, std::vector<TestRecord>& 
     }
 }
 
+// SQLite makes a new database file with this mode, less the umask; the
+// sqlite3 shell's databases get it, and so do the program's.
+constexpr mode_t kNewDatabaseMode = 0644;
+
+// Makes an empty file of a new name ".harvel-create-" + six letters in
+// `folder` (which ends with "/"), with kNewDatabaseMode under the user's
+// umask, and returns its descriptor with `path` set; -1 with errno when no
+// name could be made.
+int createScratchFile(const std::string& folder, std::string& path) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder + ".harvel-create-";
+        for (int i = 0; i < 6; ++i) path += kLetters[pick(random)];
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewDatabaseMode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 Outcome systemFailure(Status status, const std::string& what) {
     return {status, what + ": " + std::strerror(errno)};
 }
@@ -298,8 +321,8 @@ Outcome TestDatabase::create() const {
     if (::lstat(path_.c_str(), &st) == 0) return {Status::Exists, "exists"};
     const std::size_t slash = path_.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path_.substr(0, slash + 1);
-    std::string scratch = folder + ".harvel-create-XXXXXX";
-    const int fd = ::mkstemp(scratch.data());
+    std::string scratch;
+    const int fd = createScratchFile(folder, scratch);
     if (fd < 0) return systemFailure(Status::CannotCreate, "folder " + folder);
     ::close(fd);
     auto removeScratch = [&scratch] {

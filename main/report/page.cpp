@@ -20,6 +20,9 @@ constexpr double kChartLeft = 2, kChartTop = 42, kChartRight = 17, kChartBottom 
 
 const Colour kBlack = chart::rgb(0, 0, 0);
 
+// A cell's text is printed no smaller than this to keep it apart from the next.
+constexpr double kSmallestCellPoints = 4;
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t characterCount(std::string_view text) {
     std::size_t n = 0;
@@ -66,6 +69,20 @@ private:
             s_.setCurrent(x, y);
             s_.print(t);
         });
+    }
+    // A cell's text at (x, y) that must end within `room` units to its
+    // right, where the next cell begins: a text that would reach it is
+    // printed smaller, a quarter point at a time, until it fits (never below
+    // kSmallestCellPoints); the size in force comes back afterwards.
+    void cell(double x, double y, const std::string& t, double room) {
+        const double points = s_.fontSize();
+        step([&] {
+            const double unit = s_.toDeviceLengthX(1);
+            auto width = [&] { return s_.backend().textExtent(t, s_.font()).x / unit; };
+            while (s_.fontSize() > kSmallestCellPoints && width() >= room) s_.setFontSize(s_.fontSize() - 0.25);
+        });
+        text(x, y, t);
+        size(points);
     }
 
     void identityHeader() {
@@ -163,16 +180,22 @@ private:
             text(columnX(column) + 0.6, 25.4, "%");
         }
         bold(false);
+        // Each cell ends where the next one on its line begins: a value at
+        // its per cent (the first row has none: at the next column), a per
+        // cent at the next column, the last at the edge.
+        auto nextColumnX = [&](int column) { return column < 8 ? columnX(column + 1) : kTextRight; };
         for (std::size_t k = 0; k < 6; ++k) {
             const double y = 24.6 - 0.6 * static_cast<double>(k);
-            text(5, y, h.datex[k]);
+            cell(5, y, h.datex[k], columnX(1) - 5);
             for (int column = 1; column <= 8; ++column)
-                text(columnX(column), y, (*values[static_cast<std::size_t>(column - 1)])[k]);
+                cell(columnX(column), y, (*values[static_cast<std::size_t>(column - 1)])[k],
+                     (k == 0 ? nextColumnX(column) : columnX(column) + 0.5) - columnX(column));
         }
         for (std::size_t k = 0; k < 5; ++k) {
             const double y = 24 - 0.6 * static_cast<double>(k);
             for (int column = 1; column <= 8; ++column)
-                text(columnX(column) + 0.5, y, (*perCents[static_cast<std::size_t>(column - 1)])[k]);
+                cell(columnX(column) + 0.5, y, (*perCents[static_cast<std::size_t>(column - 1)])[k],
+                     nextColumnX(column) - (columnX(column) + 0.5));
         }
     }
 

@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QStyle>
+#include <utility>
 
+#include "hrinput/folderlist.h"
 #include "window/layout.h"
 
 namespace harvel {
@@ -52,8 +53,17 @@ void FileListPanel::build() {
     connect(drives_, &QComboBox::activated, this, [this] { setFolder(drives_->currentText()); });
     files_->onClick = [this] { emit fileClicked(); };
     files_->onDblClick = [this] { emit fileDoubleClicked(); };
-    connect(files_, &QListWidget::itemClicked, this, [this] { files_->onClick(); });
-    connect(files_, &QListWidget::itemDoubleClicked, this, [this] { files_->onDblClick(); });
+    // A double click is one choice: the list reports the release that ends
+    // it as one more click, which is not passed on (a refused file says so
+    // once). The next press starts a new gesture.
+    connect(files_, &QListWidget::itemClicked, this, [this] {
+        if (std::exchange(endingDoubleClick_, false)) return;
+        files_->onClick();
+    });
+    connect(files_, &QListWidget::itemDoubleClicked, this, [this] {
+        endingDoubleClick_ = true;
+        files_->onDblClick();
+    });
     files_->viewport()->installEventFilter(new PressFilter([this](const QPoint& p) { return pressed(p); }, files_));
     for (const QFileInfo& root : QDir::drives()) drives_->addItem(root.absolutePath());
     showFolderLists(folderListsShown_);
@@ -105,29 +115,7 @@ void FileListPanel::setFolder(const QString& path) {
 }
 
 void FileListPanel::listFolders() {
-    folders_->clear();
-    // The path down to the open folder (open folders, the open one chosen),
-    // then the folders inside it.
-    const QStyle* style = folders_->style();
-    QStringList down;
-    for (QDir up(folder_);; ) {
-        down.prepend(up.absolutePath());
-        if (up.isRoot() || !up.cdUp()) break;
-    }
-    auto add = [this](const QString& text, const QString& target, const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, text, folders_);
-        item->setData(Qt::UserRole, target);
-        return item;
-    };
-    QListWidgetItem* open = nullptr;
-    for (int depth = 0; depth < down.size(); ++depth) {
-        const QString name = depth == 0 ? down[depth] : QFileInfo(down[depth]).fileName();
-        open = add(name, down[depth], style->standardIcon(QStyle::SP_DirOpenIcon));
-    }
-    QDir dir(folder_);
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        add(sub, dir.absoluteFilePath(sub), style->standardIcon(QStyle::SP_DirClosedIcon));
-    folders_->setCurrentItem(open);
+    hrinput::listFolderPath(*folders_, folder_);
     refreshFiles();
 }
 
@@ -160,6 +148,7 @@ void FileListPanel::setCaption(const QString& caption) {
 }
 
 bool FileListPanel::pressed(const QPoint& position) {
+    endingDoubleClick_ = false;
     if (!pictures_) return false;
     // The press chooses the file under the pointer, as in the list itself.
     if (QListWidgetItem* item = files_->itemAt(position)) files_->setCurrentItem(item);

@@ -56,6 +56,7 @@ private:
     QString folder_, pattern_ = QStringLiteral("*.*"), caption_;
     bool pictures_ = false;
     bool folderListsShown_ = true;
+    bool endingDoubleClick_ = false;  // the file list's next click ends a double click
 };
 
 }  // namespace harvel

@@ -32,7 +32,10 @@ HeartRateInput::HeartRateInput(MainWindow& window, QWidget* client, QObject* par
     connectButton->onClick = [this] { connectClicked(); };
     closeButton->onClick = [this] { closeLinkClicked(); };
     link_ = new hrinput::LiveLink(m.samples, this);
+    // The sender's first datagram: the panel goes, and the window's caption
+    // names the sender from then on.
     connect(link_, &hrinput::LiveLink::senderShown, linkPanel_, &QWidget::hide);
+    connect(link_, &hrinput::LiveLink::senderShown, &window_, &QWidget::setWindowTitle);
     connect(link_, &hrinput::LiveLink::sampleReceived, this, &HeartRateInput::plotLivePoint);
     connect(link_, &hrinput::LiveLink::stepsReady, this, &HeartRateInput::liveStepsReady);
 }

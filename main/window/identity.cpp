@@ -56,6 +56,15 @@ IdentityPanel::IdentityPanel(QWidget* c, const evaluation::Evaluation& evaluatio
     trainerBox_->onLostFocus = [this] { emit trainerLeft(); };
 }
 
+void IdentityPanel::closeTabChain() {
+    QWidget* after = lastTabStop(nameBox_->window());
+    for (TextBox* b : {nameBox_, breedBox_, ageBox_, sexBox_, stableBox_, trainerBox_}) {
+        if (after == b) continue;
+        QWidget::setTabOrder(after, b);
+        after = b;
+    }
+}
+
 TextBox* IdentityPanel::boxOf(IdentityField field) const {
     switch (field) {
     case IdentityField::Name: return nameBox_;

@@ -34,6 +34,10 @@ public:
     // rate with its zones, the recovery percentage with its ranges.
     void clearTheRest();
 
+    // Puts the six identity boxes (name to trainer, in this order) at the
+    // end of the window's tab chain, after every tab stop made so far.
+    void closeTabChain();
+
     // The big discipline caption over the zones (hidden; saved with the test).
     QString disciplineCaption() const;
     void setDisciplineCaption(const QString& caption);

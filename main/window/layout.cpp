@@ -51,9 +51,12 @@ QWidget* lastTabStop(QWidget* window) {
 }
 
 QList<QWidget*> tabStopsOf(QWidget* panel) {
+    // The whole chain is walked: the panel itself need not stand just
+    // before its controls (tab stops moved after it was made leave it behind).
     QList<QWidget*> stops;
-    for (QWidget* w = panel->nextInFocusChain(); panel->isAncestorOf(w); w = w->nextInFocusChain())
-        if (w->focusPolicy() != Qt::NoFocus) stops << w;
+    QWidget* window = panel->window();
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus && panel->isAncestorOf(w)) stops << w;
     return stops;
 }
 

@@ -150,6 +150,13 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     hiddenBox->lower();
     // Only the import hand-over gives it the focus, never Tab or a click.
     hiddenBox->setFocusPolicy(Qt::NoFocus);
+    // The tab chain reads the window column by column: the step grid and
+    // its units first; then the rest of the left column (maximum heart rate,
+    // recovery per cent, the probe and its buttons), the right column
+    // (search, test list, comments, sliders) and the panels opened on
+    // demand; the identity boxes close it, so that Tab from the trainer (and
+    // the jump its lost focus makes) comes round to the grid.
+    identity_->closeTabChain();
 
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName("Timer1");

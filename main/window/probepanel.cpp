@@ -76,6 +76,8 @@ ProbePanel::ProbePanel(QWidget* c) : QObject(c) {
 QString ProbePanel::lactateText() const { return lactateBox_->text(); }
 QString ProbePanel::heartRateText() const { return heartRateBox_->text(); }
 QString ProbePanel::speedText() const { return speedBox_->text(); }
+bool ProbePanel::heartRateTyped() const { return heartRateBox_->hasFocus() && heartRateBox_->isModified(); }
+bool ProbePanel::speedTyped() const { return speedBox_->hasFocus() && speedBox_->isModified(); }
 void ProbePanel::setLactateText(const QString& text) { lactateBox_->setText(text); }
 void ProbePanel::setHeartRateText(const QString& text) { heartRateBox_->setText(text); }
 void ProbePanel::setSpeedText(const QString& text) { speedBox_->setText(text); }

@@ -17,6 +17,10 @@ public:
     QString lactateText() const;
     QString heartRateText() const;
     QString speedText() const;
+    // Whether the last change of the box was typed by the user: the box has
+    // the keyboard focus and its text was edited since the program last wrote it.
+    bool heartRateTyped() const;
+    bool speedTyped() const;
     // Each write runs the box's change handler, nested, when the text changes.
     void setLactateText(const QString& text);
     void setHeartRateText(const QString& text);

@@ -57,6 +57,7 @@ SearchPanel::SearchPanel(QWidget* history) : QObject(history) {
     testList_ = place(new TestList(history), "List1", 3540, 2190, 3555, 2205);
     label(history, "Label17", "Comments", 7230, 2070)->setForeColour(kBlue);
     comments_ = place(new MemoBox(history), "Text56", 7230, 2310, 2235, 1575);
+    comments_->setTabChangesFocus(true);  // Tab goes on to the next box, as in every box of the window
 
     // Comments are typed in capitals.
     comments_->onKeyPress = [](QChar c) { return (c >= 'a' && c <= 'z') ? QChar(c.unicode() - 32) : c; };

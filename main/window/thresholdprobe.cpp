@@ -18,6 +18,23 @@ namespace {
 
 double valueOf(const QString& text) { return lenientNumber(str(text)); }
 
+// Marks the box being typed in for the length of its change handler; a
+// nested change (written by the handler) keeps the outer mark.
+template <class Box>
+class TypingScope {
+public:
+    TypingScope(Box& typing, bool typed, Box box) : typing_(typing), outer_(typing) {
+        if (outer_ == Box::none && typed) typing_ = box;
+    }
+    ~TypingScope() { typing_ = outer_; }
+    TypingScope(const TypingScope&) = delete;
+    TypingScope& operator=(const TypingScope&) = delete;
+
+private:
+    Box& typing_;
+    Box outer_;
+};
+
 }  // namespace
 
 ThresholdProbe::ThresholdProbe(MainWindow& w, QObject* parent) : QObject(parent), window_(w) {
@@ -87,12 +104,17 @@ void ThresholdProbe::lactateSliderReleased() {
 
 void ThresholdProbe::speedChanged() {
     ProbePanel& p = window_.probe();
+    const TypingScope scope(typing_, p.speedTyped(), TypedBox::speed);
     if (p.speedText().contains(',')) p.setSpeedText(p.speedText().replace(',', '.'));
     // Each step reads the box again: the nested handlers may have changed it.
-    if (p.speedText().isEmpty())
-        p.setHeartRateText("");
-    else if (auto hr = evaluation::heartRateAtSpeed(evaluation::probeCurves(window_.evaluation()), valueOf(p.speedText())))
-        p.setHeartRateText(qstr(*hr));
+    // A heart rate being typed stays as it is.
+    if (typing_ != TypedBox::heartRate) {
+        if (p.speedText().isEmpty())
+            p.setHeartRateText("");
+        else if (auto hr = evaluation::heartRateAtSpeed(evaluation::probeCurves(window_.evaluation()),
+                                                        valueOf(p.speedText())))
+            p.setHeartRateText(qstr(*hr));
+    }
     p.setPaceCaption(qstr(evaluation::paceText(valueOf(p.speedText()))));
     p.setPaceUnit("min/km");
     if (auto t = evaluation::kmPerHourText(valueOf(p.speedText()))) p.setKmPerHour(qstr(*t));
@@ -102,6 +124,8 @@ void ThresholdProbe::speedChanged() {
 
 void ThresholdProbe::heartRateChanged() {
     ProbePanel& p = window_.probe();
+    const TypingScope scope(typing_, p.heartRateTyped(), TypedBox::heartRate);
+    if (typing_ == TypedBox::speed) return;  // the speed being typed stays as it is
     if (p.heartRateText().isEmpty()) {
         p.setSpeedText("");
         return;

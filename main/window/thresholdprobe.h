@@ -7,6 +7,11 @@
 // changes) before its own next step, and reads its own box afresh afterwards.
 // The speed box writes the heart-rate box, whose handler writes back the
 // speed of that whole heart rate to 0.001 m/s; the chain settles after one pass.
+// A change the user types into the speed or heart-rate box runs the same
+// chain, except that nothing in it writes back into the box being typed in:
+// the other box and the read-outs follow what is typed, and the next key
+// lands where the user expects. The sliders and the threshold write the
+// boxes themselves and keep the whole coupling.
 #pragma once
 
 #include <QObject>
@@ -34,7 +39,11 @@ private:
     void heartRateDoubleClicked();
     bool probing() const;
 
+    // The probe box the user is typing into while its change runs.
+    enum class TypedBox { none, heartRate, speed };
+
     MainWindow& window_;
+    TypedBox typing_ = TypedBox::none;
 };
 
 }  // namespace harvel

@@ -100,7 +100,18 @@ private slots:
         QDir().mkpath(folder_ + "/sub");
         window_->setFolder(folder_);
         QCOMPARE(items(find<QListWidget>("File1")), QStringList({"OLD1.HRM", "ride1.hrm"}));
-        QCOMPARE(items(find<QListWidget>("Dir1")), QStringList({"..", "sub"}));
+        // The folder list names the path from the root down, then the folders inside.
+        QStringList path{"/"};
+        for (const QString& part : QDir(folder_).absolutePath().split('/', Qt::SkipEmptyParts)) path << part;
+        auto* folders = find<QListWidget>("Dir1");
+        QCOMPARE(items(folders), path + QStringList{"sub"});
+        QCOMPARE(folders->currentItem()->text(), QString("my.disk"));
+        // A double click on a folder of the path opens it.
+        emit folders->itemDoubleClicked(folders->item(int(path.size()) - 2));
+        QCOMPARE(window_->folder(), QFileInfo(folder_).absolutePath());
+        QCOMPARE(folders->currentItem()->text(), path[path.size() - 2]);
+        window_->setFolder(folder_ + "/sub");
+        QCOMPARE(items(folders), path + QStringList{"sub"});
         QVERIFY(find<QComboBox>("Drive1")->findText("/") >= 0);
         QCOMPARE(find<QLabel>("Label1")->text(), QString("Pulse     Pace      Altitude         Time"));
         QCOMPARE(find<QLabel>("Label2")->text(), QString("b/min   km/h*10  meter  "));
@@ -168,6 +179,7 @@ private slots:
     void badFilesAreToldAndShowNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("headerKept");
         RecordingPlan oneMark;
         oneMark.laps = std::vector<harvel::test::LapPlan>{{"00:01:00"}};
         oneMark.samples = {"120\t100"};
@@ -175,10 +187,10 @@ private slots:
         RecordingPlan zero = harvel::test::stepRecording(kThree, 5);
         zero.interval = "Interval=0";
         const std::string z = makeHrm(zero);
-        QTest::newRow("one_mark") << QByteArray(one.data(), qsizetype(one.size())) << "No Time Events is set !";
-        QTest::newRow("empty") << QByteArray() << "The file has no [HRData] section.";
+        QTest::newRow("one_mark") << QByteArray(one.data(), qsizetype(one.size())) << "No Time Events is set !" << true;
+        QTest::newRow("empty") << QByteArray() << "The file has no [HRData] section." << false;
         QTest::newRow("interval_0") << QByteArray(z.data(), qsizetype(z.size()))
-                                    << "Sample interval must be 1 to 86400 seconds !";
+                                    << "Sample interval must be 1 to 86400 seconds !" << false;
     }
     void badFilesAreToldAndShowNothing() {
         QFETCH(QByteArray, bytes);
@@ -194,6 +206,12 @@ private slots:
         const auto h = spy[0][0].value<ImportHandOver>();
         QVERIFY(!h.recordingRead);
         QVERIFY(h.rows.empty());
+        // A recording without time events hands over the header it read.
+        QFETCH(bool, headerKept);
+        QCOMPARE(h.importDate, std::string(headerKept ? "2026-12-15" : ""));
+        QCOMPARE(h.dateLabel, std::string(headerKept ? "2026-12-15  10:15:30" : ""));
+        QCOMPARE(h.maxHeartRate, std::string(headerKept ? "210" : ""));
+        QCOMPARE(h.restHeartRate, std::string(headerKept ? "40" : ""));
     }
 
     void aFileOver64MiBIsRefused() {

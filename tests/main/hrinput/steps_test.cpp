@@ -107,8 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"3.5", "150", "3"}, {"4.2", "152", "2"}, {"0", "160", "1.3"}, {"6", "170", "2"}}},
         // Two marks, one step: too few for the grid.
         ExtractCase{"two_marks", stepRecording({kThree[0]}, 5), 1, {}},
-        // A line without TAB, or junk, inside the third window ends the steps there.
-        ExtractCase{"no_tab_in_a_window", withSampleLine(stepRecording(kThree, 5), 120, "150"), 2, {}},
+        // A line with only a heart rate (the speed sensor dropped out) counts
+        // 0 in its window: the third window's 25 samples of 400 become 24 of
+        // 400 and one of 0, average 384 -> 60 / 38.4 = 1.5625 min: "1.34".
+        ExtractCase{"no_tab_in_a_window", withSampleLine(stepRecording(kThree, 5), 120, "150"), 3,
+                    {kThreeRows[0], kThreeRows[1], {"0", "160", "1.34"}}},
+        // In the first window (25 samples of 200 at 00:01:00..00:03:00) two
+        // dropouts give 23 · 200 / 25 = 184 -> 60 / 18.4 = 3.2609 min: "3.16";
+        // the steps after it are cut as before.
+        ExtractCase{"no_tab_twice_in_the_first_window",
+                    withSampleLine(withSampleLine(stepRecording(kThree, 5), 14, "151"), 30, "152"), 3,
+                    {{"3.5", "150", "3.16"}, kThreeRows[1], kThreeRows[2]}},
+        // Junk in the speed column inside the third window ends the steps there.
         ExtractCase{"junk_in_a_window", withSampleLine(stepRecording(kThree, 5), 120, "x\ty\tz"), 2, {}},
         // Outside every window a bad line changes nothing.
         ExtractCase{"junk_between_windows", withSampleLine(stepRecording(kThree, 5), 50, "x\ty\tz"), 3, kThreeRows}),

@@ -155,6 +155,24 @@ TEST(CreateDatabase, MissingFolderLeavesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
 }
 
+// A new database has the mode the sqlite3 shell gives one: 0644 less the
+// umask, never a scratch file's 0600 whatever the umask.
+TEST(CreateDatabase, TakesTheModeOfANewDatabaseUnderTheUmask) {
+    const struct {
+        mode_t umask, mode;
+    } cases[] = {{022, 0644}, {002, 0644}, {027, 0640}, {077, 0600}, {0, 0644}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const mode_t before = ::umask(c.umask);
+        const Outcome o = TestDatabase(dir / "Stable.mdb").create();
+        ::umask(before);
+        ASSERT_TRUE(o.ok()) << o.detail;
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "Stable.mdb").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << "umask " << std::oct << c.umask;
+    }
+}
+
 // ---------------------------------------------------------------- save and search
 
 TEST_F(Database, TextsWithQuotesLettersAndSqlComeBackExactly) {

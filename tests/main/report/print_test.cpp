@@ -183,6 +183,48 @@ TEST(PrintedReport, HistoryHeadingsAndPerCentsFollowTheTest) {
     }
 }
 
+// A cell whose text would reach the next cell on its line is printed
+// smaller until it ends before it; its neighbours keep their size.
+TEST(PrintedReport, ACellThatWouldReachTheNextIsPrintedSmaller) {
+    struct Case {
+        const char* name;
+        bool recovery;
+        std::array<std::string, 6> evaluation::HistoryTable::*column;
+        std::size_t row;
+        std::string text;
+        double x, y;
+        std::string next;  // the text of the next cell on the line, at nextX
+        double nextX;
+    };
+    ReportContent base = test::sampleContent(3);
+    const evaluation::HistoryTable& h = base.history;
+    const Case cases[] = {
+        {"a stored date with more than its time", false, &evaluation::HistoryTable::datex, 0,
+         "2026-12-16 07:05:01.123456789 +0100", 5, 24.6, h.labelx[0], 7},
+        {"a long value before its per cent", false, &evaluation::HistoryTable::labelx, 1, "-12345.678", 7, 24.0,
+         h.V200P[0], 7.5},
+        {"a date in a recovery test's smaller type", true, &evaluation::HistoryTable::datex, 2,
+         "2026-12-16 07:05:01.123456789 +0100", 5, 23.4, h.labelx[2], 7},
+    };
+    for (const Case& hc : cases) {
+        SCOPED_TRACE(hc.name);
+        ReportContent c = base;
+        c.recovery = hc.recovery;
+        (c.history.*hc.column)[hc.row] = hc.text;
+        const Printed p(c);
+        ASSERT_FALSE(hc.next.empty());
+        const std::string firstWord = hc.text.substr(0, hc.text.find(' '));
+        const PdfWord* first = wordAt(p.words, firstWord, textScalePoint(hc.x, hc.y), false, 3);
+        const PdfWord* next = wordAt(p.words, hc.next, textScalePoint(hc.nextX, hc.y), false, 3);
+        ASSERT_TRUE(first && next);
+        double end = 0;
+        for (const PdfWord& w : p.words)
+            if (std::fabs(w.yMin - first->yMin) < 0.5 && w.xMin >= first->xMin && w.xMin < next->xMin) end = w.xMax;
+        EXPECT_LT(end, next->xMin);
+        EXPECT_LT(first->height(), next->height() * 0.95);
+    }
+}
+
 TEST(PrintedReport, ZoneLineWithTheMaximumAsTyped) {
     const Printed p(test::sampleContent());
     expectPlaced(p, {{"Max", 5.5, 12}, {"Very", 8, 12},  {"Light", 9.5, 12},

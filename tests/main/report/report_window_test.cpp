@@ -57,6 +57,61 @@ void pickPdf(Started& s, const QString& path) {
     test::action(&*s.window, "format")->trigger();
 }
 
+// Saves `count` tests of one horse (each a little stronger than the one
+// before), loads them back one after another with "Freeze curve" ticked, so
+// that the history table holds their dates, values and per cents.
+void loadStoredTests(Started& s, bool recovery, int count) {
+    for (int t = 0; t < count; ++t) {
+        s.find<OptionButton>(recovery ? "Option8" : "SSOption4")->click();
+        for (int i = 0; i < 4; ++i) {
+            const double lactate = recovery ? (8 - 2 * i) * (1 - 0.07 * t) : (1.1 + 1.1 * i * i) * (1 - 0.08 * t);
+            const int heartRate = recovery ? 180 - 25 * i - 3 * t : 140 + 20 * i - 4 * t;
+            const QString speed = recovery ? QString::number(QList<int>{0, 5, 10, 20}[i]) : QString::number(20 + 4 * i);
+            test::lactateBox(&*s.window, i)->setText(QString::number(lactate, 'f', 2));
+            test::heartRateBox(&*s.window, i)->setText(QString::number(heartRate));
+            test::speedBox(&*s.window, i)->setText(speed);
+        }
+        for (const auto& [box, text] : {std::pair{"Text4", "Bella"}, {"Text5", "Varmblod"}, {"Text6", "5"}, {"Text7", "Sto"}})
+            test::box(&*s.window, box)->setText(text);
+        s.find<QPushButton>("Command6")->click();
+    }
+    auto* search = s.find<ComboBox>("Combo1");
+    search->setCurrentIndex(search->findText("Bella"));
+    search->onClick();
+    freezeBox(s)->setValue(1);
+    auto* tests = s.find<TestList>("List1");
+    for (int k = 0; k < tests->count(); ++k) {
+        tests->setCurrentRow(k);
+        tests->onClick();
+    }
+}
+
+// A history cell of the window and where the page prints it.
+struct PrintedCell {
+    QString column;
+    int row;
+    double x, y, room;  // text scale; room: the units to the next cell on its line
+};
+
+std::vector<PrintedCell> printedCells() {
+    std::vector<PrintedCell> cells;
+    const char* values[8] = {"labelx", "Vla2", "VLA4", "Hr2x", "Hr4x", "Hr5", "Hr10", "Hr20"};
+    const char* perCents[8] = {"V200P", "Vla2P", "Vla4P", "Hr2P", "Hf4P", "H5p", "H10p", "H20p"};
+    for (int k = 0; k < 6; ++k) {
+        const double y = 24.6 - 0.6 * k;
+        cells.push_back({"datex", k, 5, y, 2});
+        for (int c = 1; c <= 8; ++c) cells.push_back({values[c - 1], k, 6.0 + c, y, 0.5});
+        if (k < 5)
+            for (int c = 1; c <= 8; ++c) cells.push_back({perCents[c - 1], k, 6.5 + c, y - 0.6, 0.5});
+    }
+    return cells;
+}
+
+bool overlap(const test::PdfWord& a, const test::PdfWord& b) {
+    constexpr double e = 0.05;  // boxes that only touch do not overlap
+    return a.xMin < b.xMax - e && b.xMin < a.xMax - e && a.yMin < b.yMax - e && b.yMin < a.yMax - e;
+}
+
 }  // namespace
 
 class ReportWindowTest : public QObject {
@@ -69,6 +124,8 @@ private slots:
     void failedPrintKeepsEverything();
     void cancelledDialogChangesNothing();
     void exitCallsThePrinter();
+    void printedHistoryCellsStandApart_data();
+    void printedHistoryCellsStandApart();
 };
 
 void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
@@ -194,6 +251,55 @@ void ReportWindowTest::exitCallsThePrinter() {
     QCOMPARE(s.ends, 1);
     QCOMPARE(s.savedLines().size(), 28);
     QVERIFY(!test::pdfWords(dir.filePath("r.pdf")).empty());  // the printed report stays whole
+}
+
+void ReportWindowTest::printedHistoryCellsStandApart_data() {
+    QTest::addColumn<bool>("recovery");
+    QTest::newRow("six loaded km/h tests") << false;
+    QTest::newRow("six loaded recovery tests") << true;
+}
+
+// Dates with their times, values and per cents of loaded tests: on paper
+// each cell is a word of its own where the window shows it, and no two
+// words of the page overlap.
+void ReportWindowTest::printedHistoryCellsStandApart() {
+    QFETCH(bool, recovery);
+    Started s;
+    QTemporaryDir dir;
+    loadStoredTests(s, recovery, 6);
+    QVERIFY(s.dialogs.shown.empty());
+    QVERIFY(!test::historyCell(&*s.window, "datex", 5)->caption().isEmpty());
+    QVERIFY(!test::historyCell(&*s.window, recovery ? "H20p" : "V200P", 4)->caption().isEmpty());
+    const QString pdf = dir.filePath("history.pdf");
+    pickPdf(s, pdf);
+    s.find<QPushButton>("Command10")->click();
+    QVERIFY(s.dialogs.shown.empty());
+    const std::vector<test::PdfWord> words = test::pdfWords(pdf);
+    QVERIFY(!words.empty());
+
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size(); ++j)
+            QVERIFY2(!overlap(words[i], words[j]),
+                     qPrintable(QString("'%1' overlaps '%2'").arg(QString::fromStdString(words[i].text),
+                                                                  QString::fromStdString(words[j].text))));
+
+    int cells = 0;
+    for (const PrintedCell& c : printedCells()) {
+        const QString caption = test::historyCell(&*s.window, c.column, c.row)->caption().simplified();
+        if (caption.isEmpty()) continue;
+        ++cells;
+        // The words that begin inside the cell, left to right, give its text.
+        const QPointF at = test::textScalePoint(c.x, c.y), end = test::textScalePoint(c.x + c.room, c.y);
+        QStringList found;
+        for (const test::PdfWord& w : words)
+            if (std::fabs(w.yMin - at.y()) < 3 && w.xMin > at.x() - 2.5 && w.xMin < end.x() - 0.5)
+                found << QString::fromStdString(w.text);
+        QCOMPARE(found.join(' '), caption);
+        // and the cell's last word ends before the next cell begins
+        const test::PdfWord* first = test::wordAt(words, caption.section(' ', 0, 0).toStdString(), at);
+        QVERIFY2(first, qPrintable(c.column + QString::number(c.row)));
+    }
+    QVERIFY(cells > (recovery ? 60 : 40));
 }
 
 QTEST_MAIN(ReportWindowTest)

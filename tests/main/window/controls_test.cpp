@@ -282,6 +282,7 @@ private slots:
     void slidersAndColours();
     void captionColoursWithoutStyleSheets();
     void panelsTakeTheirTabPlaces();
+    void tabReachesEveryBoxAndButton();
 };
 
 // The window as designed, before start-up has read the settings.
@@ -562,10 +563,47 @@ void ControlsTest::panelsTakeTheirTabPlaces() {
                                 "Text23", "Text24", "Text25", "Text41", "Text42", "Text59", "Command12", "Text40",
                                 "Text34", "Text47", "Text26", "Text30", "Text48", "Text31", "Text37", "Text27",
                                 "Text35", "Text28", "Text36", "Text32", "Text38", "Text39", "Text29", "Text33",
-                                "Command13"}));
+                                "Command13", "Text4", "Text5", "Text6", "Text7", "Text8", "Text60"}));
     // A panel opened alone takes its place among the others.
     const QStringList printerOnly = tabOrder("p");
     QCOMPARE(printerOnly.mid(printerOnly.indexOf("Command3"), 2), QStringList({"Command3", "Text40"}));
+}
+
+// Tab from the name box, key by key, as a user typing a test goes: the
+// identity boxes, the jump from the trainer into the grid, the grid and its
+// units, then the rest of the left column and the right column, and round
+// to the name again.
+void ControlsTest::tabReachesEveryBoxAndButton() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QStringList expected{"Text4", "Text5", "Text6", "Text7", "Text8", "Text60"};
+    for (int i = 1; i <= 6; ++i)
+        for (const char* c : {"lakt", "puls", "temp"}) expected << c + QString::number(i);
+    expected << "SSOption5" << "SSOption4" << "SSOption6" << "SSOption7" << "Option8"
+             << "Text21" << "Text58" << "Text1" << "Text2" << "Text3"
+             << "SSCOmmand15" << "Command9" << "Command10" << "SSCommand6"
+             << "Command6" << "SSCheck2" << "SSCheck3" << "SSCheck1"
+             << "Option1" << "Option2" << "Option3" << "Option4" << "Option5" << "Option6" << "Option7"
+             << "List1" << "Text56" << "Slider1" << "Slider2" << "Text4";
+    s.box("Text4")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.box("Text4")));
+    auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    for (int k = 1; k < expected.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(focusName(), expected[k]);
+    }
+    // Every visible box and button of the window was on the way.
+    QStringList missed;
+    for (QWidget* w : s.window->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->objectName().isEmpty() &&
+            (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSlider*>(w)) &&
+            !expected.contains(w->objectName()))
+            missed << w->objectName();
+    QCOMPARE(missed, QStringList());
+    // The comments box passes Tab on rather than typing it.
+    QVERIFY(!test::control<MemoBox>(&*s.window, "Text56")->toPlainText().contains('\t'));
 }
 
 QTEST_MAIN(ControlsTest)

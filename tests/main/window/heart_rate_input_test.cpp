@@ -74,6 +74,23 @@ hrinput::PolarWindow& importAndClick(MainWindow* w, const QString& folder, const
     return polar;
 }
 
+// The window after `plan` was written as ride1.hrm, imported and the import
+// window's `button` pressed; `runs` counts the calculations that followed.
+struct ImportRun {
+    QTemporaryDir records;
+    Started s;
+    int runs = 0;
+    hrinput::PolarWindow* polar = nullptr;
+    ImportRun(const RecordingPlan& plan, const char* button) {
+        writeRecording(records.filePath("ride1.hrm"), plan);
+        QObject::connect(s.window.get(), &MainWindow::calculated, [this] { ++runs; });
+        polar = &importAndClick(s.window.get(), records.path(), "ride1.hrm");
+        control<QPushButton>(polar, button)->click();
+    }
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+};
+
 }  // namespace
 
 class HeartRateInputTest : public QObject {
@@ -164,28 +181,50 @@ private slots:
 
     void closeAndTooFewStepsCalculateWithoutWritingSteps_data() {
         QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("oneMark");
         QTest::addColumn<QString>("maxHeartRate");
         QTest::addColumn<QString>("date");
-        QTest::newRow("close") << true << QString() << QString();
-        QTest::newRow("one_step") << false << QString("210") << QString("2026-12-15  10:15:30");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("close") << true << false << QString() << QString() << QStringList();
+        QTest::newRow("one_step") << false << false << QString("210") << QString("2026-12-15  10:15:30")
+                                  << QStringList();
+        // The reading stops at the time events; the header read before them
+        // is taken over all the same.
+        QTest::newRow("no_time_events") << false << true << QString("210") << QString("2026-12-15  10:15:30")
+                                        << QStringList{"No Time Events is set !"};
     }
     void closeAndTooFewStepsCalculateWithoutWritingSteps() {
         QFETCH(bool, close);
+        QFETCH(bool, oneMark);
         QFETCH(QString, maxHeartRate);
         QFETCH(QString, date);
-        QTemporaryDir records;
-        writeRecording(records.filePath("ride1.hrm"), stepRecording({{60, 180, {"300"}, "150", "20"}}, 5));
-        Started s;
-        MainWindow* w = s.window.get();
-        int runs = 0;
-        QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
-        hrinput::PolarWindow& polar = importAndClick(w, records.path(), "ride1.hrm");
-        control<QPushButton>(&polar, close ? "Command2" : "Command1")->click();
-        QCOMPARE(runs, 1);
-        QVERIFY(polar.isHidden());
+        QFETCH(QStringList, messages);
+        RecordingPlan plan = stepRecording({{60, 180, {"300"}, "150", "20"}}, 5);
+        if (oneMark) plan.laps = std::vector<LapPlan>{{"00:01:00"}};
+        const ImportRun run(plan, close ? "Command2" : "Command1");
+        MainWindow* w = run.s.window.get();
+        QCOMPARE(run.runs, 1);
+        QVERIFY(run.polar->isHidden());
         QCOMPARE(column(w, heartRateBox).join(""), QString());
         QCOMPARE(box(w, "Text21")->text(), maxHeartRate);
         QCOMPARE(historyCell(w, "datex", 0)->text(), date);
+        QCOMPARE(run.s.dialogs.texts(), messages);
+    }
+
+    // A sample with only a heart rate (the speed sensor dropped out) in the
+    // third step's window: all four steps come over, the third a little
+    // slower (24 samples of 300 and one of 0: 288 -> 8 m/s, 2.05 min/km).
+    void aSpeedDropoutKeepsTheSteps() {
+        RecordingPlan plan = fourSteps();
+        plan.samples[600 / 5] = "190";
+        const ImportRun run(plan, "Command1");
+        MainWindow* w = run.s.window.get();
+        QCOMPARE(run.runs, 1);
+        QCOMPARE(column(w, lactateBox), kLactates);
+        QCOMPARE(column(w, heartRateBox), kHeartRates);
+        QCOMPARE(column(w, speedBox), QStringList({"3", "2.24", "2.05", "1.43", "", ""}));
+        QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
+        QVERIFY(run.s.dialogs.shown.empty());
     }
 
     // "Internet" stays unavailable; the panel is reached from code. Eleven
@@ -217,8 +256,10 @@ private slots:
         for (int i : order)
             sender.writeDatagram(QByteArray::number(4 + 0.5 * i) + ":" + QByteArray::number(140 + 6 * i),
                                  QHostAddress::LocalHost, port);
+        QCOMPARE(w->windowTitle(), QString("Harvel Morrow"));
         QTRY_COMPARE_WITH_TIMEOUT(moduleState().samples.count(), 11, 5000);
         QVERIFY(panel.isHidden());
+        QCOMPARE(w->windowTitle(), QString("Vexlo   127.0.0.1"));
         sender.writeDatagram("utloggad", QHostAddress::LocalHost, port);
         QTRY_COMPARE_WITH_TIMEOUT(runs, 2, 10000);
         QCOMPARE(column(w, speedBox), QStringList({"4.1", "3.2", "2.47", "2.23", "2.05", "1.51"}));
@@ -226,6 +267,7 @@ private slots:
         QCOMPARE(column(w, lactateBox), QStringList(6, "0.1"));
         QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
         QVERIFY(!input.link().listening());
+        QCOMPARE(w->windowTitle(), QString("Vexlo   127.0.0.1"));  // kept after the transmission
 
         panel.show();
         control<Button>(&panel, "Command2")->click();

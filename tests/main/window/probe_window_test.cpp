@@ -48,6 +48,8 @@ private slots:
     void thresholdKeepsTheSpeedOnTheChart();
     void slidersOnlyActOnACalculatedTest();
     void typedHeartRateWithoutALine();
+    void typingKeepsTheBoxBeingTyped_data();
+    void typingKeepsTheBoxBeingTyped();
     void lactateBoxRules();
     void lactateBoxWithoutAUnitEndsOnlyItsHandler();
     void clickAndDoubleClick();
@@ -215,6 +217,54 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     QCOMPARE(text(s, "Text3"), QString());
     s.box("Text2")->setText("99999");  // beyond the speed's range: kept
     QCOMPARE(text(s, "Text3"), QString());
+}
+
+void ProbeWindowTest::typingKeepsTheBoxBeingTyped_data() {
+    QTest::addColumn<QString>("typedBox");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("heartRate");
+    QTest::addColumn<QString>("metresPerMinute");
+    QTest::addColumn<QString>("kmPerHour");
+    // On HR = 20·v + 80, after the last key the typed box holds what was
+    // typed and the other box and the read-outs follow it.
+    QTest::newRow("speed") << "Text3" << "7.5" << "7.5" << "230" << "450" << "27";
+    QTest::newRow("speed with a comma") << "Text3" << "7,25" << "7.25" << "225" << "435" << "26.1";
+    QTest::newRow("speed off the line's steps") << "Text3" << "6.33" << "6.33" << "207" << "379.8" << "22.79";
+    QTest::newRow("heart rate") << "Text2" << "230" << "7.5" << "230" << "450" << "27";
+    QTest::newRow("heart rate between speeds") << "Text2" << "207" << "6.35" << "207" << "381" << "22.86";
+}
+
+void ProbeWindowTest::typingKeepsTheBoxBeingTyped() {
+    QFETCH(QString, typedBox);
+    QFETCH(QString, keys);
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    s.window->activateWindow();
+    calculate(s);
+    TextBox* box = s.box(typedBox);
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, keys);
+    QTEST(text(s, "Text3"), "speed");
+    QTEST(text(s, "Text2"), "heartRate");
+    QTEST(caption(s, "Label65"), "metresPerMinute");
+    QTEST(caption(s, "Label25"), "kmPerHour");
+    QCOMPARE(caption(s, "Label21"), QString("min/km"));
+
+    // The sliders still run the whole coupling, even with the focus left in
+    // the box: 150 b/min on the slider gives its speed, and back.
+    QTest::keyClick(box, Qt::Key_End);
+    pageUp(s.find<QSlider>("Slider1"), 3);
+    QCOMPARE(text(s, "Text3"), QString("3.5"));
+    QCOMPARE(text(s, "Text2"), QString("150"));
+    // So does the threshold: a speed the program writes beside the chart
+    // comes back as the speed of its rounded heart rate.
+    s.box("Text3")->setText("20");
+    QTest::mouseRelease(s.find<QSlider>("Slider1"), Qt::LeftButton);
+    QCOMPARE(text(s, "Text3"), QString("15"));
+    QCOMPARE(text(s, "Text2"), QString("380"));
 }
 
 void ProbeWindowTest::lactateBoxRules() {

@@ -579,6 +579,29 @@ void RecordsWindowTest::fileListPanel() {
     QVERIFY(control<Frame>(w, "fillista")->isVisibleTo(w));
     QCOMPARE(bytesOf(folder + "/Foreign.mdb"), QByteArray("not a database"));
 
+    // A double click of the mouse on it says so once. The list reports the
+    // gesture as press, click, double click and a click for the release
+    // that ends it.
+    auto* files = control<ListBox>(w, "File1");
+    QListWidgetItem* item = files->findItems("Foreign.mdb", Qt::MatchExactly)[0];
+    const QPoint at = files->visualItemRect(item).center();
+    auto press = [&] {
+        QMouseEvent e(QEvent::MouseButtonPress, at, files->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(files->viewport(), &e);
+    };
+    s.dialogs.shown.clear();
+    press();
+    emit files->itemClicked(item);
+    emit files->itemDoubleClicked(item);
+    emit files->itemClicked(item);
+    QCOMPARE(s.dialogs.texts(), QStringList{"Foreign.mdb is not a test database."});
+    QCOMPARE(w->records().databasePath(), before);
+    // The next press starts a click of its own.
+    press();
+    emit files->itemClicked(item);
+    QCOMPARE(s.dialogs.texts().size(), 2);
+    s.dialogs.shown.clear();
+
     control<ListBox>(w, "File1")->setCurrentRow(control<ListBox>(w, "File1")->row(control<ListBox>(w, "File1")->findItems("Good.mdb", Qt::MatchExactly)[0]));
     control<ListBox>(w, "File1")->onClick();
     QCOMPARE(w->records().databasePath(), good);

@@ -2,6 +2,9 @@
 // sequence and its failures, and the printable sections of a page.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <string>
 #include <vector>
 
@@ -110,6 +113,39 @@ TEST_F(BookSearch, AMissingPageStopsTheWalkKeepingWhatWasFound) {
     EXPECT_EQ(failure, "File \"\\three.htm\" not found");
     EXPECT_EQ(out, (std::vector<std::string>{"One"}));
     EXPECT_EQ(story.page().toStdString(), "\\three.htm");
+}
+
+// The shipped book, read from its sources: a search for the product's name
+// finds every searchable page, and each page names it in its own text, not
+// only through a variable (the search reads pages as stored).
+TEST(ShippedBook, ASearchForTheProductFindsEveryPage) {
+    auto read = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    };
+    auto add = [](Mfs& image, const QString& path, const QByteArray& bytes) {
+        image.session().forceFolders(Mfs::extractPath(path));
+        image.session().createFile(path, 0, false)->setData(bytes);
+    };
+    Mfs system, book;
+    add(system, QStringLiteral("\\Story.xml"), read(QStringLiteral(TUTOREL_SOURCE_DIR "/viewer/system/Story.xml")));
+    const QDir pages(QStringLiteral(TUTOREL_SOURCE_DIR "/viewer/book"));
+    for (const QString& name : pages.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+        const QByteArray bytes = read(pages.filePath(name));
+        add(book, "\\" + name, bytes);
+        const QString text = QString::fromUtf8(bytes);
+        const QString body = stripMarkup(text.mid(text.indexOf(QStringLiteral("<body"))));
+        EXPECT_TRUE(pageTextHolds(body, upperQuery(QStringLiteral("Harvel")))) << name.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("%{Product}"))) << name.toStdString();
+    }
+    Story story(system);
+    std::vector<std::string> found;
+    searchStory(story, book, QStringLiteral("harvel"), [&](const FoundPage& page) { found.push_back(page.path.toStdString()); });
+    EXPECT_EQ(found, (std::vector<std::string>{"\\welcome.htm", "\\testday.htm", "\\window.htm", "\\steps.htm",
+                                               "\\calculate.htm", "\\threshold.htm", "\\zones.htm", "\\compare.htm",
+                                               "\\database.htm", "\\printing.htm", "\\import.htm", "\\styles.htm",
+                                               "\\update.htm", "\\questions.htm", "\\colours.htm"}));
 }
 
 TEST(PrintSection, IdsEndingInPageAreSections) {
