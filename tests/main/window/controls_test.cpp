@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "chart/chartbox.h"
+#include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 
@@ -587,11 +588,11 @@ void ControlsTest::tabReachesEveryBoxAndButton() {
              << "Option1" << "Option2" << "Option3" << "Option4" << "Option5" << "Option6" << "Option7"
              << "List1" << "Text56" << "Slider1" << "Slider2" << "Text4";
     s.box("Text4")->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.box("Text4")));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(s.box("Text4")), kEventWaitMs);
     auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
     for (int k = 1; k < expected.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_COMPARE(focusName(), expected[k]);
+        QTRY_COMPARE_WITH_TIMEOUT(focusName(), expected[k], kEventWaitMs);
     }
     // Every visible box and button of the window was on the way.
     QStringList missed;

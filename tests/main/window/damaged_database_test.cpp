@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "records/database.h"
+#include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 
@@ -64,7 +65,7 @@ void DamagedDatabaseTest::damagedFileIsRefusedAndNeverWritten() {
     QVERIFY(s.dialogs.texts().isEmpty());
     QCOMPARE(w->records().workName(), QString("Damaged.mdb"));
     w->show();
-    QTRY_COMPARE(s.dialogs.texts(), QStringList{message});
+    QTRY_COMPARE_WITH_TIMEOUT(s.dialogs.texts(), QStringList{message}, kEventWaitMs);
     QVERIFY(w->records().workName().isEmpty());
     QVERIFY(!w->records().namedDatabaseUnchecked());
 

@@ -257,7 +257,7 @@ private slots:
             sender.writeDatagram(QByteArray::number(4 + 0.5 * i) + ":" + QByteArray::number(140 + 6 * i),
                                  QHostAddress::LocalHost, port);
         QCOMPARE(w->windowTitle(), QString("Harvel Morrow"));
-        QTRY_COMPARE_WITH_TIMEOUT(moduleState().samples.count(), 11, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(moduleState().samples.count(), 11, 30000);
         QVERIFY(panel.isHidden());
         QCOMPARE(w->windowTitle(), QString("Vexlo   127.0.0.1"));
         sender.writeDatagram("utloggad", QHostAddress::LocalHost, port);

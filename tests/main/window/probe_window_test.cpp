@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 
@@ -245,7 +246,7 @@ void ProbeWindowTest::typingKeepsTheBoxBeingTyped() {
     calculate(s);
     TextBox* box = s.box(typedBox);
     box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), kEventWaitMs);
     QTest::keyClicks(box, keys);
     QTEST(text(s, "Text3"), "speed");
     QTEST(text(s, "Text2"), "heartRate");
@@ -304,7 +305,7 @@ void ProbeWindowTest::clickAndDoubleClick() {
     s.window->activateWindow();
     calculate(s);
     QTest::mouseClick(s.box("Text3"), Qt::LeftButton);
-    QTRY_VERIFY(s.box("Text2")->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(s.box("Text2")->hasFocus(), kEventWaitMs);
 
     s.box("Text3")->setText("6.75");
     int runs = 0;

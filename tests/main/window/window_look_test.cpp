@@ -12,6 +12,7 @@
 #include <set>
 
 #include "window/programstyle.h"
+#include "support/waits.h"
 #include "support/started.h"
 #include "window/layout.h"
 
@@ -310,7 +311,7 @@ void WindowLookTest::valueListDropsBelowItsBox() {
     values->show();
     values->showPopup();
     QAbstractItemView* list = values->view();
-    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kEventWaitMs);
     QCOMPARE(list->model()->rowCount(), 2);
     // The list of a box that is typed in opens under the box, not over it.
     QVERIFY(list->window()->geometry().top() >= values->mapToGlobal(QPoint(0, values->height())).y() - 1);

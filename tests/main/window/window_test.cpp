@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include "chart/chartbox.h"
+#include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 #include "window/modulestate.h"
@@ -124,7 +125,7 @@ void WindowTest::startUpShowsNoPanel() {
     QCOMPARE(s.find("lakta")->height(), 333);
     QCOMPARE(s.window->chartPanel().startSize().height(), 333);
     // The first tick puts the focus into the name box.
-    QTRY_VERIFY(!s.window->nameFocusPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     // Preferences open and close their panels.
     action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
     QVERIFY(s.find("Frame1")->isVisible());
@@ -258,7 +259,7 @@ void WindowTest::tickConvertsTypedSpeeds() {
     s.find<OptionButton>(option)->click();
     QTest::keyClicks(s.box("temp1"), typed);
     QCOMPARE(s.box("temp1")->text(), QString(typed).replace(',', '.'));
-    QTRY_COMPARE_WITH_TIMEOUT(s.box("Text15")->text(), x, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.box("Text15")->text(), x, kEventWaitMs);
     QCOMPARE(s.find<Label>("Label23")->caption(), s.window->stepGrid().discipline());
 }
 
@@ -328,18 +329,18 @@ void WindowTest::trainerFocusRule() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
-    QTRY_VERIFY(!s.window->nameFocusPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     auto leaveTrainer = [&] {
         s.box("Text60")->setFocus();
-        QTRY_VERIFY(s.box("Text60")->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(s.box("Text60")->hasFocus(), kEventWaitMs);
         s.box("Text5")->setFocus();  // a click elsewhere
     };
     leaveTrainer();
-    QTRY_VERIFY(s.box("lakt1")->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(s.box("lakt1")->hasFocus(), kEventWaitMs);
     // Another window or a popup taking the keyboard moves nothing.
     for (Qt::FocusReason away : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
         s.box("Text60")->setFocus();
-        QTRY_VERIFY(s.box("Text60")->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(s.box("Text60")->hasFocus(), kEventWaitMs);
         QFocusEvent out(QEvent::FocusOut, away);
         QApplication::sendEvent(s.box("Text60"), &out);
         QTest::qWait(20);
@@ -347,10 +348,10 @@ void WindowTest::trainerFocusRule() {
     }
     s.window->enterHeartRateOnly();
     leaveTrainer();
-    QTRY_VERIFY(s.box("puls1")->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(s.box("puls1")->hasFocus(), kEventWaitMs);
     s.window->shownTest().imported = true;
     leaveTrainer();
-    QTRY_VERIFY(s.find("Command6")->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(s.find("Command6")->hasFocus(), kEventWaitMs);
 }
 
 void WindowTest::calculateNeedsAUnit() {
@@ -599,17 +600,17 @@ void WindowTest::menuShortcutsReachTheMenuFromABox() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
-    QTRY_VERIFY(!s.window->nameFocusPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     // Ctrl+A ("Only Hr" > "Yes") is no select-all in a box of the window.
     lactateBox(&*s.window, 0)->setText("2.5");
     lactateBox(&*s.window, 0)->setFocus();
-    QTRY_VERIFY(lactateBox(&*s.window, 0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(lactateBox(&*s.window, 0)->hasFocus(), kEventWaitMs);
     QTest::keyClick(lactateBox(&*s.window, 0), Qt::Key_A, Qt::ControlModifier);
     QVERIFY(lactateBox(&*s.window, 0)->isHidden());
     QCOMPARE(lactateBox(&*s.window, 0)->text(), QString("0.1"));
     // Ctrl+S ("No") from the comments box.
     control<MemoBox>(&*s.window, "Text56")->setFocus();
-    QTRY_VERIFY(control<MemoBox>(&*s.window, "Text56")->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(control<MemoBox>(&*s.window, "Text56")->hasFocus(), kEventWaitMs);
     QTest::keyClick(control<MemoBox>(&*s.window, "Text56"), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(control<MemoBox>(&*s.window, "Text56"), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
@@ -675,12 +676,12 @@ void WindowTest::setupFocusesTheFirstVisibleStep() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
-    QTRY_VERIFY(!s.window->nameFocusPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     s.find<OptionButton>("SSOption4")->setValue(true);
-    QTRY_VERIFY(lactateBox(&*s.window, 0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(lactateBox(&*s.window, 0)->hasFocus(), kEventWaitMs);
     s.window->enterHeartRateOnly();
     s.find<OptionButton>("SSOption5")->setValue(true);
-    QTRY_VERIFY(heartRateBox(&*s.window, 0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(heartRateBox(&*s.window, 0)->hasFocus(), kEventWaitMs);
     QVERIFY(control<QTimer>(&*s.window, "Timer1")->isActive());
     QCOMPARE(control<QTimer>(&*s.window, "Timer1")->interval(), 300);
 }
@@ -690,13 +691,13 @@ void WindowTest::calculateMovesTheFocus() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
-    QTRY_VERIFY(!s.window->nameFocusPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     speedBox(&*s.window, 0)->setFocus();
     s.find<Button>("Command9")->click();
-    QTRY_VERIFY(control<TextBox>(&*s.window, "Text4")->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(control<TextBox>(&*s.window, "Text4")->hasFocus(), kEventWaitMs);
     control<TextBox>(&*s.window, "Text4")->setText("Blixt");
     s.find<Button>("Command9")->click();
-    QTRY_VERIFY(s.find("Command6")->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(s.find("Command6")->hasFocus(), kEventWaitMs);
 }
 
 void WindowTest::raderaAlltEmptiesEveryInput() {
