@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "update/curlglobal.h"
+#include "update/ftpreplies.h"
 #include "update/signature.h"
 #include "update/statelines.h"
 
@@ -22,47 +23,30 @@ constexpr size_t kMaxSignatureBytes = 4096;
 // callbacks: the first socket opened (host resolved, connecting), the
 // server's first reply line (connected), each command sent (requesting,
 // sent) and each reply (receiving, received). Command lines are never kept:
-// one of them carries the password.
+// one of them carries the password; every text is masked of it.
 struct Session {
     const EventSink& sink;
     const std::atomic<bool>& cancelled;
     const std::string& password;
     bool quiet = false;  // after the transfers: closing is reported as one step
-    bool socketOpened = false, connected = false, inReply = false;
-    std::string replyCode, replyText;  // the last complete reply
+    bool socketOpened = false;
+    bool reachedServer = false;  // the server's first line arrived
     FILE* file = nullptr;
     long long written = 0;
     bool tooLarge = false;
     std::string* memory = nullptr;
+    ReplyReader replies{[this](ReplyReader::Step step) {
+        emit(step == ReplyReader::Step::Connected   ? kConnected
+             : step == ReplyReader::Step::Receiving ? kReceivingResponse
+                                                    : kResponseReceived);
+    }};
 
-    std::string scrub(std::string text) const {
-        if (password.size() < 3) return text;
-        for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at))
-            text.replace(at, password.size(), std::string(password.size(), '*'));
-        return text;
-    }
-    void emit(int state, const std::string& code = {}, const std::string& text = {}) const {
-        sink(TransferEvent{state, scrub(code), scrub(text)});
-    }
-    void replyLine(std::string line) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        if (line.empty()) return;
-        if (!connected) {
-            connected = true;
-            emit(kConnected);
-        }
-        if (!inReply) {
-            inReply = true;
-            emit(kReceivingResponse);
-        }
-        const bool final = line.size() >= 3 && std::isdigit((unsigned char)line[0]) &&
-                           std::isdigit((unsigned char)line[1]) && std::isdigit((unsigned char)line[2]) &&
-                           (line.size() == 3 || line[3] == ' ');
-        if (!final) return;
-        replyCode = line.substr(0, 3);
-        replyText = line.size() > 4 ? line.substr(4) : std::string();
-        inReply = false;
-        emit(kResponseReceived);
+    Session(const EventSink& sink, const std::atomic<bool>& cancelled, const std::string& password)
+        : sink(sink), cancelled(cancelled), password(password) {}
+
+    void emit(int state, const std::string& code = {}, const std::string& text = {}) {
+        if (state == kConnected) reachedServer = true;
+        sink(TransferEvent{state, maskedPassword(code, password), maskedPassword(text, password)});
     }
 };
 
@@ -73,13 +57,7 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
         s->emit(kRequesting);
         s->emit(kRequestSent);
     } else if (type == CURLINFO_HEADER_IN) {
-        const std::string text(data, size);
-        size_t start = 0;
-        for (size_t nl = text.find('\n'); start < text.size(); nl = text.find('\n', start)) {
-            const size_t end = nl == std::string::npos ? text.size() : nl + 1;
-            s->replyLine(text.substr(start, end - start));
-            start = end;
-        }
+        s->replies.feed(std::string_view(data, size));
     }
     return 0;
 }
@@ -122,7 +100,8 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 TransferEvent failure(CURLcode rc, CURL* curl, const char* errorBuffer, const Session& s) {
     long reply = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-    if (reply >= 400 && std::to_string(reply) == s.replyCode) return {kError, s.replyCode, s.replyText};
+    if (reply >= 400 && std::to_string(reply) == s.replies.code())
+        return {kError, s.replies.code(), s.replies.text()};
     if (s.cancelled) return {kError, std::to_string(int(rc)), "Cancelled"};
     if (s.tooLarge) return {kError, std::to_string(int(rc)), "The file is larger than a program file can be"};
     return {kError, std::to_string(int(rc)), errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)};
@@ -167,7 +146,7 @@ std::optional<std::string> ftpUrl(const std::string& host, const std::string& re
 DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink, const std::atomic<bool>& cancelled,
                            const std::function<void(const DownloadResult&)>& beforeLastEvent) {
     ensureCurl();
-    Session s{sink, cancelled, request.password, false, false, false, false, {}, {}, nullptr, 0, false, nullptr};
+    Session s(sink, cancelled, request.password);
     DownloadResult result;
     auto finish = [&](const TransferEvent& last) {
         if (last.state != kCompleted) {
@@ -224,7 +203,7 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
     } else if (!closed) {
         last = {kError, "0", "The downloaded file cannot be written in the program folder"};
     } else {
-        last.responseText = s.replyCode + " " + s.replyText;
+        last.responseText = s.replies.code() + " " + s.replies.text();
         // The signature beside it, over the same connection.
         std::string signature;
         s.memory = &signature;
@@ -239,9 +218,9 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
             last = failure(rc, curl, error, s);
     }
     s.quiet = true;
-    if (s.connected) s.emit(kDisconnecting);
+    if (s.reachedServer) s.emit(kDisconnecting);
     curl_easy_cleanup(curl);
-    if (s.connected) s.emit(kDisconnected);
+    if (s.reachedServer) s.emit(kDisconnected);
     result.completed = last.state == kCompleted;
     return finish(last);
 }

@@ -19,6 +19,7 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/update/buildkey.cpp.in ${CMAKE_CURREN
 harvel_module(update QT LIBS CURL::libcurl PkgConfig::SODIUM SOURCES
   update/curlglobal.cpp
   update/statelines.cpp
+  update/ftpreplies.cpp
   update/marker.cpp
   update/signature.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/update/buildkey.cpp
@@ -28,7 +29,21 @@ harvel_module(update QT LIBS CURL::libcurl PkgConfig::SODIUM SOURCES
   update/updatecommand.cpp
 )
 
+# A rename program that trusts the key `key` (hex; empty: none). It checks
+# the signature itself, with the same code as Harvel, and links neither Qt
+# nor libcurl.
+function(harvel_rename_program target key)
+  set(HARVEL_UPDATE_SOURCE_DIR ${CMAKE_SOURCE_DIR}/main/update)
+  set(HARVEL_UPDATE_PUBLIC_KEY "${key}")
+  set(key_source ${CMAKE_CURRENT_BINARY_DIR}/${target}_buildkey.cpp)
+  configure_file(${HARVEL_UPDATE_SOURCE_DIR}/buildkey.cpp.in ${key_source} @ONLY)
+  add_executable(${target} ${HARVEL_UPDATE_SOURCE_DIR}/rename/rename.cpp ${HARVEL_UPDATE_SOURCE_DIR}/signature.cpp
+    ${key_source})
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/modules/update)
+  target_link_libraries(${target} PRIVATE PkgConfig::SODIUM)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # The rename program lives in the program folder beside Harvel.
-add_executable(rename update/rename/rename.cpp)
-set_target_properties(rename PROPERTIES AUTOMOC OFF)
+harvel_rename_program(rename "${HARVEL_UPDATE_PUBLIC_KEY}")
 install(TARGETS rename RUNTIME DESTINATION ${HARVEL_INSTALL_FOLDER})

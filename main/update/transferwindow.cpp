@@ -74,7 +74,13 @@ TransferWindow::TransferWindow(const QString& programFolder, const UpdateSetting
     resize(480, 420);
 }
 
-TransferWindow::~TransferWindow() { download_.cancel(); }
+TransferWindow::~TransferWindow() { abandon(); }
+
+void TransferWindow::abandon() {
+    download_.cancel();
+    busy_ = false;
+    QFile::remove(partPath());
+}
 
 QString TransferWindow::password() const { return txtPassword->text(); }
 QString TransferWindow::localFileName() const { return txtLocalFile->text(); }
@@ -84,6 +90,7 @@ void TransferWindow::load() {
     QDir folder(programFolder_);
     folder.remove(kNewProgramName);
     folder.remove(kNewProgramName + ".part");
+    folder.remove(kNewProgramName + ".sig");
     txtLocalFile->setText(kNewProgramName);
     txtRemoteFile->setText(remoteFile_);
     ftpDone_ = false;
@@ -142,10 +149,8 @@ void TransferWindow::appendLog(const QString& line) {
 }
 
 void TransferWindow::closeEvent(QCloseEvent* event) {
-    download_.cancel();
-    busy_ = false;
+    abandon();
     closed_ = true;
-    QFile::remove(partPath());
     event->accept();
     emit cancelled();
 }

@@ -8,6 +8,7 @@
 
 #include "servers.h"
 #include "update/ftpdownload.h"
+#include "update/ftpreplies.h"
 #include "update/marker.h"
 #include "update/signature.h"
 #include "update/statelines.h"
@@ -299,4 +300,45 @@ TEST(FtpDownloadRun, AnUnwritablePartFileIsAnErrorBeforeAnyConnection) {
     request.partPath = "/proc/HarvelX.part";
     const Transfer run = download(request);
     EXPECT_EQ(run.states(), (std::vector<int>{kResolvingHost, kError}));
+}
+
+// ------------------------------------------------------------ server replies
+
+TEST(PasswordMask, EveryOccurrenceIsMaskedWhateverThePasswordsLength) {
+    struct Case {
+        const char* password;
+        const char* text;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"q", "530 q is wrong for q", "530 * is wrong for *"},
+        {"q7", "331 q7q7 q", "331 **** q"},
+        {"abc", "230 abcabc", "230 ******"},
+        {"aa", "aaa", "**a"},
+        {"s3cr3t-s3cr3t-16", "530 user s3cr3t-s3cr3t-16 refused", "530 user **************** refused"},
+        {"", "230 Login successful.", "230 Login successful."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(maskedPassword(c.text, c.password), c.masked) << c.password;
+}
+
+TEST(ReplyReader, RepliesAreReadFromAnyPiecesAndMultiLineRepliesEndAtTheirLastLine) {
+    const std::string conversation = "220 Welcome\r\n230-Hello\r\n230-more\r\n230 Done\r\n257\r\n";
+    // Whole, and in pieces of every size.
+    for (std::size_t piece = 1; piece <= conversation.size(); ++piece) {
+        std::vector<ReplyReader::Step> steps;
+        std::vector<std::string> replies;
+        const ReplyReader* self = nullptr;
+        ReplyReader reader([&](ReplyReader::Step s) {
+            steps.push_back(s);
+            if (s == ReplyReader::Step::Received) replies.push_back(self->code() + "|" + self->text());
+        });
+        self = &reader;
+        for (std::size_t at = 0; at < conversation.size(); at += piece)
+            reader.feed(std::string_view(conversation).substr(at, piece));
+        using S = ReplyReader::Step;
+        EXPECT_EQ(steps, (std::vector<S>{S::Connected, S::Receiving, S::Received, S::Receiving, S::Received,
+                                         S::Receiving, S::Received}))
+            << piece;
+        EXPECT_EQ(replies, (std::vector<std::string>{"220|Welcome", "230|Done", "257|"})) << piece;
+    }
 }
