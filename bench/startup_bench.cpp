@@ -1,16 +1,15 @@
 // Start-up against a bare Qt main window, in the same run: process start to
 // the first paint of the window (what a user waits for) and peak memory, for
-// the Harvel main window and for a bare QMainWindow of the same size built by
-// this benchmark. Each round starts both as child processes, alternately.
-// For comparison also a bare window that shows one label (any window with
-// text loads the fonts). Also times Exit to the end of the process.
+// the Harvel main window and for a bare QMainWindow of the same size, built
+// as a program of its own that links Qt Widgets alone (bare_window, beside
+// this benchmark). Each round starts both as child processes, alternately.
+// For comparison also the bare window showing one label (any window with
+// text loads the fonts). Also times Exit to the end of the process, and
+// lists the shared objects each program maps at its first paint.
 //   startup_bench [rounds]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -22,8 +21,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <set>
 #include <vector>
 
+#include "firstpaint.h"
 #include "median.h"
 #include "window/mainwindow.h"
 #include "window/programstyle.h"
@@ -31,62 +32,13 @@
 
 extern char** environ;
 
+using startup::nowNs;
+using startup::Phases;
+using startup::processorNs;
+using startup::showAndWaitForPaint;
+using startup::writeStamps;
+
 namespace {
-
-long long nowNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-// Notes the first paint event of a window.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
-
-// Shows the window and returns when its first paint is on the screen.
-long long showAndWaitForPaint(QWidget& window) {
-    FirstPaint paint(&window);
-    window.show();
-    while (!paint.painted) QCoreApplication::processEvents();
-    return nowNs();
-}
-
-// Processor time of this process so far (user and system), ns.
-long long processorNs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ns = [](const timeval& t) { return t.tv_sec * 1000000000LL + t.tv_usec * 1000LL; };
-    return ns(usage.ru_utime) + ns(usage.ru_stime);
-}
-
-// Moments of a child's start-up, ns on the monotonic clock.
-struct Phases {
-    long long application = 0;  // QApplication made
-    long long built = 0;        // window constructed
-    long long loaded = 0;       // settings read (Harvel only; else = built)
-    long long painted = 0;      // first paint done
-    long long processor = 0;    // processor time used up to the first paint
-};
-
-void writeStamps(const char* stampFile, const Phases& phases, long long exitAt) {
-    FILE* f = std::fopen(stampFile, "w");
-    if (!f) std::exit(2);
-    std::fprintf(f, "%lld %lld %lld %lld %lld %lld\n", phases.painted, exitAt, phases.processor, phases.application,
-                 phases.built, phases.loaded);
-    std::fclose(f);
-}
 
 int harvelChild(int argc, char** argv, const char* folder, const char* stampFile) {
     Phases phases;
@@ -108,33 +60,26 @@ int harvelChild(int argc, char** argv, const char* folder, const char* stampFile
     return 0;
 }
 
-int bareChild(int argc, char** argv, const char* stampFile, bool withText) {
-    Phases phases;
-    QApplication app(argc, argv);
-    phases.application = nowNs();
-    QMainWindow window;
-    window.setWindowTitle("Harvel");
-    if (withText) window.setCentralWidget(new QLabel("Harvel"));
-    if (QScreen* screen = window.screen()) window.resize(screen->geometry().size());
-    phases.built = phases.loaded = nowNs();
-    phases.painted = showAndWaitForPaint(window);
-    phases.processor = processorNs();
-    writeStamps(stampFile, phases, nowNs());
-    return 0;
-}
-
 struct Round {
     double startMs = 0, exitMs = 0, peakMb = 0, processorMs = 0;
     // From process start to QApplication, then each phase's own length.
     double applicationMs = 0, buildMs = 0, loadMs = 0, paintMs = 0;
+    std::set<std::string> objects;  // the shared objects mapped at the first paint
 };
 
-Round runChild(const std::vector<std::string>& arguments, const std::string& stamps) {
+// The program file beside this benchmark named name, or this benchmark itself.
+std::string programBeside(const char* name) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) std::exit(1);
     self[n] = 0;
-    std::vector<char*> args{self};
+    std::string path(self);
+    if (!name) return path;
+    return path.substr(0, path.rfind('/') + 1) + name;
+}
+
+Round runChild(const std::string& program, const std::vector<std::string>& arguments, const std::string& stamps) {
+    std::vector<char*> args{const_cast<char*>(program.c_str())};
     for (const std::string& a : arguments) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     std::remove(stamps.c_str());
@@ -143,7 +88,7 @@ Round runChild(const std::vector<std::string>& arguments, const std::string& sta
     posix_spawn_file_actions_t quiet;  // the children's Qt notes are not wanted here
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&pid, self, &quiet, nullptr, args.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &quiet, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) std::exit(1);
     int status = 0;
@@ -153,16 +98,32 @@ Round runChild(const std::vector<std::string>& arguments, const std::string& sta
     long long exitAt = 0, processor = 0;
     Phases p;
     FILE* f = std::fopen(stamps.c_str(), "r");
-    if (!f || std::fscanf(f, "%lld %lld %lld %lld %lld %lld", &p.painted, &exitAt, &processor, &p.application,
+    if (!f || std::fscanf(f, "%lld %lld %lld %lld %lld %lld\n", &p.painted, &exitAt, &processor, &p.application,
                           &p.built, &p.loaded) != 6) {
-        std::fprintf(stderr, "child %s gave no stamps\n", arguments[1].c_str());
+        std::fprintf(stderr, "%s gave no stamps\n", program.c_str());
         std::exit(1);
     }
+    Round round{(p.painted - t0) / 1e6,    (t1 - exitAt) / 1e6,
+                usage.ru_maxrss / 1024.0,   processor / 1e6,
+                (p.application - t0) / 1e6, (p.built - p.application) / 1e6,
+                (p.loaded - p.built) / 1e6, (p.painted - p.loaded) / 1e6,
+                {}};
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string object(line);
+        if (!object.empty() && object.back() == '\n') object.pop_back();
+        if (!object.empty()) round.objects.insert(object);
+    }
     std::fclose(f);
-    return {(p.painted - t0) / 1e6,        (t1 - exitAt) / 1e6,
-            usage.ru_maxrss / 1024.0,       processor / 1e6,
-            (p.application - t0) / 1e6,     (p.built - p.application) / 1e6,
-            (p.loaded - p.built) / 1e6,     (p.painted - p.loaded) / 1e6};
+    return round;
+}
+
+// The file names of the shared objects in objects that others lacks.
+std::string objectsOnlyIn(const std::set<std::string>& objects, const std::set<std::string>& others) {
+    std::string names;
+    for (const std::string& object : objects)
+        if (!others.count(object)) names += (names.empty() ? "" : " ") + object.substr(object.rfind('/') + 1);
+    return names.empty() ? "none" : names;
 }
 
 }  // namespace
@@ -170,10 +131,6 @@ Round runChild(const std::vector<std::string>& arguments, const std::string& sta
 int main(int argc, char** argv) {
     if (argc >= 5 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "harvel")
         return harvelChild(argc, argv, argv[3], argv[4]);
-    if (argc >= 4 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "bare")
-        return bareChild(argc, argv, argv[3], false);
-    if (argc >= 4 && std::string(argv[1]) == "--child" && std::string(argv[2]) == "label")
-        return bareChild(argc, argv, argv[3], true);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
@@ -183,14 +140,15 @@ int main(int argc, char** argv) {
     const std::string stamps = folder + "/stamps";
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
+    const std::string self = programBeside(nullptr), bareWindow = programBeside("bare_window");
     std::vector<Round> harvelRounds, bareRounds;
     std::vector<double> start, bareStart, labelStart, exitTime, peak, barePeak, labelPeak, ratios, cpu, bareCpu;
     for (int r = 0; r < rounds; ++r) {
-        const Round bare = runChild({"--child", "bare", stamps}, stamps);
-        const Round label = runChild({"--child", "label", stamps}, stamps);
+        const Round bare = runChild(bareWindow, {stamps}, stamps);
+        const Round label = runChild(bareWindow, {stamps, "--label"}, stamps);
         labelStart.push_back(label.startMs);
         labelPeak.push_back(label.peakMb);
-        const Round harvel = runChild({"--child", "harvel", folder, stamps}, stamps);
+        const Round harvel = runChild(self, {"--child", "harvel", folder, stamps}, stamps);
         harvelRounds.push_back(harvel);
         bareRounds.push_back(bare);
         start.push_back(harvel.startMs);
@@ -225,6 +183,9 @@ int main(int argc, char** argv) {
                     "shown to first paint %.1f ms\n",
                     name, phase(*rounds, &Round::applicationMs), phase(*rounds, &Round::buildMs),
                     phase(*rounds, &Round::loadMs), phase(*rounds, &Round::paintMs));
+    std::printf("shared objects mapped at the first paint: Harvel %zu, bare QMainWindow %zu\n",
+                harvelRounds.back().objects.size(), bareRounds.back().objects.size());
+    std::printf("  only Harvel's: %s\n", objectsOnlyIn(harvelRounds.back().objects, bareRounds.back().objects).c_str());
     std::printf("Exit to process end: median %.1f ms (min %.1f)\n", median(exitTime),
                 *std::min_element(exitTime.begin(), exitTime.end()));
     return 0;

@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSignalSpy>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <cstdio>
@@ -28,9 +28,23 @@
 
 namespace {
 
+// Runs the event loop for about ms milliseconds.
+void pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 bool waitLoaded(QWebEngineView& view) {
-    QSignalSpy spy(&view, &QWebEngineView::loadFinished);
-    return spy.wait(60000);
+    QEventLoop loop;
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&] {
+        loaded = true;
+        loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return loaded;
 }
 
 // Runs a script and waits for its number.
@@ -41,13 +55,13 @@ double evaluate(QWebEnginePage& page, const QString& script) {
         value = v.toDouble();
         done = true;
     });
-    while (!done) QTest::qWait(1);
+    while (!done) pump(1);
     return value;
 }
 
 // Waits until the view has painted a frame after its load.
 void waitPainted(QWebEngineView& view) {
-    while (view.grab().toImage().pixel(view.width() / 2, view.height() / 2) == 0) QTest::qWait(1);
+    while (view.grab().toImage().pixel(view.width() / 2, view.height() / 2) == 0) pump(1);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ void MainWindow::toolButtonClicked(int kind) {
             callExternal(QStringLiteral("Terminate"), {});
             break;
         case ToolButtonKind::print:
-            showPrintPreview(*webMain_, this);
+            if (!showPrintPreview(*webMain_, this)) reportError(QLatin1String(kPrintFailed));
             break;
         case ToolButtonKind::copy:
             webMain_->triggerPageAction(QWebEnginePage::Copy);

@@ -1,6 +1,12 @@
 #include "ui/printwindow.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPageRanges>
+#include <QPdfDocument>
+#include <QSaveFile>
+#include <memory>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +31,12 @@ namespace {
 // Every wait of the print window is bounded: a page that never answers
 // leaves it with a failure, never hanging.
 constexpr int kWaitMs = 30000;
+
+// Writes bytes as the file path, whole or not at all.
+bool writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
 
 QString jsString(const QString& text) {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -81,52 +93,117 @@ bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
 
 bool PrintWindow::printTo(QPrinter& printer) { return printView(*browser_, printer); }
 
-bool printView(QWebEngineView& view, QPrinter& printer) {
-    bool result = false;
+std::optional<QByteArray> documentAsPdf(QWebEnginePage& page, const QPageLayout& layout, const QPageRanges& ranges) {
+    // The answer lands in a state the callback shares: when the wait gives
+    // up, a late answer fills a state nobody reads any more.
+    struct Answer {
+        std::optional<QByteArray> pdf;
+        QEventLoop* loop = nullptr;
+    };
+    auto answer = std::make_shared<Answer>();
     QEventLoop loop;
-    bool done = false;
-    QObject::connect(&view, &QWebEngineView::printFinished, &loop, [&](bool success) {
-        result = success;
-        done = true;
-        loop.quit();
-    });
-    view.print(&printer);
+    answer->loop = &loop;
+    page.printToPdf(
+        [answer](const QByteArray& pdf) {
+            answer->pdf = pdf;
+            if (answer->loop) answer->loop->quit();
+        },
+        layout, ranges);
     QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    if (!done) loop.exec();
-    return done && result;
+    if (!answer->pdf) loop.exec();
+    answer->loop = nullptr;
+    if (!answer->pdf || answer->pdf->isEmpty()) return std::nullopt;
+    return answer->pdf;
 }
 
-void showPrintPreview(QWebEngineView& view, QWidget* parent) {
-    // The screen's resolution is enough to look at, and quick to draw.
-    QPrinter printer(QPrinter::ScreenResolution);
+bool drawPdfPages(const QByteArray& pdf, QPrinter& printer) {
+    QByteArray bytes = pdf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() == QPdfDocument::Status::Loading) {
+        QEventLoop loop;
+        QObject::connect(&document, &QPdfDocument::statusChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1) return false;
+
+    // The engine's pages are whole sheets with the layout's margins inside.
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QRect sheet(QPoint(0, 0), printer.paperRect(QPrinter::DevicePixel).size().toSize());
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        // The engine leaves the sheet around its content transparent: the
+        // picture is the page on white paper, without an alpha channel.
+        const QImage rendered = document.render(page, sheet.size());
+        if (rendered.isNull()) {
+            painter.end();
+            return false;
+        }
+        QImage picture(rendered.size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).drawImage(0, 0, rendered);
+        painter.drawImage(sheet, picture);
+    }
+    return painter.end();
+}
+
+bool printView(QWebEngineView& view, QPrinter& printer) {
+    const std::optional<QByteArray> pdf = documentAsPdf(*view.page(), printer.pageLayout(), printer.pageRanges());
+    if (!pdf) return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writeWholeFile(printer.outputFileName(), *pdf);
+    return drawPdfPages(*pdf, printer);
+}
+
+bool showPrintPreview(QWebEngineView& view, QWidget* parent) {
+    QPrinter printer;
+    printer.setResolution(kPrintResolutionDpi);
+    // The document in the printer's layout, made again only when the
+    // dialog's page setup changes it.
+    std::optional<QByteArray> pdf = documentAsPdf(*view.page(), printer.pageLayout());
+    if (!pdf) return false;
+    QPageLayout laidOut = printer.pageLayout();
+    bool drawn = true;
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&view](QPrinter* target) { printView(view, *target); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        if (!target->pageLayout().isEquivalentTo(laidOut) || target->pageRanges() != QPageRanges()) {
+            pdf = documentAsPdf(*view.page(), target->pageLayout(), target->pageRanges());
+            laidOut = target->pageLayout();
+        }
+        if (!pdf || !drawPdfPages(*pdf, *target)) drawn = false;
+    });
     dialog.exec();
+    return drawn;
 }
 
 void PrintWindow::print() {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
+    printer.setResolution(kPrintResolutionDpi);
     if (!harvel::dialogs().printDialog(this, printer)) return;
-    printTo(printer);
+    if (!printTo(printer))
+        harvel::dialogs().message(this, QLatin1String(kPrintFailed), QGuiApplication::applicationDisplayName(),
+                                  harvel::Buttons::Ok);
 }
 
-void PrintWindow::preview() { showPrintPreview(*browser_, this); }
+void PrintWindow::preview() {
+    if (!showPrintPreview(*browser_, this))
+        harvel::dialogs().message(this, QLatin1String(kPrintFailed), QGuiApplication::applicationDisplayName(),
+                                  harvel::Buttons::Ok);
+}
 
 bool PrintWindow::printToPdf(const QString& path) {
-    bool result = false;
-    QEventLoop loop;
-    bool done = false;
-    connect(browser_, &QWebEngineView::pdfPrintingFinished, &loop, [&](const QString&, bool success) {
-        result = success;
-        done = true;
-        loop.quit();
-    });
-    browser_->printToPdf(path);
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    if (!done) loop.exec();
-    return done && result;
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    const std::optional<QByteArray> pdf = documentAsPdf(*browser_->page(), a4);
+    return pdf && writeWholeFile(path, *pdf);
 }
 
 void findPrintSections(QWebEnginePage& page, std::function<void(const QStringList& ids)> done) {

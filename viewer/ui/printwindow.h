@@ -1,9 +1,21 @@
 // The print window: one section of the shown page, wrapped in a document of
 // its own, shown in a browser with two buttons, "Print" (the printer dialog,
 // then the printer) and "Preview" (the print preview).
+//
+// Printing goes one way for every printer: the engine lays the document out
+// as a PDF of its own in the printer's page layout (text kept). A printer
+// whose output is a PDF file gets those bytes as they are; any other printer,
+// and the print preview, gets the PDF's pages drawn as pictures at
+// kPrintResolutionDpi. The engine never paints into a printer: this code
+// alone does, synchronously, so no printer can be destroyed while a job still
+// draws into it, and an engine that answers late finds nothing of ours left
+// to touch.
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QString>
 #include <QUrl>
 #include <QStringList>
@@ -29,13 +41,14 @@ public:
     // the engine gave up or nothing came within the bound of the wait).
     bool loadHtml(const QString& html, const QUrl& baseUrl);
 
-    // tbtnPrintClick: the printer dialog, then the document to that printer.
+    // tbtnPrintClick: the printer dialog, then the document to that printer;
+    // a print that fails or cannot finish says so in one message.
     void print();
     // tbtnPreviewClick: the print preview dialog over the document.
     void preview();
-    // The document as a PDF file; true on success.
+    // The document as a PDF file (A4 portrait, no margins); true on success.
     bool printToPdf(const QString& path);
-    // Prints the document to printer and waits until it is done.
+    // Prints the document to printer; true once every page is out.
     bool printTo(QPrinter& printer);
 
     QWebEngineView* browser() const { return browser_; }
@@ -47,11 +60,29 @@ private:
     QWebEngineView* browser_; // webPrint
 };
 
-// Prints what view shows to printer and waits until it is done (bounded);
-// true on success.
+// The resolution at which pages are drawn for a printer that is not a PDF
+// file: fine enough for text on paper, and an A4 page is 8.7 million pixels
+// (a quarter of 600 dpi's, a sixteenth of 1200 dpi's).
+inline constexpr int kPrintResolutionDpi = 300;
+
+// What the engine makes of the document page shows, laid out in layout over
+// ranges (empty: every page); nothing when the engine fails or does not
+// answer within its bound. Waits with the event loop running.
+std::optional<QByteArray> documentAsPdf(QWebEnginePage& page, const QPageLayout& layout, const QPageRanges& ranges = {});
+// Draws the pages of pdf onto printer, each as a picture at the printer's
+// resolution over the whole sheet; false when pdf is no PDF or the printer
+// cannot start, take a page or finish.
+bool drawPdfPages(const QByteArray& pdf, QPrinter& printer);
+// Prints what view shows to printer: a PDF file printer gets the engine's PDF
+// in its page layout, any other printer the pages drawn by drawPdfPages.
+// Returns once the job is done or has failed; true on success.
 bool printView(QWebEngineView& view, QPrinter& printer);
-// The print preview dialog over what view shows.
-void showPrintPreview(QWebEngineView& view, QWidget* parent);
+// The print preview dialog over what view shows, drawn at
+// kPrintResolutionDpi; false (and no dialog) when the engine cannot make the
+// document's pages, or when a page the dialog asked for could not be drawn.
+bool showPrintPreview(QWebEngineView& view, QWidget* parent);
+// The one message of a print that failed or could not finish.
+inline constexpr char kPrintFailed[] = "The page could not be printed.";
 
 // Asks the page for its printable sections (div ids ending in "PAGE", any
 // case), in document order; done gets them when the page answers.

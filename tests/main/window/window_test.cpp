@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QtTest>
 #include <memory>
+#include <signal.h>
 
 #include "chart/chartbox.h"
 #include "support/started.h"
@@ -44,6 +45,7 @@ private slots:
     void delayPumpsEvents();
     void helpWithoutViewerDoesNothing();
     void helpStartsTheViewerFromTheProgramFolder();
+    void helpStartsTheViewerOfAnInstalledProgram();
     void menuShortcutsReachTheMenuFromABox();
     void folderListShowsTheStoredFolder();
     void exitWritesTheWholeFile();
@@ -549,6 +551,47 @@ void WindowTest::helpStartsTheViewerFromTheProgramFolder() {
     QCOMPARE(QFileInfo(lines.value(0)).canonicalFilePath(), QFileInfo(s.folder.path()).canonicalFilePath());
     QCOMPARE(lines.value(1), QString("[]"));
     QVERIFY(s.dialogs.shown.empty());
+}
+
+// The processes that run the program file `program`.
+static QList<qint64> processesRunning(const QString& program) {
+    QList<qint64> found;
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).canonicalFilePath() == wanted)
+            found << id;
+    }
+    return found;
+}
+
+// `cmake --install` puts the viewer beside Harvel, and Help in the installed
+// program folder starts it.
+void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
+    QTemporaryDir prefix;
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(HARVEL_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(HARVEL_BUILD_DIR), QStringLiteral("--prefix"), prefix.path()});
+    QVERIFY(install.waitForFinished(300000));
+    QVERIFY2(install.exitCode() == 0, install.readAll().constData());
+    const QDir folder(prefix.filePath(QStringLiteral("harvel")));
+    for (const char* name : {"Harvel", "Tutorel", "rename", "def4.txt", "Harvel_Logo.bmp"})
+        QVERIFY2(folder.exists(QLatin1String(name)), name);
+    const QString viewer = folder.filePath(QStringLiteral("Tutorel"));
+    QVERIFY(QFileInfo(viewer).isExecutable());
+
+    FakeDialogs dialogs;
+    MainWindow window(folder.path());
+    window.setProgramEnd([] {});
+    QVERIFY(window.load());
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    action(&window, "Help")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!processesRunning(viewer).isEmpty(), 60000);
+    for (qint64 id : processesRunning(viewer)) ::kill(static_cast<pid_t>(id), SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(processesRunning(viewer).isEmpty(), 60000);
+    QVERIFY(dialogs.shown.empty());
 }
 
 void WindowTest::menuShortcutsReachTheMenuFromABox() {

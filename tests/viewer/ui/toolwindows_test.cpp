@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPrintPreviewDialog>
@@ -37,6 +38,19 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 
+// The size of a PDF's first page in points, as pdfinfo reads it.
+QSizeF pdfPageSize(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(kWaitMs)) return {};
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Page size:"))) {
+            const QStringList words = line.mid(10).simplified().split(u' ');
+            if (words.size() >= 3) return QSizeF(words[0].toDouble(), words[2].toDouble());
+        }
+    return {};
+}
+
 int pdfPages(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
@@ -53,6 +67,7 @@ public:
     bool printDialog(QWidget*, QPrinter& printer) override {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
+        if (printChoice) printChoice(printer);
         return true;
     }
 };
@@ -159,13 +174,6 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("The first chapter")), qPrintable(text));
 
-        // The Print button: the printer the dialog chose gets the page (the
-        // engine draws it as a picture, so only its page is checked).
-        PdfPrinterDialogs dialogs;
-        dialogs.file = dir.filePath(QStringLiteral("printer.pdf"));
-        window.findChild<QAction*>("tbtnPrint")->trigger();
-        QCOMPARE(pdfPages(dialogs.file), 1);
-
         // Preview: the preview dialog opens over the document and closes.
         bool previewShown = false;
         QTimer poll;
@@ -177,8 +185,69 @@ private slots:
                 }
         });
         poll.start(50);
+        harvel::test::FakeDialogs quiet;
         window.findChild<QAction*>("tbtnPreview")->trigger();
         QVERIFY(previewShown);
+        QVERIFY(quiet.shown.empty());
+    }
+
+    // The Print button on the printer the dialog chose: a PDF file gets the
+    // engine's own PDF, text kept, in the printer's page layout; a printer
+    // that cannot take the page gives one message.
+    void printButtonPrintsToThePrinterChosen_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("a PDF file") << QStringLiteral("printer.pdf") << true;
+        QTest::newRow("a PDF file that cannot be written") << QStringLiteral("missing/folder/printer.pdf") << false;
+    }
+    void printButtonPrintsToThePrinterChosen() {
+        QFETCH(QString, file);
+        QFETCH(bool, printed);
+        QTemporaryDir dir;
+        PrintWindow window(nullptr);
+        QVERIFY(window.loadHtml(printDocumentFor(QStringLiteral("<p>The first chapter</p>")),
+                                QUrl(QStringLiteral("about:blank"))));
+        PdfPrinterDialogs dialogs;
+        dialogs.file = dir.filePath(file);
+        dialogs.printChoice = [](QPrinter& printer) {
+            printer.setPageOrientation(QPageLayout::Landscape);
+        };
+        window.findChild<QAction*>("tbtnPrint")->trigger();
+        if (!printed) {
+            QCOMPARE(dialogs.texts(), QStringList{QString::fromLatin1(kPrintFailed)});
+            QVERIFY(!QFile::exists(dialogs.file));
+            return;
+        }
+        QVERIFY(dialogs.shown.empty());
+        QCOMPARE(pdfPages(dialogs.file), 1);
+        const QString text = pdfText(dialogs.file);
+        QVERIFY2(text.contains(QStringLiteral("The first chapter")), qPrintable(text));
+        QVERIFY(pdfPageSize(dialogs.file).width() > pdfPageSize(dialogs.file).height());
+    }
+
+    // Any other printer gets the pages as pictures at the print resolution;
+    // bytes that are no PDF print nothing.
+    void pagesAreDrawnAsPicturesForOtherPrinters() {
+        PrintWindow window(nullptr);
+        QVERIFY(window.loadHtml(printDocumentFor(QStringLiteral("<p>The first chapter</p>")),
+                                QUrl(QStringLiteral("about:blank"))));
+        QPrinter printer;
+        printer.setResolution(kPrintResolutionDpi);
+        const auto pdf = documentAsPdf(*window.browser()->page(), printer.pageLayout());
+        QVERIFY(pdf && pdf->startsWith("%PDF"));
+
+        QTemporaryDir dir;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("pictures.pdf")));
+        QVERIFY(drawPdfPages(*pdf, printer));
+        QCOMPARE(pdfPages(printer.outputFileName()), 1);
+        QCOMPARE(pdfText(printer.outputFileName()).trimmed(), QString());
+
+        QPrinter other;
+        other.setOutputFormat(QPrinter::PdfFormat);
+        other.setOutputFileName(dir.filePath(QStringLiteral("nothing.pdf")));
+        QVERIFY(!drawPdfPages(QByteArray("not a PDF"), other));
+        QVERIFY(!QFile::exists(other.outputFileName()));
     }
 
     void unclosedSectionMarkStillPrints() {
