@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "update/transferlibrary.h"
 #include "update/statelines.h"
 
 namespace harvel::update {
@@ -35,7 +36,10 @@ bool isPlainFileName(const QString& name) {
 
 TransferWindow::TransferWindow(const QString& programFolder, const UpdateSettings& settings, const QString& password,
                                QWidget* parent)
-    : QWidget(parent, Qt::Window), programFolder_(programFolder), remoteFile_(settings.remoteFile) {
+    : QWidget(parent, Qt::Window),
+      programFolder_(programFolder),
+      remoteFile_(settings.remoteFile),
+      download_(transferFunctions() ? transferFunctions()->runDownload : nullptr) {
     setObjectName("Form1");
     setWindowTitle("Ftp transfer");
     auto* grid = new QGridLayout(this);

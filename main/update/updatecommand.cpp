@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "update/transferlibrary.h"
 #include "update/transferwindow.h"
 #include "update/updatesettings.h"
 
@@ -67,10 +68,17 @@ void UpdateCommand::run() {
         say(settingsMissingText(settingsPath));
         return;
     }
+    // libcurl and libsodium come with the transfer library, loaded now.
+    const TransferFunctions* transfer = transferFunctions();
+    if (!transfer) {
+        say(QString::fromLatin1(kNoTransferLibraryText) + ".");
+        return;
+    }
     setRunning(true);
     markerCancelled_ = false;
-    markerThread_ = std::thread([this, url = settings.markerUrl().toStdString(), limits = markerLimits, settings] {
-        const MarkerResult marker = checkMarker(url, limits, &markerCancelled_);
+    markerThread_ = std::thread([this, transfer, url = settings.markerUrl().toStdString(), limits = markerLimits,
+                                 settings] {
+        const MarkerResult marker = transfer->checkMarker(url, limits, &markerCancelled_);
         QMetaObject::invokeMethod(this, [this, marker, settings] { markerChecked(marker, settings); },
                                   Qt::QueuedConnection);
     });
@@ -140,7 +148,8 @@ void UpdateCommand::transferCompleted() {
     const QString part = window_->partPath();
     const QString local = QDir(programFolder_).filePath(window_->localFileName());
     const DownloadResult result = window_->result();
-    const Verdict verdict = verifyFile(QFile::encodeName(part).toStdString(), result.signature, trustedKey);
+    const Verdict verdict =
+        transferFunctions()->verifyFile(QFile::encodeName(part).toStdString(), result.signature, trustedKey);
     if (verdict != Verdict::Verified) {
         QFile::remove(part);
         finish();

@@ -12,6 +12,7 @@
 #include "update/marker.h"
 #include "update/signature.h"
 #include "update/statelines.h"
+#include "update/transferlibrary.h"
 
 using namespace harvel::update;
 using harvel::test::closedPort;
@@ -342,3 +343,23 @@ TEST(ReplyReader, RepliesAreReadFromAnyPiecesAndMultiLineRepliesEndAtTheirLastLi
         EXPECT_EQ(replies, (std::vector<std::string>{"220|Welcome", "230|Done", "257|"})) << piece;
     }
 }
+
+// The transfer library: only a library of this build at the given path
+// gives its functions, and those work as the ones linked here do.
+TEST(TransferLibrary, OnlyThisBuildsLibraryAtThePathGivesItsFunctions) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    EXPECT_EQ(loadTransferLibrary(folder + kTransferLibraryName), nullptr);  // no such file
+    writeFile(dir.filePath(kTransferLibraryName), "not a shared object");
+    EXPECT_EQ(loadTransferLibrary(folder + kTransferLibraryName), nullptr);
+    EXPECT_EQ(loadTransferLibrary(kTransferLibraryName), nullptr);  // never searched for
+
+    const TransferFunctions* functions = loadTransferLibrary(HARVEL_TRANSFER_LIBRARY);
+    ASSERT_NE(functions, nullptr);
+    EXPECT_EQ(functions->interfaceVersion, kTransferInterfaceVersion);
+    EXPECT_EQ(functions->verifyFile(HARVEL_TRANSFER_LIBRARY, std::string(64, 'x'), std::nullopt), Verdict::NoKey);
+    EXPECT_EQ(functions->checkMarker("ftp://127.0.0.1/Update.txt", {}, nullptr).status, MarkerStatus::NotAvailable);
+    // The program loads it from its own folder.
+    EXPECT_NE(transferFunctions(), nullptr);
+}
+
