@@ -4,4 +4,5 @@ harvel_module(core SOURCES
   core/settings.cpp
   core/bitmap.cpp
   core/readablefile.cpp
+  core/replacefile.cpp
 )

@@ -1,132 +1,11 @@
 #include "update/ftpdownload.h"
 
-#include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cstdio>
 
-#include "update/curlglobal.h"
-#include "update/signature.h"
 #include "update/statelines.h"
 
 namespace harvel::update {
 namespace {
-
-// A detached signature is 64 bytes; anything much longer is not one.
-constexpr size_t kMaxSignatureBytes = 4096;
-
-// What the callbacks of one download share. The states come from libcurl's
-// callbacks: the first socket opened (host resolved, connecting), the
-// server's first reply line (connected), each command sent (requesting,
-// sent) and each reply (receiving, received). Command lines are never kept:
-// one of them carries the password.
-struct Session {
-    const EventSink& sink;
-    const std::atomic<bool>& cancelled;
-    const std::string& password;
-    bool quiet = false;  // after the transfers: closing is reported as one step
-    bool socketOpened = false, connected = false, inReply = false;
-    std::string replyCode, replyText;  // the last complete reply
-    FILE* file = nullptr;
-    long long written = 0;
-    bool tooLarge = false;
-    std::string* memory = nullptr;
-
-    std::string scrub(std::string text) const {
-        if (password.size() < 3) return text;
-        for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at))
-            text.replace(at, password.size(), std::string(password.size(), '*'));
-        return text;
-    }
-    void emit(int state, const std::string& code = {}, const std::string& text = {}) const {
-        sink(TransferEvent{state, scrub(code), scrub(text)});
-    }
-    void replyLine(std::string line) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        if (line.empty()) return;
-        if (!connected) {
-            connected = true;
-            emit(kConnected);
-        }
-        if (!inReply) {
-            inReply = true;
-            emit(kReceivingResponse);
-        }
-        const bool final = line.size() >= 3 && std::isdigit((unsigned char)line[0]) &&
-                           std::isdigit((unsigned char)line[1]) && std::isdigit((unsigned char)line[2]) &&
-                           (line.size() == 3 || line[3] == ' ');
-        if (!final) return;
-        replyCode = line.substr(0, 3);
-        replyText = line.size() > 4 ? line.substr(4) : std::string();
-        inReply = false;
-        emit(kResponseReceived);
-    }
-};
-
-int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-    auto* s = static_cast<Session*>(user);
-    if (s->quiet) return 0;
-    if (type == CURLINFO_HEADER_OUT) {
-        s->emit(kRequesting);
-        s->emit(kRequestSent);
-    } else if (type == CURLINFO_HEADER_IN) {
-        const std::string text(data, size);
-        size_t start = 0;
-        for (size_t nl = text.find('\n'); start < text.size(); nl = text.find('\n', start)) {
-            const size_t end = nl == std::string::npos ? text.size() : nl + 1;
-            s->replyLine(text.substr(start, end - start));
-            start = end;
-        }
-    }
-    return 0;
-}
-
-curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
-    auto* s = static_cast<Session*>(user);
-    if (!s->socketOpened && !s->quiet) {
-        s->socketOpened = true;
-        s->emit(kHostResolved);
-        s->emit(kConnecting);
-    }
-    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-}
-
-size_t onFileData(char* data, size_t size, size_t count, void* user) {
-    auto* s = static_cast<Session*>(user);
-    const size_t bytes = size * count;
-    s->written += (long long)bytes;
-    if (s->written > kMaxProgramBytes) {
-        s->tooLarge = true;
-        return 0;
-    }
-    return std::fwrite(data, 1, bytes, s->file);
-}
-
-size_t onSignatureData(char* data, size_t size, size_t count, void* user) {
-    auto* s = static_cast<Session*>(user);
-    const size_t bytes = size * count;
-    if (s->memory->size() + bytes > kMaxSignatureBytes) return 0;
-    s->memory->append(data, bytes);
-    return bytes;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Session*>(user)->cancelled ? 1 : 0;
-}
-
-// The error line's code and text: the server's refusal when it refused,
-// else libcurl's reason.
-TransferEvent failure(CURLcode rc, CURL* curl, const char* errorBuffer, const Session& s) {
-    long reply = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-    if (reply >= 400 && std::to_string(reply) == s.replyCode) return {kError, s.replyCode, s.replyText};
-    if (s.cancelled) return {kError, std::to_string(int(rc)), "Cancelled"};
-    if (s.tooLarge) return {kError, std::to_string(int(rc)), "The file is larger than a program file can be"};
-    return {kError, std::to_string(int(rc)), errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)};
-}
 
 bool isUnreserved(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
@@ -164,97 +43,19 @@ std::optional<std::string> ftpUrl(const std::string& host, const std::string& re
     return "ftp://" + authority + path;
 }
 
-DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink, const std::atomic<bool>& cancelled,
-                           const std::function<void(const DownloadResult&)>& beforeLastEvent) {
-    ensureCurl();
-    Session s{sink, cancelled, request.password, false, false, false, false, {}, {}, nullptr, 0, false, nullptr};
-    DownloadResult result;
-    auto finish = [&](const TransferEvent& last) {
-        if (last.state != kCompleted) {
-            std::remove(request.partPath.c_str());
-            result = {};
-        }
-        if (beforeLastEvent) beforeLastEvent(result);
-        s.emit(last.state, last.responseCode, last.responseText);
-        return result;
-    };
-
-    s.emit(kResolvingHost);
-    const int fd = ::open(request.partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    s.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!s.file) {
-        if (fd >= 0) ::close(fd);
-        return finish({kError, "0", "The downloaded file cannot be written in the program folder"});
-    }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        std::fclose(s.file);
-        return finish({kError, "0", "libcurl could not start"});
-    }
-    char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_USERNAME, request.user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.limits.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.limits.stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.limits.stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxProgramBytes));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);  // the debug callback sees the protocol lines
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &s);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &s);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &s);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onFileData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &s);
-
-    CURLcode rc = curl_easy_perform(curl);
-    const bool closed = std::fclose(s.file) == 0;
-    s.file = nullptr;
-    TransferEvent last{kCompleted, {}, {}};
-    if (rc != CURLE_OK) {
-        last = failure(rc, curl, error, s);
-    } else if (!closed) {
-        last = {kError, "0", "The downloaded file cannot be written in the program folder"};
-    } else {
-        last.responseText = s.replyCode + " " + s.replyText;
-        // The signature beside it, over the same connection.
-        std::string signature;
-        s.memory = &signature;
-        const std::string signatureUrl = request.url + ".sig";
-        error[0] = 0;
-        curl_easy_setopt(curl, CURLOPT_URL, signatureUrl.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onSignatureData);
-        rc = curl_easy_perform(curl);
-        if (rc == CURLE_OK)
-            result.signature = signature;
-        else if (rc != CURLE_REMOTE_FILE_NOT_FOUND)
-            last = failure(rc, curl, error, s);
-    }
-    s.quiet = true;
-    if (s.connected) s.emit(kDisconnecting);
-    curl_easy_cleanup(curl);
-    if (s.connected) s.emit(kDisconnected);
-    result.completed = last.state == kCompleted;
-    return finish(last);
-}
-
 FtpDownload::~FtpDownload() { cancel(); }
 
 bool FtpDownload::start(DownloadRequest request, EventSink sink) {
     if (running_) return false;
+    if (!run_) {
+        sink(TransferEvent{kError, "0", kNoTransferLibraryText});
+        return false;
+    }
     join();
     cancelled_ = false;
     running_ = true;
     worker_ = std::thread([this, request = std::move(request), sink = std::move(sink)] {
-        runDownload(request, sink, cancelled_, [this](const DownloadResult& r) {
+        run_(request, sink, cancelled_, [this](const DownloadResult& r) {
             std::lock_guard lock(mutex_);
             result_ = r;
             running_ = false;

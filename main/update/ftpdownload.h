@@ -50,6 +50,10 @@ struct DownloadResult {
 
 using EventSink = std::function<void(const TransferEvent&)>;
 
+// The error text of a download that has no transfer library to run it.
+inline constexpr char kNoTransferLibraryText[] =
+    "The update's transfer library (libharvel_transfer.so) is missing from the program folder";
+
 // Runs a download on the calling thread, reporting every state change to
 // `sink` in order; the last event is 11 or 12, and `beforeLastEvent` (when
 // given) receives the result just before it. `cancelled` becoming true ends
@@ -64,15 +68,22 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
 // other characters, or an empty path.
 std::optional<std::string> ftpUrl(const std::string& host, const std::string& remotePath);
 
-// A download on a worker thread of its own. Events arrive on that thread.
+// What runs one download: runDownload, or the same function of the
+// transfer library (transferlibrary.h).
+using DownloadRunner = DownloadResult (*)(const DownloadRequest&, const EventSink&, const std::atomic<bool>&,
+                                          const std::function<void(const DownloadResult&)>&);
+
+// A download on a worker thread of its own, run by the runner it was made
+// with. Events arrive on that thread.
 class FtpDownload {
 public:
-    FtpDownload() = default;
+    explicit FtpDownload(DownloadRunner run) : run_(run) {}
     FtpDownload(const FtpDownload&) = delete;
     FtpDownload& operator=(const FtpDownload&) = delete;
     ~FtpDownload();  // cancels and waits
 
-    // Starts a download; false when one is still running.
+    // Starts a download; false when one is still running. Without a runner
+    // nothing starts: `sink` gets the error state at once, on this thread.
     bool start(DownloadRequest request, EventSink sink);
     // Ends a running download and waits for its worker.
     void cancel();
@@ -82,6 +93,7 @@ public:
 
 private:
     void join();
+    DownloadRunner run_;
     std::thread worker_;
     std::atomic<bool> cancelled_{false}, running_{false};
     mutable std::mutex mutex_;

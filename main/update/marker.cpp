@@ -13,7 +13,13 @@ constexpr size_t kMarkerBytesRead = 64 * 1024;
 struct Body {
     size_t received = 0;
     bool enough = false;
+    const std::atomic<bool>* cancelled = nullptr;
 };
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* body = static_cast<Body*>(user);
+    return body->cancelled && *body->cancelled ? 1 : 0;
+}
 
 size_t discard(char*, size_t size, size_t count, void* user) {
     auto* body = static_cast<Body*>(user);
@@ -27,11 +33,18 @@ size_t discard(char*, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-MarkerResult checkMarker(const std::string& url, const MarkerLimits& limits) {
+MarkerStatus markerStatus(int curlCode, long httpStatus, bool stoppedWithEnough) {
+    if (curlCode == CURLE_OK || (curlCode == CURLE_WRITE_ERROR && stoppedWithEnough))
+        return httpStatus >= 200 && httpStatus < 300 ? MarkerStatus::Available : MarkerStatus::NotAvailable;
+    return curlCode == CURLE_OPERATION_TIMEDOUT ? MarkerStatus::TimedOut : MarkerStatus::NotAvailable;
+}
+
+MarkerResult checkMarker(const std::string& url, const MarkerLimits& limits, const std::atomic<bool>* cancelled) {
     ensureCurl();
     CURL* curl = curl_easy_init();
     if (!curl) return {MarkerStatus::NotAvailable, "libcurl could not start"};
     Body body;
+    body.cancelled = cancelled;
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -45,18 +58,18 @@ MarkerResult checkMarker(const std::string& url, const MarkerLimits& limits) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &body);
     const CURLcode rc = curl_easy_perform(curl);
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     curl_easy_cleanup(curl);
 
-    if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && body.enough)) {
-        if (code >= 200 && code < 300) return {MarkerStatus::Available, {}};
-        return {MarkerStatus::NotAvailable, "answer " + std::to_string(code)};
-    }
-    const std::string reason = error[0] ? error : curl_easy_strerror(rc);
-    if (rc == CURLE_OPERATION_TIMEDOUT) return {MarkerStatus::TimedOut, reason};
-    return {MarkerStatus::NotAvailable, reason};
+    const MarkerStatus status = markerStatus(rc, code, body.enough);
+    if (status == MarkerStatus::Available) return {status, {}};
+    if (rc == CURLE_OK || rc == CURLE_WRITE_ERROR) return {status, "answer " + std::to_string(code)};
+    return {status, error[0] ? error : curl_easy_strerror(rc)};
 }
 
 }  // namespace harvel::update

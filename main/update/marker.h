@@ -1,6 +1,7 @@
 // The update check: is the marker file "Update.txt" on the update web root?
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace harvel::update {
@@ -22,8 +23,15 @@ struct MarkerLimits {
 };
 
 // Fetches `url` over http or https only, following at most five redirects
-// (each again http or https). Blocks for at most `limits.totalMs`. The body
-// is discarded; a marker of any size or content counts as present.
-MarkerResult checkMarker(const std::string& url, const MarkerLimits& limits = {});
+// (each again http or https). Blocks for at most `limits.totalMs`, or until
+// `cancelled` (when given) becomes true, which counts as not available. The
+// body is discarded; a marker of any size or content counts as present.
+MarkerResult checkMarker(const std::string& url, const MarkerLimits& limits = {},
+                         const std::atomic<bool>* cancelled = nullptr);
+
+// The verdict on a finished fetch of the marker: libcurl's result code, the
+// HTTP status, and whether the fetch was stopped because enough of the body
+// had arrived.
+MarkerStatus markerStatus(int curlCode, long httpStatus, bool stoppedWithEnough);
 
 }  // namespace harvel::update

@@ -1,11 +1,5 @@
 #include "update/signature.h"
 
-#include <sodium.h>
-
-#include <cstdio>
-#include <memory>
-#include <vector>
-
 namespace harvel::update {
 namespace {
 
@@ -14,18 +8,6 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-bool readWhole(const std::string& path, std::vector<unsigned char>& out) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) return false;
-    unsigned char chunk[65536];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
-        if ((long long)(out.size() + n) > kMaxProgramBytes) return false;
-        out.insert(out.end(), chunk, chunk + n);
-    }
-    return !std::ferror(f.get());
 }
 
 }  // namespace
@@ -39,19 +21,6 @@ std::optional<PublicKey> parsePublicKey(std::string_view hex) {
         key[i] = static_cast<unsigned char>(high * 16 + low);
     }
     return key;
-}
-
-Verdict verifyFile(const std::string& path, const std::optional<std::string>& signature,
-                   const std::optional<PublicKey>& key) {
-    if (!key) return Verdict::NoKey;
-    if (!signature) return Verdict::NoSignature;
-    if (signature->size() != crypto_sign_BYTES) return Verdict::BadSignature;
-    if (sodium_init() < 0) return Verdict::Unreadable;
-    std::vector<unsigned char> bytes;
-    if (!readWhole(path, bytes)) return Verdict::Unreadable;
-    const auto* sig = reinterpret_cast<const unsigned char*>(signature->data());
-    return crypto_sign_verify_detached(sig, bytes.data(), bytes.size(), key->data()) == 0 ? Verdict::Verified
-                                                                                          : Verdict::BadSignature;
 }
 
 std::string verdictMessage(Verdict verdict) {

@@ -36,6 +36,8 @@ constexpr long long kMaxProgramBytes = 512LL * 1024 * 1024;
 // nothing on disk.
 Verdict verifyFile(const std::string& path, const std::optional<std::string>& signature,
                    const std::optional<PublicKey>& key);
+// The same for a file already open for reading (`fd`), read from its start.
+Verdict verifyOpenFile(int fd, const std::optional<std::string>& signature, const std::optional<PublicKey>& key);
 
 // What the user is told when an update is refused for `verdict`.
 std::string verdictMessage(Verdict verdict);

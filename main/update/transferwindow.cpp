@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "update/transferlibrary.h"
 #include "update/statelines.h"
 
 namespace harvel::update {
@@ -35,7 +36,10 @@ bool isPlainFileName(const QString& name) {
 
 TransferWindow::TransferWindow(const QString& programFolder, const UpdateSettings& settings, const QString& password,
                                QWidget* parent)
-    : QWidget(parent, Qt::Window), programFolder_(programFolder), remoteFile_(settings.remoteFile) {
+    : QWidget(parent, Qt::Window),
+      programFolder_(programFolder),
+      remoteFile_(settings.remoteFile),
+      download_(transferFunctions() ? transferFunctions()->runDownload : nullptr) {
     setObjectName("Form1");
     setWindowTitle("Ftp transfer");
     auto* grid = new QGridLayout(this);
@@ -74,7 +78,13 @@ TransferWindow::TransferWindow(const QString& programFolder, const UpdateSetting
     resize(480, 420);
 }
 
-TransferWindow::~TransferWindow() { download_.cancel(); }
+TransferWindow::~TransferWindow() { abandon(); }
+
+void TransferWindow::abandon() {
+    download_.cancel();
+    busy_ = false;
+    QFile::remove(partPath());
+}
 
 QString TransferWindow::password() const { return txtPassword->text(); }
 QString TransferWindow::localFileName() const { return txtLocalFile->text(); }
@@ -84,6 +94,7 @@ void TransferWindow::load() {
     QDir folder(programFolder_);
     folder.remove(kNewProgramName);
     folder.remove(kNewProgramName + ".part");
+    folder.remove(kNewProgramName + ".sig");
     txtLocalFile->setText(kNewProgramName);
     txtRemoteFile->setText(remoteFile_);
     ftpDone_ = false;
@@ -142,10 +153,8 @@ void TransferWindow::appendLog(const QString& line) {
 }
 
 void TransferWindow::closeEvent(QCloseEvent* event) {
-    download_.cancel();
-    busy_ = false;
+    abandon();
     closed_ = true;
-    QFile::remove(partPath());
     event->accept();
     emit cancelled();
 }

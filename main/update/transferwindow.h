@@ -24,7 +24,7 @@ public:
     // `password` is what was typed in an earlier window of this run, or empty.
     TransferWindow(const QString& programFolder, const UpdateSettings& settings, const QString& password,
                    QWidget* parent = nullptr);
-    ~TransferWindow() override;  // ends a running transfer first
+    ~TransferWindow() override;  // abandons a running transfer
 
     // The Load handler: removes an earlier download, fills the boxes and
     // starts the download when a password is known (else asks for it).
@@ -35,6 +35,8 @@ public:
     // or 12 ends the transfer and enables the window again.
     void stateChanged(const TransferEvent& event);
     void appendLog(const QString& line);
+    // Ends a running transfer and removes what it had written.
+    void abandon();
 
     bool ftpDone() const { return ftpDone_; }
     bool transferring() const { return download_.running() || busy_; }

@@ -5,16 +5,36 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "update/transferlibrary.h"
 #include "update/transferwindow.h"
 #include "update/updatesettings.h"
 
 namespace harvel::update {
+namespace {
+
+// Writes the signature's bytes to `path` (a new file of this user only).
+bool writeSignature(const QString& path, const std::string& bytes) {
+    QFile::remove(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0644);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    return ::close(fd) == 0 && written;
+}
+
+}  // namespace
 
 UpdateCommand::UpdateCommand(QWidget* window, const QString& programFolder)
     : QObject(window), settingsPath(updateSettingsPath()), mainWindow_(window), programFolder_(programFolder) {}
 
-UpdateCommand::~UpdateCommand() { delete window_; }
+UpdateCommand::~UpdateCommand() {
+    programEnds();
+    delete window_;
+}
 
 QString UpdateCommand::settingsMissingText(const QString& path) {
     return "The update settings are not set. Put WebRoot, Host, User and RemoteFile into " + path + ".";
@@ -48,7 +68,31 @@ void UpdateCommand::run() {
         say(settingsMissingText(settingsPath));
         return;
     }
-    const MarkerResult marker = checkMarker(settings.markerUrl().toStdString(), markerLimits);
+    // libcurl and libsodium come with the transfer library, loaded now.
+    const TransferFunctions* transfer = transferFunctions();
+    if (!transfer) {
+        say(QString::fromLatin1(kNoTransferLibraryText) + ".");
+        return;
+    }
+    setRunning(true);
+    markerCancelled_ = false;
+    markerThread_ = std::thread([this, transfer, url = settings.markerUrl().toStdString(), limits = markerLimits,
+                                 settings] {
+        const MarkerResult marker = transfer->checkMarker(url, limits, &markerCancelled_);
+        QMetaObject::invokeMethod(this, [this, marker, settings] { markerChecked(marker, settings); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void UpdateCommand::markerChecked(const MarkerResult& marker, const UpdateSettings& settings) {
+    if (markerThread_.joinable()) markerThread_.join();
+    if (markerCancelled_) return;
+    // Every way out but the transfer window ends the update (and gives the
+    // menu entry back) once the user has been told.
+    bool windowShown = false;
+    const std::unique_ptr<void, std::function<void(void*)>> endUnlessShown(this, [this, &windowShown](void*) {
+        if (!windowShown) setRunning(false);
+    });
     if (clearCaption) clearCaption();
     if (marker.status == MarkerStatus::TimedOut) {
         say(timedOutText());
@@ -70,7 +114,7 @@ void UpdateCommand::run() {
     }
     probe.close();
 
-    setRunning(true);
+    windowShown = true;
     delete window_;
     window_ = new TransferWindow(programFolder_, settings, password_, mainWindow_);
     window_->limits = ftpLimits;
@@ -81,6 +125,12 @@ void UpdateCommand::run() {
     });
     window_->show();
     window_->load();
+}
+
+void UpdateCommand::programEnds() {
+    markerCancelled_ = true;
+    if (markerThread_.joinable()) markerThread_.join();
+    if (window_) window_->abandon();
 }
 
 void UpdateCommand::finish() {
@@ -98,15 +148,19 @@ void UpdateCommand::transferCompleted() {
     const QString part = window_->partPath();
     const QString local = QDir(programFolder_).filePath(window_->localFileName());
     const DownloadResult result = window_->result();
-    const Verdict verdict = verifyFile(QFile::encodeName(part).toStdString(), result.signature, trustedKey);
+    const Verdict verdict =
+        transferFunctions()->verifyFile(QFile::encodeName(part).toStdString(), result.signature, trustedKey);
     if (verdict != Verdict::Verified) {
         QFile::remove(part);
         finish();
         say(QString::fromStdString(verdictMessage(verdict)));
         return;
     }
-    // One rename puts the checked file under its name, replacing any other.
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(local).constData()) != 0 ||
+    // The rename program checks the signature again before it installs the
+    // file: it goes beside the file, then one rename puts the checked file
+    // under its name, replacing any other.
+    if (!writeSignature(local + ".sig", *result.signature) ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(local).constData()) != 0 ||
         !QFile::setPermissions(local, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)) {
         QFile::remove(part);

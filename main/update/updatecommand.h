@@ -13,13 +13,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "update/ftpdownload.h"
 #include "update/marker.h"
 #include "update/signature.h"
 #include "update/transferwindow.h"
+#include "update/updatesettings.h"
 
 class QWidget;
 
@@ -47,9 +50,14 @@ public:
     MarkerLimits markerLimits;
     FtpLimits ftpLimits;
 
-    // The Click handler of "Check for updates". Returns once the transfer
-    // window is shown; the rest follows the window's signals.
+    // The Click handler of "Check for updates". Starts the marker check on
+    // a thread of its own and returns at once (the update counts as running
+    // from here, so the menu entry is disabled); the answer comes back to
+    // this thread, and the rest follows the transfer window's signals.
     void run();
+    bool checkingMarker() const { return markerThread_.joinable(); }
+    // The program ends: a running download is ended and its part file removed.
+    void programEnds();
     bool running() const { return running_; }
     TransferWindow* transferWindow() const { return window_; }
 
@@ -62,6 +70,7 @@ signals:
     void runningChanged(bool running);
 
 private:
+    void markerChecked(const MarkerResult& marker, const UpdateSettings& settings);
     void transferCompleted();
     void finish();  // the update is over; the program goes on
     void say(const QString& text);
@@ -72,6 +81,8 @@ private:
     QString password_;  // typed in the transfer window; kept in memory only
     QPointer<TransferWindow> window_;
     bool running_ = false;
+    std::thread markerThread_;
+    std::atomic<bool> markerCancelled_{false};
 };
 
 }  // namespace harvel::update

@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QProcess>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScreen>
 #include <QThreadPool>
@@ -25,6 +24,7 @@
 #include "core/bitmap.h"
 #include "core/disciplines.h"
 #include "core/failure.h"
+#include "core/replacefile.h"
 #include "core/settings.h"
 #include "evaluation/comparison.h"
 #include "evaluation/pointer.h"
@@ -290,6 +290,8 @@ bool MainWindow::load() {
     chart_->setDroppedPicture("dummy.jpg");
     QDir::setCurrent(programFolder_);
     moduleState().appFolder = programFolder_;
+    // A write of the settings that was ended midway left its temporary file.
+    removeReplaceLeftovers(str(QDir(programFolder_).filePath("def4.txt")));
 
     // Only a regular file is read; anything else counts as missing.
     const std::optional<SettingsValues> settings = readSettingsFile(str(QDir(programFolder_).filePath("def4.txt")));
@@ -350,11 +352,9 @@ void MainWindow::writeSettingsFile() {
         showMessage(this, "The database path holds a line break and cannot be stored in def4.txt; the previous path is kept.");
     else if (!kept.empty())
         showMessage(this, "A setting holds a line break and cannot be stored in def4.txt; its previous value is kept.");
-    // Written beside the old file and renamed over it: a failed write keeps
-    // the previous settings.
-    QSaveFile out(QDir::current().filePath("def4.txt"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !out.commit())
+    // Written beside the old file, synced and renamed over it: a failed
+    // write keeps the previous settings.
+    if (!replaceFile(str(QDir::current().filePath("def4.txt")), bytes))
         std::fprintf(stderr, "Harvel: def4.txt could not be written; the previous settings are kept\n");
 }
 
@@ -362,6 +362,7 @@ void MainWindow::exitProgram() {
     if (ended_) return;
     tickTimer_->stop();
     if (endPrinterDocument_) endPrinterDocument_();
+    update_->programEnds();
     writeSettingsFile();
     hide();
     ended_ = true;

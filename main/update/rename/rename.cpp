@@ -1,16 +1,23 @@
 // rename: puts a downloaded Harvel in place of the running one.
 //
 // Started by Harvel from the program folder once the new program file
-// "HarvelX" has been downloaded and verified there. In its own folder it
+// "HarvelX" and its signature "HarvelX.sig" have been downloaded and checked
+// there. In its own folder it
 //   1. waits until no process runs that folder's "Harvel" (at most a minute;
 //      after that it changes nothing),
-//   2. keeps the old program as "Harvel.old" (a second name of the same file),
-//   3. puts "HarvelX" in place of "Harvel" in one rename,
-//   4. starts "Harvel"; when that fails, the old program goes back in place
-//      and is started instead; once the new one has started, "Harvel.old"
-//      is removed.
-// At every step the folder holds a complete "Harvel": either the old one or
-// the new one. It takes no arguments; messages go to standard error.
+//   2. opens "HarvelX" without following a link and takes it only when it is
+//      a regular file of the user who runs rename, with one name, whose
+//      signature checks against the key this build trusts (the key Harvel
+//      was built with); it makes that open file executable,
+//   3. keeps the old program as "Harvel.old" (a second name of the same file),
+//   4. puts "HarvelX" in place of "Harvel" in one rename,
+//   5. starts "Harvel" and keeps "Harvel.old" until the new program has shown
+//      that it runs: it is still running after a short trial, or it has
+//      ended of itself with status 0. Otherwise the old program goes back in
+//      place and is started instead.
+// Whatever it refuses leaves the old program in place, and starts it. At
+// every step the folder holds a complete "Harvel": either the old one or the
+// new one. It takes no arguments; messages go to standard error.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -23,14 +30,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "update/signature.h"
+
 namespace fs = std::filesystem;
+using harvel::update::Verdict;
 
 namespace {
 
 constexpr auto kLongestWait = std::chrono::seconds(60);
+// How long a new program must keep running (or end well) to count as one
+// that runs: a program that cannot load its libraries ends at once.
+constexpr auto kTrial = std::chrono::seconds(3);
+constexpr size_t kSignatureBytes = 64;
 
 void say(const std::string& text) { std::fprintf(stderr, "rename: %s\n", text.c_str()); }
 
@@ -50,24 +65,25 @@ bool running(const fs::path& program) {
     return false;
 }
 
-// Starts `program` in `folder` in a session of its own; true once it runs
-// (its exec succeeded).
-bool start(const fs::path& program, const fs::path& folder) {
+// How a started program fared in its trial.
+enum class Trial { Runs, NotStarted, Ended };
+
+// Starts `program` in `folder` in a session of its own and watches it for
+// the trial: Runs when it is still running at the end of it or ended with
+// status 0 within it; `how` says how it ended otherwise.
+Trial start(const fs::path& program, const fs::path& folder, std::string& how) {
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    if (pipe2(report, O_CLOEXEC) != 0) return Trial::NotStarted;
     const pid_t child = fork();
     if (child < 0) {
         close(report[0]);
         close(report[1]);
-        return false;
+        return Trial::NotStarted;
     }
     if (child == 0) {
         close(report[0]);
-        // A second fork, so that the program is not left as our child.
-        const pid_t grandchild = fork();
-        if (grandchild > 0) _exit(0);
-        if (grandchild == 0) setsid();
-        if (grandchild == 0 && chdir(folder.c_str()) == 0) {
+        setsid();
+        if (chdir(folder.c_str()) == 0) {
             const std::string path = program.string();
             char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
             execv(path.c_str(), argv);
@@ -84,13 +100,105 @@ bool start(const fs::path& program, const fs::path& folder) {
         got = read(report[0], &error, sizeof error);
     } while (got < 0 && errno == EINTR);
     close(report[0]);
-    waitpid(child, nullptr, 0);
-    return got == 0;  // closed on exec: started
+    if (got != 0) {  // the pipe closes on exec: anything read means exec failed
+        waitpid(child, nullptr, 0);
+        how = std::strerror(error);
+        return Trial::NotStarted;
+    }
+    const auto until = std::chrono::steady_clock::now() + kTrial;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Trial::Runs;
+            how = WIFEXITED(status) ? "it ended with status " + std::to_string(WEXITSTATUS(status))
+                                    : "it was ended by signal " + std::to_string(WTERMSIG(status));
+            return Trial::Ended;
+        }
+        if (ended < 0 && errno != EINTR) return Trial::Runs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return Trial::Runs;  // still running: this process leaves it to run on
+}
+
+// Starts the program that is in place, saying so when it does not run.
+void startInPlace(const fs::path& program, const fs::path& folder) {
+    std::string how;
+    if (start(program, folder, how) != Trial::Runs) say("cannot start " + program.string() + ": " + how);
+}
+
+// A file of this folder open for reading, taken only when it is what an
+// update installs: a regular file (never a link) of this user with one name.
+struct OwnFile {
+    int fd = -1;
+    struct stat info {};
+    std::string refusal;  // why it was not taken; empty when taken
+
+    OwnFile(const fs::path& path, const std::string& what) {
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            refusal = errno == ELOOP    ? what + " " + path.string() + " is a symbolic link"
+                      : errno == ENOENT ? what + " " + path.string() + " is missing"
+                                        : "cannot open " + what + " " + path.string() + ": " + std::strerror(errno);
+            return;
+        }
+        if (fstat(fd, &info) != 0)
+            refusal = "cannot examine " + what + " " + path.string() + ": " + std::strerror(errno);
+        else if (!S_ISREG(info.st_mode))
+            refusal = what + " " + path.string() + " is not a regular file";
+        else if (info.st_uid != geteuid())
+            refusal = what + " " + path.string() + " belongs to another user";
+        else if (info.st_nlink != 1)
+            refusal = what + " " + path.string() + " has more than one name";
+    }
+    ~OwnFile() {
+        if (fd >= 0) close(fd);
+    }
+    OwnFile(const OwnFile&) = delete;
+    OwnFile& operator=(const OwnFile&) = delete;
+    bool taken() const { return fd >= 0 && refusal.empty(); }
+};
+
+// The signature of the new program: its 64 bytes, or why there is none.
+std::optional<std::string> readSignature(const fs::path& path, std::string& refusal) {
+    OwnFile file(path, "the signature");
+    if (!file.taken()) {
+        refusal = file.refusal;
+        return std::nullopt;
+    }
+    std::string bytes(kSignatureBytes + 1, '\0');
+    ssize_t got;
+    do {
+        got = pread(file.fd, bytes.data(), bytes.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got != ssize_t(kSignatureBytes)) {
+        refusal = "the signature " + path.string() + " is not a signature";
+        return std::nullopt;
+    }
+    bytes.resize(kSignatureBytes);
+    return bytes;
+}
+
+std::string verdictReason(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Verified:
+        return {};
+    case Verdict::NoKey:
+        return "this build trusts no update key";
+    case Verdict::NoSignature:
+        return "the new program has no signature";
+    case Verdict::BadSignature:
+        return "the new program is not signed by the maker";
+    case Verdict::Unreadable:
+        return "the new program cannot be read";
+    }
+    return "the new program cannot be checked";
 }
 
 }  // namespace
 
 int main() {
+    signal(SIGCHLD, SIG_DFL);  // the trial waits for its child, whatever Harvel left set
     std::error_code ec;
     const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
     if (ec) {
@@ -98,6 +206,7 @@ int main() {
         return 1;
     }
     const fs::path program = folder / "Harvel", fresh = folder / "HarvelX", backup = folder / "Harvel.old";
+    const fs::path signature = folder / "HarvelX.sig";
 
     const auto until = std::chrono::steady_clock::now() + kLongestWait;
     while (running(program)) {
@@ -108,31 +217,57 @@ int main() {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
-    if (!fs::is_regular_file(fresh, ec)) {
-        say("there is no new program file " + fresh.string() + "; nothing was changed");
-        start(program, folder);
+    auto refuse = [&](const std::string& why) {
+        say(why + "; nothing was changed");
+        startInPlace(program, folder);
         return 1;
-    }
+    };
+
+    // Everything below uses this open file: what was checked is what moves.
+    const OwnFile update(fresh, "the new program");
+    if (!update.taken()) return refuse(update.refusal);
+    std::string signatureRefusal;
+    const std::optional<std::string> signatureBytes = readSignature(signature, signatureRefusal);
+    if (!signatureBytes) return refuse(signatureRefusal);
+    const Verdict verdict =
+        harvel::update::verifyOpenFile(update.fd, signatureBytes, harvel::update::buildTimePublicKey());
+    if (verdict != Verdict::Verified) return refuse(verdictReason(verdict));
+    if (fchmod(update.fd, 0755) != 0)
+        return refuse("cannot make the new program executable: " + std::string(std::strerror(errno)));
+
     fs::remove(backup, ec);
-    const bool hadProgram = fs::exists(program, ec);
-    if (hadProgram && link(program.c_str(), backup.c_str()) != 0) {
-        say("cannot keep the old program as " + backup.string() + ": " + std::strerror(errno) +
-            "; nothing was changed");
-        start(program, folder);
-        return 1;
-    }
-    chmod(fresh.c_str(), 0755);
+    const bool hadProgram = fs::exists(fs::symlink_status(program, ec));
+    if (hadProgram && link(program.c_str(), backup.c_str()) != 0)
+        return refuse("cannot keep the old program as " + backup.string() + ": " + std::strerror(errno));
     if (std::rename(fresh.c_str(), program.c_str()) != 0) {
-        say("cannot put the new program in place: " + std::string(std::strerror(errno)) + "; nothing was changed");
+        const std::string error = std::strerror(errno);
         fs::remove(backup, ec);
-        start(program, folder);
+        return refuse("cannot put the new program in place: " + error);
+    }
+    auto putBack = [&](const std::string& why) {
+        say(why + "; the old program is put back");
+        if (hadProgram && std::rename(backup.c_str(), program.c_str()) == 0)
+            startInPlace(program, folder);
+        else if (hadProgram)
+            say("cannot put the old program back: " + std::string(std::strerror(errno)) + "; it stays as " +
+                backup.string());
         return 1;
-    }
-    if (start(program, folder)) {
+    };
+    // The name now holds the file that was checked, not one put there since.
+    struct stat placed {};
+    if (lstat(program.c_str(), &placed) != 0 || placed.st_dev != update.info.st_dev ||
+        placed.st_ino != update.info.st_ino)
+        return putBack("the new program changed while it was put in place");
+    std::string how;
+    switch (start(program, folder, how)) {
+    case Trial::Runs:
         fs::remove(backup, ec);
+        fs::remove(signature, ec);
         return 0;
+    case Trial::NotStarted:
+        return putBack("the new program does not start: " + how);
+    case Trial::Ended:
+        return putBack("the new program does not run: " + how);
     }
-    say("the new program does not start; the old one is put back");
-    if (hadProgram && std::rename(backup.c_str(), program.c_str()) == 0) start(program, folder);
     return 1;
 }

@@ -37,10 +37,11 @@ std::vector<unsigned char> bitmapFile(int width, int rows, int bits, std::uint32
     for (int r = 0; r < height; ++r)
         for (int x = 0; x < width; ++x) {
             const std::size_t at = 54 + std::size_t(r) * rowBytes + std::size_t(x) * std::size_t(bits / 8);
-            out[at] = static_cast<unsigned char>(x + r);  // blue
-            out[at + 1] = static_cast<unsigned char>(r);  // green
-            out[at + 2] = static_cast<unsigned char>(x);  // red
-            if (bits == 32) out[at + 3] = 0x40;           // not transparency in a plain bitmap
+            // Blue, green, red, and a fourth byte that is not transparency in
+            // a plain bitmap: as many of them as a pixel of `bits` holds.
+            const unsigned char bytes[] = {static_cast<unsigned char>(x + r), static_cast<unsigned char>(r),
+                                           static_cast<unsigned char>(x), 0x40};
+            for (int i = 0; i < bits / 8 && i < 4; ++i) out[at + std::size_t(i)] = bytes[i];
         }
     return out;
 }

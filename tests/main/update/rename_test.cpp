@@ -1,38 +1,61 @@
 // The rename program on a temporary program folder: it waits for Harvel to
-// end, puts the new program in place, keeps the old one until the new one
-// runs, and leaves the old program in place when anything fails.
+// end, installs only a signed regular file of its user, keeps the old program
+// until the new one runs, and leaves the old program in place and started
+// whenever it refuses or the new one fails.
 #include <QtTest>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "servers.h"
 
 using harvel::test::readFile;
+using harvel::test::SigningKey;
 using harvel::test::writeFile;
 
 namespace {
 
-// A program folder with a copy of the rename program in it.
+// The key the test's rename program trusts (built from this seed).
+SigningKey makerKey() {
+    unsigned char seed[crypto_sign_SEEDBYTES];
+    std::memcpy(seed, "harvel rename test key seed 0001", sizeof seed);
+    return SigningKey(seed);
+}
+
+const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// A program folder with a copy of a rename program in it.
 struct Folder {
     QTemporaryDir dir;
-    Folder() { QFile::copy(RENAME_PROGRAM, path("rename")); }
+    QString errors;  // what rename wrote to standard error
+    explicit Folder(const QString& rename = RENAME_PROGRAM) { QFile::copy(rename, path("rename")); }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-    // A stand-in program that notes its start in "started".
-    void program(const QString& name, const QByteArray& word) const {
-        writeFile(path(name), "#!/bin/sh\necho " + word + " >> \"$(dirname \"$0\")/started\"\n");
-        QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    static QByteArray standIn(const QByteArray& word, const QByteArray& then = {}) {
+        return "#!/bin/sh\necho " + word + " >> \"$(dirname \"$0\")/started\"\n" + then;
     }
-    int runRename() const {
+    // A stand-in program that notes its start in "started", then runs `then`.
+    void program(const QString& name, const QByteArray& word, const QByteArray& then = {}) const {
+        writeFile(path(name), standIn(word, then));
+        QFile::setPermissions(path(name), kOwnerOnly | QFile::ExeOwner);
+    }
+    // A new program as the update leaves it: HarvelX (not yet executable)
+    // and its signature HarvelX.sig.
+    void update(const QByteArray& bytes, const SigningKey& key = makerKey()) const {
+        writeFile(path("HarvelX"), bytes);
+        QFile::setPermissions(path("HarvelX"), kOwnerOnly);
+        writeFile(path("HarvelX.sig"), key.sign(bytes));
+    }
+    int runRename() {
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(path("rename"), {});
-        if (!p.waitForFinished(30000)) return -1;
+        if (!p.waitForFinished(60000)) return -1;
+        errors = QString::fromLocal8Bit(p.readAllStandardError());
         return p.exitCode();
     }
-    // The stand-in writes "started" a moment after it was started.
-    QByteArray started() const {
-        for (int i = 0; i < 100 && !QFile::exists(path("started")); ++i) QThread::msleep(50);
-        QThread::msleep(50);
-        return readFile(path("started")).trimmed();
-    }
+    // What the stand-ins noted; rename watches each start until it has ended.
+    QByteArray started() const { return readFile(path("started")).trimmed(); }
 };
 
 }  // namespace
@@ -43,20 +66,35 @@ private slots:
     void theNewProgramReplacesTheOldAndStarts() {
         Folder f;
         f.program("Harvel", "old");
-        f.program("HarvelX", "new");
-        const QByteArray fresh = readFile(f.path("HarvelX"));
+        const QByteArray fresh = Folder::standIn("new");
+        f.update(fresh);
         QCOMPARE(f.runRename(), 0);
         QCOMPARE(readFile(f.path("Harvel")), fresh);
         QVERIFY(!QFile::exists(f.path("HarvelX")));
+        QVERIFY(!QFile::exists(f.path("HarvelX.sig")));
         QCOMPARE(f.started(), QByteArray("new"));
         QVERIFY(QFileInfo(f.path("Harvel")).isExecutable());
-        QVERIFY2(!QFile::exists(f.path("Harvel.old")), "the backup goes once the new program has started");
+        QVERIFY2(!QFile::exists(f.path("Harvel.old")), "the backup goes once the new program has run");
+    }
+
+    void aNewProgramStillRunningAfterItsTrialIsKept() {
+        Folder f;
+        f.program("Harvel", "old");
+        const QByteArray fresh = Folder::standIn("new", "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 60\n");
+        f.update(fresh);
+        QCOMPARE(f.runRename(), 0);
+        const pid_t pid = readFile(f.path("pid")).trimmed().toInt();
+        QVERIFY(pid > 0);
+        QVERIFY2(::kill(pid, 0) == 0, "the new program runs on after rename has ended");
+        ::kill(pid, SIGKILL);
+        QCOMPARE(readFile(f.path("Harvel")), fresh);
+        QVERIFY(!QFile::exists(f.path("Harvel.old")));
     }
 
     void itWaitsWhileHarvelRuns() {
         Folder f;
         QVERIFY(QFile::copy("/bin/sleep", f.path("Harvel")));  // a real program standing in for Harvel
-        f.program("HarvelX", "new");
+        f.update(Folder::standIn("new"));
         QProcess harvel;
         harvel.start(f.path("Harvel"), {"60"});
         QVERIFY(harvel.waitForStarted());
@@ -73,24 +111,104 @@ private slots:
         QVERIFY(!QFile::exists(f.path("HarvelX")));
     }
 
-    void aFailureLeavesTheOldProgramInPlace_data() {
-        QTest::addColumn<QByteArray>("fresh");  // the new program file; empty: none there
-        QTest::newRow("no new program") << QByteArray();
-        QTest::newRow("new program does not start") << QByteArray("this is not a program\n");
+    // Each refusal: the old program stays, is started, and a line says why.
+    void whatItRefusesLeavesTheOldProgramInPlace_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");  // part of rename's line
+        QTest::newRow("no new program") << "none" << "is missing";
+        QTest::newRow("a symbolic link to a file elsewhere") << "link" << "is a symbolic link";
+        QTest::newRow("a folder") << "folder" << "is not a regular file";
+        QTest::newRow("a FIFO") << "fifo" << "is not a regular file";
+        QTest::newRow("another user's file") << "owner" << "belongs to another user";
+        QTest::newRow("a file with a second name") << "hardlink" << "has more than one name";
+        QTest::newRow("no signature") << "unsigned" << "is missing";
+        QTest::newRow("a signature that is a link") << "signature link" << "is a symbolic link";
+        QTest::newRow("a signature of the wrong size") << "short signature" << "is not a signature";
+        QTest::newRow("signed by another key") << "other key" << "is not signed by the maker";
+        QTest::newRow("altered after signing") << "altered" << "is not signed by the maker";
+        QTest::newRow("a build that trusts no key") << "no key" << "trusts no update key";
     }
-    void aFailureLeavesTheOldProgramInPlace() {
-        QFETCH(QByteArray, fresh);
-        Folder f;
+    void whatItRefusesLeavesTheOldProgramInPlace() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == "owner" && geteuid() != 0) QSKIP("giving a file to another user needs root");
+        Folder f(kind == "no key" ? RENAME_WITHOUT_KEY : RENAME_PROGRAM);
+        QTemporaryDir elsewhere;
+        const QString outside = QDir(elsewhere.path()).filePath("private");
         f.program("Harvel", "old");
         const QByteArray old = readFile(f.path("Harvel"));
-        if (!fresh.isEmpty()) {
-            writeFile(f.path("HarvelX"), fresh);
-            QFile::setPermissions(f.path("HarvelX"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray fresh = Folder::standIn("new");
+        f.update(fresh);
+        if (kind == "none") {
+            QFile::remove(f.path("HarvelX"));
+        } else if (kind == "link") {
+            QVERIFY(QFile::rename(f.path("HarvelX"), outside));
+            QVERIFY(QFile::link(outside, f.path("HarvelX")));
+        } else if (kind == "folder") {
+            QFile::remove(f.path("HarvelX"));
+            QVERIFY(QDir().mkdir(f.path("HarvelX")));
+        } else if (kind == "fifo") {
+            QFile::remove(f.path("HarvelX"));
+            QCOMPARE(::mkfifo(QFile::encodeName(f.path("HarvelX")).constData(), 0600), 0);
+        } else if (kind == "owner") {
+            QCOMPARE(::chown(QFile::encodeName(f.path("HarvelX")).constData(), 65534, 65534), 0);
+        } else if (kind == "hardlink") {
+            QCOMPARE(::link(QFile::encodeName(f.path("HarvelX")).constData(), QFile::encodeName(outside).constData()),
+                     0);
+        } else if (kind == "unsigned") {
+            QFile::remove(f.path("HarvelX.sig"));
+        } else if (kind == "signature link") {
+            QVERIFY(QFile::rename(f.path("HarvelX.sig"), outside));
+            QVERIFY(QFile::link(outside, f.path("HarvelX.sig")));
+        } else if (kind == "short signature") {
+            writeFile(f.path("HarvelX.sig"), makerKey().sign(fresh).left(63));
+        } else if (kind == "other key") {
+            f.update(fresh, SigningKey());
+        } else if (kind == "altered") {
+            writeFile(f.path("HarvelX"), Folder::standIn("evil"));
         }
         QCOMPARE(f.runRename(), 1);
+        QVERIFY2(f.errors.contains(reason), qPrintable(f.errors));
+        QVERIFY2(f.errors.contains("nothing was changed"), qPrintable(f.errors));
         QCOMPARE(readFile(f.path("Harvel")), old);
         QVERIFY(!QFile::exists(f.path("Harvel.old")));
         QCOMPARE(f.started(), QByteArray("old"));
+        if (kind == "link") {
+            struct stat target {};
+            QCOMPARE(::stat(QFile::encodeName(outside).constData(), &target), 0);
+            QCOMPARE(target.st_mode & 07777, mode_t(0600));  // the link's target was not made executable
+            QVERIFY(QFileInfo(f.path("HarvelX")).isSymLink());
+        }
+    }
+
+    // A new program that ends at once (as one that cannot load a library
+    // does) or cannot be started: the kept old program goes back and starts.
+    void theOldProgramComesBackWhenTheNewOneDoesNotRun_data() {
+        QTest::addColumn<QByteArray>("fresh");
+        QTest::addColumn<QByteArray>("started");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a program") << QByteArray("this is not a program\n") << QByteArray("old")
+                                       << "does not start";
+        QTest::newRow("ends at once with the loader's status")
+            << Folder::standIn("new", "echo 'cannot open shared object file' >&2\nexit 127\n")
+            << QByteArray("new\nold") << "ended with status 127";
+        QTest::newRow("ended by a signal") << Folder::standIn("new", "kill -SEGV $$\n") << QByteArray("new\nold")
+                                           << "signal 11";
+    }
+    void theOldProgramComesBackWhenTheNewOneDoesNotRun() {
+        QFETCH(QByteArray, fresh);
+        QFETCH(QByteArray, started);
+        QFETCH(QString, reason);
+        Folder f;
+        f.program("Harvel", "old");
+        const QByteArray old = readFile(f.path("Harvel"));
+        f.update(fresh);
+        QCOMPARE(f.runRename(), 1);
+        QVERIFY2(f.errors.contains(reason) && f.errors.contains("the old program is put back"),
+                 qPrintable(f.errors));
+        QCOMPARE(readFile(f.path("Harvel")), old);
+        QVERIFY(!QFile::exists(f.path("Harvel.old")));
+        QCOMPARE(f.started(), started);
     }
 };
 

@@ -105,6 +105,10 @@ struct SigningKey {
     SigningKey() {
         if (sodium_init() >= 0) crypto_sign_keypair(publicKey.data(), secretKey.data());
     }
+    // The key pair of a fixed seed (crypto_sign_SEEDBYTES bytes).
+    explicit SigningKey(const unsigned char* seed) {
+        if (sodium_init() >= 0) crypto_sign_seed_keypair(publicKey.data(), secretKey.data(), seed);
+    }
     QByteArray sign(const QByteArray& bytes) const {
         QByteArray signature(crypto_sign_BYTES, '\0');
         crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,

@@ -21,6 +21,7 @@ struct Offer {
     bool tampered = false;
     bool truncated = false;
     int cutAfter = -1;
+    int stallAfter = -1;  // the server stops answering after this many data bytes
 };
 
 // A user configuration folder of the test's own, where the update settings
@@ -64,6 +65,7 @@ struct Site {
         if (offer.signature) writeFile(ftpRoot.filePath("www/Harvel.sig"), maker.sign(program));
         QStringList args{ftpRoot.path(), user, password};
         if (offer.cutAfter >= 0) args << QString::number(offer.cutAfter);
+        if (offer.stallAfter >= 0) args << QString::number(offer.stallAfter) << "stall";
         http = std::make_unique<ServerProcess>("http_server.py", QStringList{web.path()});
         ftp = std::make_unique<ServerProcess>("ftp_server.py", args);
         placeStandInRename(folder.path());

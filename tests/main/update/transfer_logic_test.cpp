@@ -8,9 +8,11 @@
 
 #include "servers.h"
 #include "update/ftpdownload.h"
+#include "update/ftpreplies.h"
 #include "update/marker.h"
 #include "update/signature.h"
 #include "update/statelines.h"
+#include "update/transferlibrary.h"
 
 using namespace harvel::update;
 using harvel::test::closedPort;
@@ -300,3 +302,64 @@ TEST(FtpDownloadRun, AnUnwritablePartFileIsAnErrorBeforeAnyConnection) {
     const Transfer run = download(request);
     EXPECT_EQ(run.states(), (std::vector<int>{kResolvingHost, kError}));
 }
+
+// ------------------------------------------------------------ server replies
+
+TEST(PasswordMask, EveryOccurrenceIsMaskedWhateverThePasswordsLength) {
+    struct Case {
+        const char* password;
+        const char* text;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"q", "530 q is wrong for q", "530 * is wrong for *"},
+        {"q7", "331 q7q7 q", "331 **** q"},
+        {"abc", "230 abcabc", "230 ******"},
+        {"aa", "aaa", "**a"},
+        {"s3cr3t-s3cr3t-16", "530 user s3cr3t-s3cr3t-16 refused", "530 user **************** refused"},
+        {"", "230 Login successful.", "230 Login successful."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(maskedPassword(c.text, c.password), c.masked) << c.password;
+}
+
+TEST(ReplyReader, RepliesAreReadFromAnyPiecesAndMultiLineRepliesEndAtTheirLastLine) {
+    const std::string conversation = "220 Welcome\r\n230-Hello\r\n230-more\r\n230 Done\r\n257\r\n";
+    // Whole, and in pieces of every size.
+    for (std::size_t piece = 1; piece <= conversation.size(); ++piece) {
+        std::vector<ReplyReader::Step> steps;
+        std::vector<std::string> replies;
+        const ReplyReader* self = nullptr;
+        ReplyReader reader([&](ReplyReader::Step s) {
+            steps.push_back(s);
+            if (s == ReplyReader::Step::Received) replies.push_back(self->code() + "|" + self->text());
+        });
+        self = &reader;
+        for (std::size_t at = 0; at < conversation.size(); at += piece)
+            reader.feed(std::string_view(conversation).substr(at, piece));
+        using S = ReplyReader::Step;
+        EXPECT_EQ(steps, (std::vector<S>{S::Connected, S::Receiving, S::Received, S::Receiving, S::Received,
+                                         S::Receiving, S::Received}))
+            << piece;
+        EXPECT_EQ(replies, (std::vector<std::string>{"220|Welcome", "230|Done", "257|"})) << piece;
+    }
+}
+
+// The transfer library: only a library of this build at the given path
+// gives its functions, and those work as the ones linked here do.
+TEST(TransferLibrary, OnlyThisBuildsLibraryAtThePathGivesItsFunctions) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    EXPECT_EQ(loadTransferLibrary(folder + kTransferLibraryName), nullptr);  // no such file
+    writeFile(dir.filePath(kTransferLibraryName), "not a shared object");
+    EXPECT_EQ(loadTransferLibrary(folder + kTransferLibraryName), nullptr);
+    EXPECT_EQ(loadTransferLibrary(kTransferLibraryName), nullptr);  // never searched for
+
+    const TransferFunctions* functions = loadTransferLibrary(HARVEL_TRANSFER_LIBRARY);
+    ASSERT_NE(functions, nullptr);
+    EXPECT_EQ(functions->interfaceVersion, kTransferInterfaceVersion);
+    EXPECT_EQ(functions->verifyFile(HARVEL_TRANSFER_LIBRARY, std::string(64, 'x'), std::nullopt), Verdict::NoKey);
+    EXPECT_EQ(functions->checkMarker("ftp://127.0.0.1/Update.txt", {}, nullptr).status, MarkerStatus::NotAvailable);
+    // The program loads it from its own folder.
+    EXPECT_NE(transferFunctions(), nullptr);
+}
+

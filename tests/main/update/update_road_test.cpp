@@ -50,6 +50,11 @@ struct Road {
         command.markerLimits = {2000, 5000};
         QObject::connect(&command, &UpdateCommand::runningChanged, [this](bool r) { runningChanges.push_back(r); });
     }
+    // "Check for updates", waiting (bounded) for the marker's answer.
+    bool run() {
+        command.run();
+        return QTest::qWaitFor([this] { return !command.checkingMarker(); }, 30000);
+    }
     TransferWindow* window() const { return command.transferWindow(); }
     QStringList log() const {
         return window() ? window()->findChild<QPlainTextEdit*>("txtResults")->toPlainText().split('\n') : QStringList();
@@ -157,7 +162,7 @@ private slots:
         QVERIFY(site.http->port() > 0 && site.ftp->port() > 0);
         site.writeSettings("http://" + site.http->base(), hostForm.arg(site.ftp->base()));
         Road road(site, site.maker);
-        road.command.run();
+        QVERIFY(road.run());
         QCOMPARE(road.messages, QStringList{"Do you want to update ?"});
         QCOMPARE(road.titles, QStringList{"Update available !"});
         QCOMPARE(road.captionsCleared, 1);
@@ -187,7 +192,7 @@ private slots:
     void theLogShowsEveryStateOfAGoodTransfer() {
         Site site;
         Road road(site, site.maker);
-        road.command.run();
+        QVERIFY(road.run());
         road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
         // Keep the window: stop at the transfer's end by refusing the hand-over.
         road.command.trustedKey = parsePublicKey(SigningKey().hex());
@@ -232,7 +237,7 @@ private slots:
         Site site(offer);
         const SigningKey other;
         Road road(site, otherKey ? other : site.maker);
-        road.command.run();
+        QVERIFY(road.run());
         road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
         road.window()->findChild<QPushButton*>("cmdDownload")->click();
         QVERIFY(road.settle());
@@ -264,7 +269,7 @@ private slots:
         Site site(offer);
         QSettings(updateSettingsPath(), QSettings::IniFormat).setValue("RemoteFile", remote);
         Road road(site, site.maker);
-        road.command.run();
+        QVERIFY(road.run());
         auto* password = road.window()->findChild<QLineEdit*>("txtPassword");
         password->setText(wrongPassword ? "not" + site.password : site.password);
         road.window()->findChild<QPushButton*>("cmdDownload")->click();
@@ -293,7 +298,7 @@ private slots:
     void closingTheWindowCancelsAndThePasswordIsKeptInMemory() {
         Site site;
         Road road(site, site.maker);
-        road.command.run();
+        QVERIFY(road.run());
         road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
         QVERIFY(road.window()->close());
         QVERIFY(!road.command.running());
@@ -302,7 +307,7 @@ private slots:
         expectNoPasswordAnywhere(site, road);
         // The next check starts at once with the password typed before.
         QTest::qWait(0);
-        road.command.run();
+        QVERIFY(road.run());
         QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 2; }, 30000));
         QCOMPARE(road.ends, 1);
         QCOMPARE(readFile(site.path("HarvelX")), site.program);
@@ -329,14 +334,14 @@ private slots:
         Road road(site, site.maker);
         road.answerYes = false;
         road.command.markerLimits = {500, 1000};
-        road.command.run();
+        QVERIFY(road.run());
         QCOMPARE(road.messages, expected);
         QCOMPARE(road.titles.size(), 1);
         QCOMPARE(road.titles[0], web == 3 ? QString("Update available !") : QString());
         QCOMPARE(road.captionsCleared, 1);
         QVERIFY(!road.window());
         QVERIFY(!road.command.running());
-        QVERIFY(road.runningChanges.empty());
+        QCOMPARE(road.runningChanges, (std::vector<bool>{true, false}));  // disabled while the marker is checked
         QCOMPARE(QDir(site.folder.path()).entryList(QDir::Files), QStringList{"rename"});
     }
 
@@ -353,7 +358,7 @@ private slots:
         // Nobody, root included, can create a file in /proc.
         auto road = std::make_unique<Road>(site, site.maker, reason == 2 ? QString("/proc") : QString());
         if (reason == 1) road->command.trustedKey.reset();
-        road->command.run();
+        QVERIFY(road->run());
         const QString expected[] = {UpdateCommand::settingsMissingText(updateSettingsPath()),
                                     QString::fromStdString(verdictMessage(Verdict::NoKey)),
                                     UpdateCommand::folderNotWritableText("/proc")};
@@ -367,7 +372,7 @@ private slots:
         Site site;
         QFile::remove(site.path("rename"));
         Road road(site, site.maker);
-        road.command.run();
+        QVERIFY(road.run());
         road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
         road.window()->findChild<QPushButton*>("cmdDownload")->click();
         QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 1; }, 30000));

@@ -1,6 +1,7 @@
 // "Check for updates" in the main window: the caption, the messages through
-// the dialogs, the menu entry while an update runs, and the end through
-// Exit, which writes the settings.
+// the dialogs, the menu entry while an update runs, a window that stays
+// responsive while the marker is checked, and the end through Exit, which
+// writes the settings and leaves no part of a download.
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,12 @@ struct Window {
         command.markerLimits = {2000, 5000};
         placeStandInRename(started.folder.path());
     }
+    // "Check for updates", waiting (bounded) for the marker's answer.
+    bool check() const {
+        menuEntry->trigger();
+        auto& command = started.window->updateCommand();
+        return QTest::qWaitFor([&] { return !command.checkingMarker(); }, 30000);
+    }
     update::TransferWindow* form() const { return started.window->findChild<update::TransferWindow*>("Form1"); }
     QStringList titles() const {
         QStringList out;
@@ -50,7 +57,7 @@ private slots:
         QVERIFY(w.started.loaded && w.menuEntry);
         w.started.box("Text40")->setText("7");  // the first line of the settings file
         w.started.dialogs.answers = {Answer::Yes};
-        w.menuEntry->trigger();
+        QVERIFY(w.check());
         QCOMPARE(w.started.window->windowTitle(), QString());
         QCOMPARE(w.started.dialogs.texts(), QStringList{"Do you want to update ?"});
         QCOMPARE(w.titles(), QStringList{"Update available !"});
@@ -85,7 +92,7 @@ private slots:
         Site site(offer);
         Window w(site);
         const QByteArray settings = w.started.folder.read("def4.txt");
-        w.menuEntry->trigger();
+        QVERIFY(w.check());
         QCOMPARE(w.started.window->windowTitle(), QString());
         QCOMPARE(w.started.dialogs.texts(), texts);
         QCOMPARE(w.titles(), titles);
@@ -99,7 +106,7 @@ private slots:
         Site site;
         Window w(site);
         w.started.dialogs.answers = {Answer::Yes};
-        w.menuEntry->trigger();
+        QVERIFY(w.check());
         QVERIFY(w.form());
         QVERIFY(!w.menuEntry->isEnabled());
         QVERIFY(w.form()->close());
@@ -107,12 +114,54 @@ private slots:
         QCOMPARE(w.started.ends, 0);
     }
 
+    // A web root that never answers: the window goes on handling events while
+    // the marker is checked, the menu entry waits, and the time limit ends it.
+    void theWindowStaysResponsiveWhileTheMarkerIsChecked() {
+        Site site;
+        SilentServer silent;
+        site.writeSettings(QString("http://127.0.0.1:%1/").arg(silent.port()), site.ftp->base());
+        Window w(site);
+        w.started.window->updateCommand().markerLimits = {2000, 4000};
+        auto& command = w.started.window->updateCommand();
+        w.menuEntry->trigger();
+        QVERIFY(command.checkingMarker());
+        QVERIFY2(!w.menuEntry->isEnabled(), "no second check while one runs");
+        bool timerRan = false;
+        QTimer::singleShot(10, [&] { timerRan = true; });
+        QVERIFY(QTest::qWaitFor([&] { return timerRan; }, 30000));
+        QVERIFY2(command.checkingMarker(), "events were handled while the marker was still being checked");
+        QVERIFY(w.started.dialogs.shown.empty());
+        QVERIFY(QTest::qWaitFor([&] { return !command.checkingMarker(); }, 30000));
+        QCOMPARE(w.started.dialogs.texts(), QStringList{update::UpdateCommand::timedOutText()});
+        QVERIFY(w.menuEntry->isEnabled());
+        QCOMPARE(w.started.window->windowTitle(), QString());
+    }
+
+    // Ending Harvel while the program file arrives leaves no part of it.
+    void endingHarvelDuringADownloadRemovesThePartFile() {
+        Offer slow;
+        slow.stallAfter = 50000;
+        Site site(slow);
+        Window w(site);
+        w.started.dialogs.answers = {Answer::Yes};
+        QVERIFY(w.check());
+        QVERIFY(w.form());
+        w.form()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
+        w.form()->findChild<QPushButton*>("cmdDownload")->click();
+        const QString part = w.started.folder.path("HarvelX.part");
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(part).size() > 0; }, 30000));
+        w.started.window->close();
+        QCOMPARE(w.started.ends, 1);
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(!QFile::exists(w.started.folder.path("HarvelX")));
+    }
+
     void untilTheSettingsAreSetTheMenuEntrySaysSo() {
         QFile::remove(update::updateSettingsPath());
         Site site;
         QFile::remove(update::updateSettingsPath());
         Window w(site);
-        w.menuEntry->trigger();
+        QVERIFY(w.check());
         QCOMPARE(w.started.dialogs.texts(),
                  QStringList{update::UpdateCommand::settingsMissingText(update::updateSettingsPath())});
         QCOMPARE(w.titles(), QStringList{"Harvel"});

@@ -1,6 +1,7 @@
 // Start-up and Exit over settings files that are not as Exit writes them: an
 // overlong line, bytes that are not UTF-8, something that is no regular file,
-// and a database path that cannot stand on one line.
+// a database path that cannot stand on one line, and the leftover of a
+// write that was ended midway.
 #include <sys/stat.h>
 
 #include <QtTest>
@@ -39,6 +40,7 @@ private slots:
     void onlyARegularFileIsRead_data();
     void onlyARegularFileIsRead();
     void pathWithALineBreakIsNotStored();
+    void startUpRemovesWhatAnEndedWriteLeft();
 };
 
 void SettingsFileTest::longFirstLineKeepsTheOtherLines() {
@@ -114,6 +116,21 @@ void SettingsFileTest::pathWithALineBreakIsNotStored() {
     const QList<QByteArray> lines = linesOf(s.folder.read("def4.txt"));
     QCOMPARE(lines.size(), 28);
     QCOMPARE(lines[25], QByteArray("/data/Old/Test.mdb"));
+}
+
+// A write of the settings ended by a kill leaves its temporary file beside
+// def4.txt; the next start removes it, and only it.
+void SettingsFileTest::startUpRemovesWhatAnEndedWriteLeft() {
+    ProgramFolder folder;
+    folder.write("def4.txt.Xq7zK2", "half a settings file");
+    folder.write("def4.txt.backup", "the user's own");
+    FakeDialogs dialogs;
+    MainWindow w(folder.path());
+    w.setProgramEnd([] {});
+    QVERIFY(w.load());
+    QVERIFY(!QFile::exists(folder.path("def4.txt.Xq7zK2")));
+    QVERIFY(QFile::exists(folder.path("def4.txt.backup")));
+    QVERIFY(QFile::exists(folder.path("def4.txt")));
 }
 
 QTEST_MAIN(SettingsFileTest)
