@@ -5,7 +5,26 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja ${HARVEL_CMAKE_ARGS:-} >/dev/null
 cmake --build build-fuzz
-for target in fuzz_settings fuzz_bitmap fuzz_data fuzz_numbers fuzz_mfs fuzz_cabinet fuzz_xml_dialect fuzz_hrm; do
+# One target a line, for every reader of outside bytes.
+targets=(
+  fuzz_settings
+  fuzz_bitmap
+  fuzz_data
+  fuzz_numbers
+  fuzz_mfs
+  fuzz_cabinet
+  fuzz_xml_dialect
+  fuzz_toolbuttons
+  fuzz_story
+  fuzz_system_settings
+  fuzz_userforms
+  fuzz_addresses
+  fuzz_hrm
+  fuzz_datagram
+  fuzz_update_ini
+  fuzz_ftp_replies
+)
+for target in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$target"
   "build-fuzz/$target" -max_total_time="$seconds" -max_len=4096 "build-fuzz/corpus/$target"
 done
