@@ -19,9 +19,11 @@ targets=(
   fuzz_system_settings
   fuzz_userforms
   fuzz_addresses
+  fuzz_external
   fuzz_hrm
   fuzz_datagram
   fuzz_update_ini
+  fuzz_marker
   fuzz_ftp_replies
 )
 for target in "${targets[@]}"; do
