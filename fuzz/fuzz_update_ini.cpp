@@ -1,5 +1,6 @@
 // Any bytes as update.ini: reading the update settings never fails, and the
 // marker's address is always the web root followed by "Update.txt".
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -9,7 +10,10 @@
 #include "update/updatesettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir folder;
+    // In memory where the system offers it: a file on disk per input is ten
+    // times slower.
+    static QTemporaryDir folder(QDir("/dev/shm").exists() ? "/dev/shm/fuzz_update_ini-XXXXXX"
+                                                          : QDir::tempPath() + "/fuzz_update_ini-XXXXXX");
     const QString path = folder.filePath("update.ini");
     {
         QFile file(path);
