@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i + 1 < kept.size(); ++i)
         if (kept[i] == '\r' && kept[i + 1] == '\n') ++keptLines;
     if (keptLines != 28 || readSettings(kept).dbPath != first.dbPath) std::abort();
-    const SettingsValues second = readSettings(writeSettings(readSettings(written)));
-    if (writeSettings(second) != writeSettings(readSettings(written))) std::abort();
+    const std::string rewritten = writeSettings(readSettings(written));
+    if (writeSettings(readSettings(rewritten)) != rewritten) std::abort();
     return 0;
 }

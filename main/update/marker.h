@@ -2,7 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace harvel::update {
 
@@ -23,11 +25,21 @@ struct MarkerLimits {
 };
 
 // Fetches `url` over http or https only, following at most five redirects
-// (each again http or https). Blocks for at most `limits.totalMs`, or until
+// (each again http or https). Only an answer whose status line is well
+// formed counts: libcurl takes some lines that are not one for "200". Blocks for at most `limits.totalMs`, or until
 // `cancelled` (when given) becomes true, which counts as not available. The
 // body is discarded; a marker of any size or content counts as present.
+//
+// `connected`, when given, is called each time a connection to the server
+// is made, before the request goes out (a test's server answers then, on
+// the check's own thread).
+using ConnectionMade = std::function<void()>;
 MarkerResult checkMarker(const std::string& url, const MarkerLimits& limits = {},
-                         const std::atomic<bool>* cancelled = nullptr);
+                         const std::atomic<bool>* cancelled = nullptr, const ConnectionMade& connected = {});
+
+// The status code of an HTTP status line ("HTTP/1.1 200 OK", "HTTP/2 204"),
+// or -1 for a line that is not one.
+int statusOfLine(std::string_view line);
 
 // The verdict on a finished fetch of the marker: libcurl's result code, the
 // HTTP status, and whether the fetch was stopped because enough of the body

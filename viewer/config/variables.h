@@ -29,9 +29,15 @@
 
 namespace tutorel {
 
+// The fuzz target of the reader builds with a smaller limit: at this one an
+// input whose references double can build 16 million characters per run.
+#ifndef TUTOREL_VARIABLES_MAX_GROWTH
+#define TUTOREL_VARIABLES_MAX_GROWTH (qsizetype(1) << 24)
+#endif
+
 class Variables {
 public:
-    static constexpr qsizetype maxGrowth = qsizetype(1) << 24;
+    static constexpr qsizetype maxGrowth = TUTOREL_VARIABLES_MAX_GROWTH;
 
     // No variables.
     Variables() = default;

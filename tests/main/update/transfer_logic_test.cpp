@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+#include "answeringsocket.h"
 #include "servers.h"
 #include "update/ftpdownload.h"
 #include "update/ftpreplies.h"
@@ -363,3 +364,41 @@ TEST(TransferLibrary, OnlyThisBuildsLibraryAtThePathGivesItsFunctions) {
     EXPECT_NE(transferFunctions(), nullptr);
 }
 
+// ------------------------------------------------------------ marker answers
+
+TEST(MarkerAnswer, StatusLines) {
+    const std::pair<const char*, int> cases[] = {
+        {"HTTP/1.1 200 OK\r\n", 200}, {"HTTP/1.0 404 Not Found", 404}, {"HTTP/2 204\r\n", 204},
+        {"HTTP/1.1 200", 200},         {"HTtP/1.1 200 OK", -1},         {"HTTP/en", -1},
+        {"HTTP/1.1 20 OK", -1},        {"HTTP/1.1 2000", -1},           {"HTTP/1.1  200", -1},
+        {"", -1},
+    };
+    for (const auto& [line, status] : cases) EXPECT_EQ(statusOfLine(line), status) << line;
+}
+
+TEST(MarkerAnswer, OnlyA2xxAnswerSaysAvailable) {
+    struct Case {
+        const char* answer;
+        MarkerStatus expected;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", MarkerStatus::Available},
+        {"HTTP/1.1 204 No Content\r\n\r\n", MarkerStatus::Available},
+        {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", MarkerStatus::NotAvailable},
+        {"HTTP/1.1 301 Moved\r\nLocation: /Update.txt\r\nContent-Length: 0\r\n\r\n",
+         MarkerStatus::NotAvailable},  // to itself, more often than redirects are followed
+        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\ncut", MarkerStatus::NotAvailable},
+        {"not an answer at all", MarkerStatus::NotAvailable},
+        {"HTtP/en\r\n\r\nok", MarkerStatus::NotAvailable},  // libcurl reads it as "200"
+        {"HTTP/1.1 2000 OK\r\n\r\n", MarkerStatus::NotAvailable},
+        {"HTTP/x\r\nA: b\r\nHTTP/1.1 200 OK\r\n\r\n", MarkerStatus::NotAvailable},  // a header is no status line
+        {"", MarkerStatus::NotAvailable},
+    };
+    for (const auto& c : cases) {
+        harvel::test::AnsweringSocket server;
+        const std::string answer = c.answer;
+        const MarkerResult r = checkMarker(server.url(), {1000, 2000}, nullptr,
+                                           [&] { server.answer(answer.data(), answer.size()); });
+        EXPECT_EQ(r.status, c.expected) << c.answer << " / " << r.detail;
+    }
+}
