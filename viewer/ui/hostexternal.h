@@ -112,18 +112,21 @@ public:
 
     // Answers one member call; reply runs once, at once for every member but
     // ShowUserForm, which answers when its window has closed. arguments is
-    // the JSON array the page sent.
-    void call(const QString& member, const QByteArray& arguments, Reply reply);
+    // the JSON array the page sent; originScheme is the calling page's
+    // scheme, empty for the viewer's own calls (the toolbar). A browser's
+    // Navigate goes where the link rule lets a page of that scheme go.
+    void call(const QString& member, const QByteArray& arguments, Reply reply, const QString& originScheme = {});
 
     // The user window being shown, or nullptr.
     UserFormControl* activeUserForm() const { return activeForm_; }
 
 private:
-    ExternalResult callNow(const QString& member, const QJsonArray& arguments);
+    ExternalResult callNow(const QString& member, const QJsonArray& arguments, const QString& originScheme);
     ExternalResult storyMember(const QString& name, const QJsonArray& arguments);
-    ExternalResult browserMember(bool userForm, const QString& name, const QJsonArray& arguments);
+    ExternalResult browserMember(bool userForm, const QString& name, const QJsonArray& arguments,
+                                 const QString& originScheme);
     BrowserControl* browserOf(bool userForm) const;
-    ExternalResult userFormMember(const QString& name, const QJsonArray& arguments);
+    ExternalResult userFormMember(const QString& name, const QJsonArray& arguments, const QString& originScheme);
     void showUserForm(const QJsonArray& arguments, const Reply& reply);
 
     const UserForms& forms_;
