@@ -304,19 +304,44 @@ private slots:
     }
 
     // The one address that once answered with an empty document.
+    // A zero in an address (which a page cannot even write into location)
+    // reaches the image as it stands and gets the error page.
     void aZeroInTheAddressGivesTheErrorPage_data() {
         QTest::addColumn<QString>("address");
-        QTest::newRow("zero before an extension") << "mfs:/p3.htm%00.jpg";
-        QTest::newRow("zero at the end") << "mfs:/p3.htm%00";
-        QTest::newRow("missing picture") << "mfs:/none.jpg";
+        QTest::addColumn<bool>("byNavigate");
+        for (bool byNavigate : {false, true}) {
+            const char* way = byNavigate ? ", Navigate" : ", the viewer";
+            QTest::addRow("zero before an extension%s", way) << "mfs:/p3.htm%00.jpg" << byNavigate;
+            QTest::addRow("zero, backslash%s", way) << "mfs:\\p3.htm%00.jpg" << byNavigate;
+            QTest::addRow("zero at the end%s", way) << "mfs:/p3.htm%00" << byNavigate;
+            QTest::addRow("missing picture%s", way) << "mfs:/none.jpg" << byNavigate;
+        }
     }
     void aZeroInTheAddressGivesTheErrorPage() {
         QFETCH(QString, address);
+        QFETCH(bool, byNavigate);
         QVERIFY(viewer_);
-        QSignalSpy loaded(&browser(), &QWebEngineView::loadFinished);
-        browser().setUrl(QUrl(address));
+        if (byNavigate)
+            QCOMPARE(call(QString("window.external.WebBrowser.Navigate('%1'), 1").arg(QString(address).replace("\\", "\\\\"))), "1");
+        else
+            browser().navigateTo(address);
+        const QString text = address.contains("none") ? "none.jpg" : "p3.htm%00";
+        QVERIFY(waitUntil([&] {
+            return browser().url().toString().contains(text) &&
+                   call("document.body ? document.body.innerText : ''").startsWith("An exception occured during attempt to get data");
+        }));
+    }
+
+    // The shipped book answers the same address with its error page.
+    void theShippedBookAnswersAZeroWithTheErrorPage() {
+        auto w = startViewer(QStringLiteral(TUTOREL_PROGRAM));
+        QVERIFY(w);
+        QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+        w->browser()->setUrl(QUrl("mfs:/contents.htm%00.jpg"));
         QVERIFY(loaded.wait(kWaitMs));
-        QCOMPARE(call("document.body.innerText.indexOf('An exception occured during attempt to get data') >= 0"), "true");
+        QCOMPARE(callScript(*w->browser()->page(), "document.body.innerText"),
+                 "An exception occured during attempt to get data\n\nURL: \\contents.htm%00.jpg\n\n"
+                 "Exception: File \"\\contents.htm%00.jpg\" not found");
     }
 
     void membersAreFoundWithoutRegardToCase_data() {

@@ -79,7 +79,7 @@ private slots:
         MainWindow window(QStringLiteral(TUTOREL_PROGRAM));
         QVERIFY2(window.created(), qPrintable(window.startupError()));
         QCOMPARE(window.windowTitle(), "Harvel - the user's book");
-        QCOMPARE(window.size(), QSize(920, 700));
+        QCOMPARE(window.size(), QSize(1320, 700));
         window.show();
         QVERIFY(waitForLoad(*window.browser()));
         QCOMPARE(window.browser()->url(), QUrl("mfs:/cover.htm"));
