@@ -62,9 +62,13 @@ class HostilePagesTest : public QObject {
     // The barrier after a case that must change nothing: the viewer's own
     // navigation that comes after it arrives.
     bool passBarrier() {
-        QSignalSpy loaded(&browser(), &QWebEngineView::loadFinished);
         if (call("window.external.WebBrowser.Navigate('mfs:\\\\p3.htm'), 1") != "1") return false;
-        return waitUntil([&] { return browser().title() == "three"; });
+        return showsPage("three");
+    }
+
+    // The page of that title has loaded completely.
+    bool showsPage(const QString& title) {
+        return waitUntil([&] { return browser().title() == title && browser().readyState() == 4; });
     }
 
 private slots:
@@ -92,8 +96,8 @@ private slots:
         // Each case starts on the first page, with no click left over.
         QSignalSpy loaded(&browser(), &QWebEngineView::loadFinished);
         browser().navigateTo("mfs:\\p1.htm");
-        QVERIFY(loaded.wait(kWaitMs));
-        QCOMPARE(browser().title(), "one");
+        QVERIFY2(waitUntil([&] { return !loaded.isEmpty() && browser().title() == "one" && browser().readyState() == 4; }),
+                 qPrintable(browser().title()));
         userActions::take();
         opened_.clear();
         decided_.clear();
