@@ -73,6 +73,16 @@ bool startedByPage(QWebEnginePage::NavigationType type) {
            type != QWebEnginePage::NavigationTypeReload;
 }
 
+// The engine's URL of the path rest in scheme; a relative path is taken
+// from the folder of page when page is of the same scheme.
+QUrl fromPage(const QString& scheme, QString rest, const QUrl& page) {
+    if (!rest.startsWith(u'\\') && !rest.isEmpty()) {
+        const AddressParts current = splitAddress(viewerAddress(page));
+        if (sameName(current.scheme, scheme)) rest = combineInImage(withoutQueryAndFragment(current.rest), rest);
+    }
+    return engineUrl(QString(scheme + u':' + rest));
+}
+
 // The scheme a page's address stands in; never empty, since empty means the
 // viewer itself.
 QString originSchemeOf(const QUrl& page) {
@@ -125,12 +135,7 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     // with "\" (or relative, as mfs:page.htm) is turned into it first. The
     // rule above has already held the address to the page's own scheme.
     const AddressParts parts = splitAddress(viewerAddress(url));
-    QString rest = parts.rest;
-    if (!rest.startsWith(u'\\') && !rest.isEmpty()) {
-        const AddressParts current = splitAddress(viewerAddress(this->url()));
-        if (sameName(current.scheme, parts.scheme)) rest = combineInImage(withoutQueryAndFragment(current.rest), rest);
-    }
-    const QUrl canonical = engineUrl(QString(parts.scheme + u':' + rest));
+    const QUrl canonical = fromPage(parts.scheme, parts.rest, this->url());
     // One turn per address: an address that does not come back the same
     // is shown as it stands rather than turned again.
     if (canonical != url && canonical != turnedTo_) {
@@ -208,11 +213,8 @@ void HostBrowser::navigateFor(const QString& address, const QString& originSchem
         target = engineUrl(address);
     } else {
         // A relative address is taken from the page shown, as a link is.
-        const AddressParts current = splitAddress(viewerAddress(url()));
-        target = isViewerScheme(current.scheme)
-                     ? engineUrl(QString(current.scheme + u':' +
-                                         combineInImage(withoutQueryAndFragment(current.rest), address)))
-                     : url().resolved(QUrl(address));
+        const QString scheme = url().scheme();
+        target = isViewerScheme(scheme) ? fromPage(scheme, address, url()) : url().resolved(QUrl(address));
     }
     page_->goFor(target, originScheme);
 }

@@ -11,7 +11,9 @@
 //   ShowUserForm(FormName)                        answers once the window has closed
 //   Terminate                                     asks the main window to close
 // where a browser's members are LocationURL, LocationName, ReadyState,
-// Navigate(URL), GoBack, GoForward, GoHome, Refresh and Stop.
+// Navigate(URL), GoBack, GoForward, GoHome, Refresh and Stop. Navigate
+// goes where a link of the calling page could go (ui/hostbrowser.h). Pages
+// find every member without regard to case (ui/externalscript.h).
 //
 // No error escapes a member: every failure is answered as a failure result
 // with a code and the error's text, which the page's script sees as a thrown

@@ -39,10 +39,8 @@ QColor configColour(std::int32_t value) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-bool openableOutside(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
-}
+// http, https and mailto: what the desktop is given.
+bool openableOutside(const QUrl& url) { return linkOutcome(url, {}) == LinkOutcome::desktop; }
 
 }  // namespace
 
