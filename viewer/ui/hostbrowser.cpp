@@ -98,12 +98,15 @@ HostPage::HostPage(QWebEngineProfile* profile, QObject* parent)
 QString HostPage::closeRequestLine() { return QStringLiteral("tutorel-external:window.close"); }
 
 bool HostPage::carryOut(const QUrl& url, LinkOutcome outcome) {
+    // Whatever the address, it uses up the user's action: a click on a link
+    // into the book leaves nothing for the next page's scripts.
+    const bool byUser = userActions::take();
     switch (outcome) {
     case LinkOutcome::inside:
         emit linkDecided(url, outcome);
         return true;
     case LinkOutcome::desktop:
-        if (userActions::take()) {
+        if (byUser) {
             opener_(url);
             emit linkDecided(url, outcome);
             return false;
@@ -127,7 +130,8 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         // serves a frame only its own page's scheme; nothing leaves the
         // viewer from a frame.
         if (isViewerScheme(url.scheme()) || url == QUrl(QStringLiteral("about:blank"))) return true;
-        return carryOut(url, LinkOutcome::refused);
+        emit linkDecided(url, LinkOutcome::refused);
+        return false;
     }
     const LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
     if (outcome != LinkOutcome::inside || !isViewerScheme(url.scheme())) return carryOut(url, outcome);
@@ -139,6 +143,7 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     // One turn per address: an address that does not come back the same
     // is shown as it stands rather than turned again.
     if (canonical != url && canonical != turnedTo_) {
+        userActions::take();
         turnedTo_ = canonical;
         QTimer::singleShot(0, this, [this, canonical] { setUrl(canonical); });
         emit linkDecided(url, LinkOutcome::inside);

@@ -90,8 +90,9 @@ private:
 };
 
 // The user's clicks and keys in the viewer's browsers. An address for the
-// desktop is handed over only while an action is unused, and using it ends
-// it; an action not used within a few seconds lapses.
+// desktop is handed over only while an action is unused; the next address a
+// page goes to (wherever it leads) uses it up, and an action not used
+// within a few seconds lapses.
 namespace userActions {
 // Counts every mouse press and key press (not an auto-repeat) aimed at a
 // HostBrowser; installed once, with the first browser.

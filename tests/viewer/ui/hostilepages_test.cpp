@@ -239,6 +239,20 @@ private slots:
         QCOMPARE(opened_, QList<QUrl>{QUrl("https://example.org/key")});
     }
 
+    // A click on a link into the book is used by that link: the next page's
+    // script cannot use it to send an address to the desktop.
+    void aClickIntoTheBookIsUsedUp() {
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.act = function () { location.href = 'sub/p2.htm'; }, 1"), "1");
+        QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(showsPage("two"));
+        QCOMPARE(call("location.href = 'https://example.org/after', 1"), "1");
+        QVERIFY(waitUntil([&] { return decided_.size() >= 2; }));
+        QCOMPARE(decided_.back().second, LinkOutcome::refused);
+        QVERIFY(passBarrier());
+        QVERIFY(opened_.isEmpty());
+    }
+
     // What a page asks for while it loads (pictures, style sheets, scripts,
     // frames, fetches, sockets) comes only from its own scheme.
     void requestsStayInTheBook_data() {
