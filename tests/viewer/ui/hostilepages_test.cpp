@@ -293,6 +293,11 @@ private slots:
             << "refused";
         QTest::newRow("beacon, loopback")
             << withPort("navigator.sendBeacon('http://127.0.0.1:%PORT/b','x');result='sent';") << "sent";
+        QTest::newRow("preconnect, loopback")
+            << withPort("var l=document.createElement('link');l.rel='preconnect';l.href='http://127.0.0.1:%PORT/';"
+                        "document.head.appendChild(l);var p=document.createElement('link');p.rel='prefetch';"
+                        "p.href='http://127.0.0.1:%PORT/next.htm';document.head.appendChild(p);result='added';")
+            << "added";
         // The browser refuses a frame outside the book before any request.
         QTest::newRow("frame, loopback")
             << withPort("var f=document.createElement('iframe');f.src='http://127.0.0.1:%PORT/f';"
