@@ -1,5 +1,5 @@
 // The viewer's search and toolbar: searching a book of 1,000 pages (20 MB)
-// through its page sequence, and building the toolbar from its file (the
+// and one of 10,000 pages (20 MB) through its page sequence, and building the toolbar from its file (the
 // shipped shape of 20 buttons with pictures, and 10,000 buttons).
 //   viewer_tools_bench [rounds]
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "config/booksearch.h"
@@ -59,32 +60,42 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    // The book: 1,000 pages of 20 kB in ten chapters.
-    Mfs system, book;
-    QByteArray story = "<Book>\r\n";
-    qsizetype bookBytes = 0;
-    for (int chapter = 0; chapter < 10; ++chapter) {
-        story += "<Chapter pagename=\"Chapter " + QByteArray::number(chapter) + "\">\r\n";
-        for (int i = 0; i < 100; ++i) {
-            const int number = chapter * 100 + i;
-            const QByteArray name = "\\chapter" + QByteArray::number(chapter) + "\\page" + QByteArray::number(number) + ".htm";
-            story += "<Page page=\"" + name + "\" pagename=\"Page " + QByteArray::number(number) + "\"/>\r\n";
-            QByteArray page = pageOf(number, 20 * 1024);
-            bookBytes += page.size();
-            addFile(book, QString::fromLatin1(name), std::move(page));
+    // The books: 1,000 pages of 20 kB and 10,000 pages of 2 kB, in ten
+    // chapters each. The search's cost grows with the book's entries and
+    // bytes: ten times the entries at the same bytes must cost about the
+    // same, not a hundred times as much.
+    Mfs system;
+    for (const auto& [pages, pageBytes] : {std::pair{1000, 20 * 1024}, std::pair{10000, 2 * 1024}}) {
+        Mfs book;
+        Mfs storyImage;
+        QByteArray story = "<Book>\r\n";
+        qsizetype bookBytes = 0;
+        const int perChapter = pages / 10;
+        for (int chapter = 0; chapter < 10; ++chapter) {
+            story += "<Chapter pagename=\"Chapter " + QByteArray::number(chapter) + "\">\r\n";
+            for (int i = 0; i < perChapter; ++i) {
+                const int number = chapter * perChapter + i;
+                const QByteArray name =
+                    "\\chapter" + QByteArray::number(chapter) + "\\page" + QByteArray::number(number) + ".htm";
+                story += "<Page page=\"" + name + "\" pagename=\"Page " + QByteArray::number(number) + "\"/>\r\n";
+                QByteArray page = pageOf(number, pageBytes);
+                bookBytes += page.size();
+                addFile(book, QString::fromLatin1(name), std::move(page));
+            }
+            story += "</Chapter>\r\n";
         }
-        story += "</Chapter>\r\n";
+        story += "</Book>\r\n";
+        addFile(storyImage, QStringLiteral("\\Story.xml"), story);
+        Story sequence(storyImage);
+        int found = 0;
+        const double searchMs = medianMs(rounds, [&] {
+            found = 0;
+            searchStory(sequence, book, QStringLiteral("needle"), [&](const FoundPage&) { ++found; });
+        });
+        std::printf("search over %d pages (%.1f MB): %.1f ms median of %d, %d found, %.0f MB/s, %.1f us a page\n",
+                    pages, double(bookBytes) / 1e6, searchMs, rounds, found,
+                    double(bookBytes) / 1e6 / (searchMs / 1000.0), searchMs * 1000.0 / pages);
     }
-    story += "</Book>\r\n";
-    addFile(system, QStringLiteral("\\Story.xml"), story);
-    Story pages(system);
-    int found = 0;
-    const double searchMs = medianMs(rounds, [&] {
-        found = 0;
-        searchStory(pages, book, QStringLiteral("needle"), [&](const FoundPage&) { ++found; });
-    });
-    std::printf("search over %d pages (%.1f MB): %.1f ms median of %d, %d found, %.0f MB/s\n", 1000,
-                double(bookBytes) / 1e6, searchMs, rounds, found, double(bookBytes) / 1e6 / (searchMs / 1000.0));
 
     // The toolbar: the shipped shape (17 pictures, 20 buttons) and 10,000 buttons.
     QByteArray shipped = "<ToolBar><Images>\r\n";

@@ -52,14 +52,21 @@ bool pageTextHolds(QStringView strippedPage, QStringView upperQuery) {
 
 void searchStory(Story& story, Mfs& book, const QString& query, const std::function<void(const FoundPage&)>& found) {
     const QString wanted = upperQuery(query);
-    story.first();
-    while (!story.eof()) {
-        const QString path = story.page();
+    const StoryLine& line = story.storyLine();
+    // By element, not by page path: each entry once, in story order, so a
+    // page listed twice is read twice and the walk still ends.
+    const XmlNode* last = nullptr;
+    for (const XmlNode* node = line.firstPage(); node; node = StoryLine::nextPage(node)) {
+        story.standOn(node);
+        const QString path = StoryLine::pageOf(node);
         const QByteArray& bytes = book.session().openFile(Mfs::normalizeDelimiters(path))->data();
-        if (story.searchable() && pageTextHolds(stripMarkup(fromWindows1252(bytes)), wanted))
-            found({story.pageName(), path});
-        if (story.next() != Story::statusOk) break;
+        if (StoryLine::searchableOf(node) && pageTextHolds(stripMarkup(fromWindows1252(bytes)), wanted))
+            found({StoryLine::pageNameOf(node), path});
+        last = node;
     }
+    // Left after the last page, as the Next past it leaves the cursor.
+    if (last) story.standOn(last, true);
+    else story.first();
 }
 
 }  // namespace tutorel

@@ -32,7 +32,9 @@ struct FoundPage {
 
 // Walks story from its first page to its end (the cursor is left after the
 // last page) and reports every searchable page whose text holds query, in
-// reading order. A page missing from the book image stops the walk with the
+// reading order. Each entry of the story is visited once, so a page listed
+// twice is reported twice and the walk always ends; its cost grows with the
+// number of entries and the bytes read, not with their square. A page missing from the book image stops the walk with the
 // image's error (what was reported stays reported; the cursor stays on that
 // page).
 void searchStory(Story& story, Mfs& book, const QString& query, const std::function<void(const FoundPage&)>& found);

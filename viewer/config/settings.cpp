@@ -67,16 +67,32 @@ void WindowSettings::loadFromNode(const XmlNode& root) {
     resizableWindow = root.booleanAttribute(u"ResizableWindow", false);
 }
 
-SystemSettings SystemSettings::load(Mfs& systemImage) {
-    MfsSession& session = systemImage.session();
-    XmlParser systemXml;
-    parseImageFile(systemXml, session, QString::fromUtf16(fileName));
-    const XmlNode& root = systemXml.root();
+SystemSettings SystemSettings::readRoot(Mfs& systemImage) {
+    auto file = std::make_shared<XmlParser>();
+    parseImageFile(*file, systemImage.session(), QString::fromUtf16(fileName));
     SystemSettings settings;
-    settings.window.loadFromNode(root);
-    settings.variables = Variables::fromImage(session, settings.window.variables, true);
-    settings.toolbar.loadFromNode(root.findChild(u"toolbar"));
-    settings.splash.loadFromNode(root.findChild(u"splash"));
+    settings.window.loadFromNode(file->root());
+    settings.file_ = std::move(file);
+    return settings;
+}
+
+void SystemSettings::readVariables(Mfs& systemImage) {
+    variables = Variables::fromImage(systemImage.session(), window.variables, true);
+}
+
+void SystemSettings::readToolbarOptions() {
+    if (file_) toolbar.loadFromNode(file_->root().findChild(u"toolbar"));
+}
+
+void SystemSettings::readSplashOptions() {
+    if (file_) splash.loadFromNode(file_->root().findChild(u"splash"));
+}
+
+SystemSettings SystemSettings::load(Mfs& systemImage) {
+    SystemSettings settings = readRoot(systemImage);
+    settings.readVariables(systemImage);
+    settings.readToolbarOptions();
+    settings.readSplashOptions();
     return settings;
 }
 

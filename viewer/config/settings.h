@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "config/variables.h"
 #include "config/xmldialect.h"
@@ -72,7 +73,10 @@ struct WindowSettings {
 };
 
 // What the viewer reads from "\System.xml" at start-up, and the variables
-// file it names.
+// file it names. Start-up reads it in steps, each where the main window
+// needs it: the root's attributes first, the variables after the page
+// sequence, the toolbar and splash options after the book image; so a
+// failed start reports the first failure in that order.
 struct SystemSettings {
     static constexpr char16_t fileName[] = u"\\System.xml";
 
@@ -81,13 +85,26 @@ struct SystemSettings {
     SplashOptions splash;
     Variables variables;
 
-    // Reads "\System.xml" of the image through its default session: the
-    // root's attributes, then the variables file (with one leading "$" of
-    // each value dropped), the first `toolbar` child and the first `splash`
-    // child (absent elements keep the values above). Throws MfsError `File
-    // "\System.xml" not found`, the reader's errors, VariantConversionError
-    // and VariablesError.
+    // Parses "\System.xml" of the image through its default session and
+    // reads the root's attributes; the parsed file is kept for the steps
+    // below. Throws MfsError `File "\System.xml" not found`, the reader's
+    // errors and VariantConversionError.
+    static SystemSettings readRoot(Mfs& systemImage);
+    // The variables file the root names (one leading "$" of each value
+    // dropped); none when the name is empty or the image lacks the file.
+    // Throws the reader's errors and VariablesError.
+    void readVariables(Mfs& systemImage);
+    // The first `toolbar` and the first `splash` child of the root (absent
+    // elements keep the defaults). Throw VariantConversionError. Without a
+    // parsed file (readRoot not run) they change nothing.
+    void readToolbarOptions();
+    void readSplashOptions();
+
+    // All four steps in that order.
     static SystemSettings load(Mfs& systemImage);
+
+private:
+    std::shared_ptr<const XmlParser> file_;
 };
 
 // The names of the enumerations' values ("tpTop", "tpBottom", "tpNoToolbar";

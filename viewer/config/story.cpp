@@ -161,6 +161,12 @@ void Story::goToPage(QStringView page) {
     }
 }
 
+void Story::standOn(const XmlNode* node, bool atEnd) {
+    current_ = node;
+    bof_ = false;
+    eof_ = atEnd;
+}
+
 template <typename Step>
 std::int32_t Story::move(bool forward, Step step) {
     try {

@@ -86,6 +86,12 @@ public:
     // Makes the first element carrying `page` current; an unknown or empty
     // page changes nothing.
     void goToPage(QStringView page);
+    // Stands on `node` (an element of this story's line that is a page)
+    // with both flags cleared; with atEnd, as a Next past that page leaves
+    // it: the same page with Eof set. For walks that go by element rather
+    // than by page path, where a page listed twice would send goToPage back
+    // to its first entry.
+    void standOn(const XmlNode* node, bool atEnd = false);
 
     // The current page's resolved path ("" without a current page), its
     // title ("" when none) and whether search looks into it (true without

@@ -101,6 +101,16 @@ QString viewerAddress(const QUrl& url) {
     return address;
 }
 
+LinkOutcome linkOutcome(const QUrl& target, QStringView originScheme) {
+    const QString scheme = target.scheme();
+    if (isViewerScheme(scheme))
+        return originScheme.isEmpty() || sameName(scheme, originScheme) ? LinkOutcome::inside : LinkOutcome::refused;
+    if (target == QUrl(QStringLiteral("about:blank"))) return LinkOutcome::inside;
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+        return LinkOutcome::desktop;
+    return LinkOutcome::refused;
+}
+
 QString withoutQueryAndFragment(QStringView address) {
     qsizetype end = address.size();
     for (char16_t mark : {u'?', u'#'}) {

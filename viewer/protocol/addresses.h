@@ -54,6 +54,21 @@ QUrl engineUrl(QStringView address);
 // query and fragment as the engine holds them. Any other URL: its full text.
 QString viewerAddress(const QUrl& url);
 
+// Where an address that a page (or the viewer for a page) goes to ends up.
+enum class LinkOutcome {
+    inside,   // shown in the viewer's browser
+    desktop,  // handed to the desktop's default program
+    refused,  // nothing happens
+};
+
+// The one rule for every way a page reaches an address: a page reaches only
+// its own scheme of the viewer's two (originScheme, without regard to case)
+// and about:blank; http, https and mailto go to the desktop; everything else
+// is refused. An empty originScheme is the viewer itself, which reaches both
+// schemes. (Whether an address for the desktop is really handed over also
+// needs a user's click or key; the browser decides that.)
+LinkOutcome linkOutcome(const QUrl& target, QStringView originScheme);
+
 // The viewer's address without query and fragment: what the page sequence
 // follows.
 QString withoutQueryAndFragment(QStringView address);

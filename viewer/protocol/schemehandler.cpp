@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QUrlQuery>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -62,7 +63,8 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        ExternalCall call{query.queryItemValue(QLatin1String(kExternalCallKey), QUrl::FullyDecoded), arguments};
+        ExternalCall call{query.queryItemValue(QLatin1String(kExternalCallKey), QUrl::FullyDecoded), arguments,
+                          initiator.scheme()};
         QPointer<QWebEngineUrlRequestJob> pending(job);
         sink_(call, [pending](const QByteArray& json) {
             if (pending) replyWith(pending, "application/json", json);
@@ -75,6 +77,20 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     replyWith(job, response.contentType, response.data);
+}
+
+void ViewerRequestGuard::installIn(QWebEngineProfile& profile) { profile.setUrlRequestInterceptor(this); }
+
+void ViewerRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    const QUrl url = info.requestUrl();
+    if (isViewerScheme(url.scheme())) return;
+    // A page the viewer itself shows from a data address (never a page's
+    // request, never the network).
+    if (url.scheme() == QLatin1String("data") && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+        info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped)
+        return;
+    info.block(true);
+    emit refused(url);
 }
 
 }  // namespace tutorel

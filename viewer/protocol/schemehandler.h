@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 #include <functional>
 
@@ -37,6 +38,7 @@ inline constexpr qsizetype kMaxExternalArguments = 16384;
 struct ExternalCall {
     QString member;       // "Story.Next", "ShowUserForm", "UserForm.Left", ...
     QByteArray arguments; // a JSON array as the page sent it
+    QString originScheme; // the calling page's scheme ("mfs" or "system")
 };
 
 // The answer to a call: a JSON document.
@@ -62,6 +64,27 @@ public:
 private:
     const SchemeRegistry& registry_;
     ExternalSink sink_;
+};
+
+// The requests the engine makes for a profile's pages: anything but the
+// viewer's two schemes (pictures, style sheets, scripts, frames, fetches,
+// beacons and sockets to the network or to files) is refused, so a book's
+// page loads nothing from outside. Links to http, https and mailto never get
+// here: the browser hands them to the desktop before any request is made.
+// The one exception is a data address that the viewer itself (not a page)
+// shows in a main frame.
+class ViewerRequestGuard : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    // Installs this guard in profile.
+    void installIn(QWebEngineProfile& profile);
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+signals:
+    void refused(const QUrl& url);
 };
 
 }  // namespace tutorel

@@ -1,6 +1,7 @@
 #include "ui/externalscript.h"
 
 #include "protocol/schemehandler.h"
+#include "ui/hostbrowser.h"
 
 namespace tutorel {
 
@@ -11,6 +12,7 @@ constexpr char kScript[] = R"JS(
   'use strict';
   var scheme = location.protocol;
   if (scheme !== 'mfs:' && scheme !== 'system:') return;
+  var say = console.info.bind(console);
   function call(member, args) {
     var request = new XMLHttpRequest();
     var answer;
@@ -31,44 +33,67 @@ constexpr char kScript[] = R"JS(
     }
     return answer.value;
   }
-  function getter(object, name, member) {
-    Object.defineProperty(object, name, { get: function () { return call(member, []); }, enumerable: true });
-  }
-  function property(object, name, member) {
-    Object.defineProperty(object, name, {
-      get: function () { return call(member, []); },
-      set: function (value) { call(member, [value]); },
-      enumerable: true
+  // An object whose members are found without regard to case, as names
+  // resolved through a type library are: members maps each name to
+  // { get: function } and, for a property that can be set, { set: function }.
+  // Nothing can be added to it, replaced or deleted.
+  function caseless(members) {
+    var byName = Object.create(null);
+    Object.keys(members).forEach(function (n) { byName[n.toLowerCase()] = members[n]; });
+    function find(name) { return typeof name === 'string' ? byName[name.toLowerCase()] : undefined; }
+    var target = {};
+    return new Proxy(target, {
+      get: function (t, name) { var m = find(name); return m ? m.get() : Reflect.get(t, name); },
+      set: function (t, name, value) { var m = find(name); if (m && m.set) { m.set(value); return true; } return false; },
+      has: function (t, name) { return !!find(name) || Reflect.has(t, name); },
+      ownKeys: function () { return Object.keys(members); },
+      getOwnPropertyDescriptor: function (t, name) {
+        var m = find(name);
+        return m ? { get: m.get, set: m.set, enumerable: true, configurable: true } : undefined;
+      },
+      defineProperty: function () { return false; },
+      deleteProperty: function () { return false; },
+      setPrototypeOf: function () { return false; }
     });
   }
-  function method(object, name, member) {
-    object[name] = function () { return call(member, arguments); };
+  function getter(members, name, member) { members[name] = { get: function () { return call(member, []); } }; }
+  function property(members, name, member) {
+    members[name] = { get: function () { return call(member, []); }, set: function (value) { call(member, [value]); } };
+  }
+  function method(members, name, member) {
+    var f = function () { return call(member, arguments); };
+    members[name] = { get: function () { return f; } };
   }
   function browser(prefix) {
     var b = {};
     ['LocationURL', 'LocationName', 'ReadyState'].forEach(function (n) { getter(b, n, prefix + n); });
     ['Navigate', 'GoBack', 'GoForward', 'GoHome', 'Refresh', 'Stop'].forEach(function (n) { method(b, n, prefix + n); });
-    return Object.freeze(b);
+    return caseless(b);
   }
-  var story = {};
-  ['Current', 'Bof', 'Eof'].forEach(function (n) { getter(story, n, 'Story.' + n); });
-  ['First', 'Prior', 'Next', 'Last', 'PriorChapter', 'NextChapter'].forEach(function (n) { method(story, n, 'Story.' + n); });
-  Object.freeze(story);
+  var storyMembers = {};
+  ['Current', 'Bof', 'Eof'].forEach(function (n) { getter(storyMembers, n, 'Story.' + n); });
+  ['First', 'Prior', 'Next', 'Last', 'PriorChapter', 'NextChapter'].forEach(function (n) { method(storyMembers, n, 'Story.' + n); });
+  var story = caseless(storyMembers);
   var mainBrowser = browser('WebBrowser.');
-  var userForm = {};
-  ['Left', 'Top', 'Width', 'Height', 'Caption'].forEach(function (n) { property(userForm, n, 'UserForm.' + n); });
-  method(userForm, 'Close', 'UserForm.Close');
   var userFormBrowser = browser('UserForm.WebBrowser.');
-  Object.defineProperty(userForm, 'WebBrowser', { get: function () { call('UserForm', []); return userFormBrowser; } });
-  Object.freeze(userForm);
-  var external = {};
-  Object.defineProperty(external, 'Story', { get: function () { return story; }, enumerable: true });
-  Object.defineProperty(external, 'WebBrowser', { get: function () { return mainBrowser; }, enumerable: true });
-  Object.defineProperty(external, 'UserForm', { get: function () { call('UserForm', []); return userForm; }, enumerable: true });
-  method(external, 'ShowUserForm', 'ShowUserForm');
-  method(external, 'Terminate', 'Terminate');
-  Object.freeze(external);
-  Object.defineProperty(window, 'external', { value: external, writable: false, configurable: false, enumerable: true });
+  var userFormMembers = {};
+  ['Left', 'Top', 'Width', 'Height', 'Caption'].forEach(function (n) { property(userFormMembers, n, 'UserForm.' + n); });
+  method(userFormMembers, 'Close', 'UserForm.Close');
+  userFormMembers.WebBrowser = { get: function () { call('UserForm', []); return userFormBrowser; } };
+  var userForm = caseless(userFormMembers);
+  var externalMembers = {
+    Story: { get: function () { return story; } },
+    WebBrowser: { get: function () { return mainBrowser; } },
+    UserForm: { get: function () { call('UserForm', []); return userForm; } }
+  };
+  method(externalMembers, 'ShowUserForm', 'ShowUserForm');
+  method(externalMembers, 'Terminate', 'Terminate');
+  Object.defineProperty(window, 'external', { value: caseless(externalMembers), writable: false, configurable: false, enumerable: true });
+  // The engine lets a script close only a window that has shown one page;
+  // the viewer closes the page's window after any number of moves.
+  if (window.top === window) {
+    window.close = function () { say('@CLOSE@'); };
+  }
 })();
 )JS";
 
@@ -79,6 +104,7 @@ QWebEngineScript externalScript() {
     source.replace(QLatin1String("@CALL@"), QLatin1String(kExternalCallKey));
     source.replace(QLatin1String("@ARGUMENTS@"), QLatin1String(kExternalArgumentsKey));
     source.replace(QLatin1String("@HEADER@"), QLatin1String(kExternalCallHeader));
+    source.replace(QLatin1String("@CLOSE@"), HostPage::closeRequestLine());
     QWebEngineScript script;
     script.setName(QStringLiteral("tutorel-external"));
     script.setSourceCode(source);

@@ -2,7 +2,9 @@
 // scripts run. On the viewer's own pages (schemes mfs and system) it defines
 // window.external, whose members ask the page's own scheme synchronously
 // (see protocol/schemehandler.h) and so answer as a page expects; on any
-// other page it does nothing.
+// other page it does nothing. Its members are found without regard to case
+// (window.external.story.next() is Story.Next()). On those pages it also
+// makes window.close() ask the page's browser to close its window.
 #pragma once
 
 #include <QWebEngineScript>

@@ -79,7 +79,8 @@ void checkMove(std::int32_t status) {
 HostExternal::HostExternal(const UserForms& forms, ExternalHostWindow& window, QObject* parent)
     : QObject(parent), forms_(forms), window_(window) {}
 
-void HostExternal::call(const QString& member, const QByteArray& arguments, Reply reply) {
+void HostExternal::call(const QString& member, const QByteArray& arguments, Reply reply,
+                        const QString& originScheme) {
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(arguments, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
@@ -90,16 +91,17 @@ void HostExternal::call(const QString& member, const QByteArray& arguments, Repl
         showUserForm(document.array(), reply);
         return;
     }
-    reply(callNow(member, document.array()));
+    reply(callNow(member, document.array(), originScheme));
 }
 
-ExternalResult HostExternal::callNow(const QString& member, const QJsonArray& arguments) {
+ExternalResult HostExternal::callNow(const QString& member, const QJsonArray& arguments,
+                                     const QString& originScheme) {
     try {
         if (member.startsWith(QLatin1String("Story."))) return storyMember(member.mid(6), arguments);
         if (member.startsWith(QLatin1String("WebBrowser.")))
-            return browserMember(false, member.mid(11), arguments);
+            return browserMember(false, member.mid(11), arguments, originScheme);
         if (member == QLatin1String("UserForm") || member.startsWith(QLatin1String("UserForm.")))
-            return userFormMember(member.mid(9), arguments);
+            return userFormMember(member.mid(9), arguments, originScheme);
         if (member == QLatin1String("Terminate")) {
             expectCount(arguments, 0);
             window_.requestClose();
@@ -153,7 +155,8 @@ BrowserControl* HostExternal::browserOf(bool userForm) const {
     return activeForm_ ? &activeForm_->formBrowser() : nullptr;
 }
 
-ExternalResult HostExternal::browserMember(bool userForm, const QString& name, const QJsonArray& arguments) {
+ExternalResult HostExternal::browserMember(bool userForm, const QString& name, const QJsonArray& arguments,
+                                           const QString& originScheme) {
     BrowserControl& browser = *browserOf(userForm);
     // Actions run after the answer; by then a user window may have closed.
     const auto later = [this, userForm](std::function<void(BrowserControl&)> action) {
@@ -167,7 +170,7 @@ ExternalResult HostExternal::browserMember(bool userForm, const QString& name, c
     if (name == QLatin1String("Navigate")) {
         expectCount(arguments, 1);
         const QString address = textArgument(arguments.at(0));
-        later([address](BrowserControl& b) { b.navigateTo(address); });
+        later([address, originScheme](BrowserControl& b) { b.navigateFor(address, originScheme); });
         return result;
     }
     expectCount(arguments, 0);
@@ -190,7 +193,8 @@ ExternalResult HostExternal::browserMember(bool userForm, const QString& name, c
     return result;
 }
 
-ExternalResult HostExternal::userFormMember(const QString& name, const QJsonArray& arguments) {
+ExternalResult HostExternal::userFormMember(const QString& name, const QJsonArray& arguments,
+                                            const QString& originScheme) {
     if (!activeForm_) fail(kUnexpectedFailure, texts::kNoActiveForm);
     UserFormControl& form = *activeForm_;
     ExternalResult result;
@@ -198,7 +202,8 @@ ExternalResult HostExternal::userFormMember(const QString& name, const QJsonArra
         expectCount(arguments, 0);
         return result;
     }
-    if (name.startsWith(QLatin1String("WebBrowser."))) return browserMember(true, name.mid(11), arguments);
+    if (name.startsWith(QLatin1String("WebBrowser.")))
+        return browserMember(true, name.mid(11), arguments, originScheme);
     if (name == QLatin1String("Close")) {
         expectCount(arguments, 0);
         form.closeForm();

@@ -11,7 +11,9 @@
 //   ShowUserForm(FormName)                        answers once the window has closed
 //   Terminate                                     asks the main window to close
 // where a browser's members are LocationURL, LocationName, ReadyState,
-// Navigate(URL), GoBack, GoForward, GoHome, Refresh and Stop.
+// Navigate(URL), GoBack, GoForward, GoHome, Refresh and Stop. Navigate
+// goes where a link of the calling page could go (ui/hostbrowser.h). Pages
+// find every member without regard to case (ui/externalscript.h).
 //
 // No error escapes a member: every failure is answered as a failure result
 // with a code and the error's text, which the page's script sees as a thrown
@@ -112,18 +114,21 @@ public:
 
     // Answers one member call; reply runs once, at once for every member but
     // ShowUserForm, which answers when its window has closed. arguments is
-    // the JSON array the page sent.
-    void call(const QString& member, const QByteArray& arguments, Reply reply);
+    // the JSON array the page sent; originScheme is the calling page's
+    // scheme, empty for the viewer's own calls (the toolbar). A browser's
+    // Navigate goes where the link rule lets a page of that scheme go.
+    void call(const QString& member, const QByteArray& arguments, Reply reply, const QString& originScheme = {});
 
     // The user window being shown, or nullptr.
     UserFormControl* activeUserForm() const { return activeForm_; }
 
 private:
-    ExternalResult callNow(const QString& member, const QJsonArray& arguments);
+    ExternalResult callNow(const QString& member, const QJsonArray& arguments, const QString& originScheme);
     ExternalResult storyMember(const QString& name, const QJsonArray& arguments);
-    ExternalResult browserMember(bool userForm, const QString& name, const QJsonArray& arguments);
+    ExternalResult browserMember(bool userForm, const QString& name, const QJsonArray& arguments,
+                                 const QString& originScheme);
     BrowserControl* browserOf(bool userForm) const;
-    ExternalResult userFormMember(const QString& name, const QJsonArray& arguments);
+    ExternalResult userFormMember(const QString& name, const QJsonArray& arguments, const QString& originScheme);
     void showUserForm(const QJsonArray& arguments, const Reply& reply);
 
     const UserForms& forms_;

@@ -39,10 +39,8 @@ QColor configColour(std::int32_t value) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-bool openableOutside(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
-}
+// http, https and mailto: what the desktop is given.
+bool openableOutside(const QUrl& url) { return linkOutcome(url, {}) == LinkOutcome::desktop; }
 
 }  // namespace
 
@@ -122,10 +120,12 @@ void MainWindow::createBrowser() {
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
     schemeHandler_ = new ViewerSchemeHandler(schemes_, this);
     schemeHandler_->installIn(*profile_);
+    requestGuard_ = new ViewerRequestGuard(this);
+    requestGuard_->installIn(*profile_);
     schemeHandler_->setExternalSink([this](const ExternalCall& call, ExternalReply reply) {
         if (!hostExternal_) return reply(ExternalResult::failure(kUnexpectedFailure, QString()).toJson());
         hostExternal_->call(call.member, call.arguments,
-                            [reply](const ExternalResult& result) { reply(result.toJson()); });
+                            [reply](const ExternalResult& result) { reply(result.toJson()); }, call.originScheme);
     });
 
     webMain_ = new HostBrowser(profile_, centralWidget());
@@ -142,10 +142,13 @@ void MainWindow::createBrowser() {
 void MainWindow::startUp(const QString& programFile) {
     loadSystemImage(systemMfs_, programFile);
     systemMfs_.session().changeDir(QStringLiteral("\\"));
-    settings_ = SystemSettings::load(systemMfs_);
+    // Each part of the configuration is read where its step needs it, so a
+    // failed start reports the first failure in this order.
+    settings_ = SystemSettings::readRoot(systemMfs_);
     userForms_ = UserForms::fromImage(systemMfs_, settings_.window.forms);
     hostExternal_ = std::make_unique<HostExternal>(userForms_, *this);
     story_ = std::make_unique<Story>(systemMfs_);
+    settings_.readVariables(systemMfs_);
     const WindowSettings& window = settings_.window;
     if (!window.applicationTitle.isEmpty())
         QGuiApplication::setApplicationDisplayName(settings_.variables.expand(window.applicationTitle));
@@ -160,7 +163,9 @@ void MainWindow::startUp(const QString& programFile) {
     }
     createBrowser();
 
+    settings_.readToolbarOptions();
     applyToolbarOptions();
+    settings_.readSplashOptions();
     showSplash(true);
     resize(640, 480);
     loadToolButtons();

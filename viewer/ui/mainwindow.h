@@ -34,6 +34,7 @@ class HostBrowser;
 class ViewerToolbar;
 class Story;
 class ViewerSchemeHandler;
+class ViewerRequestGuard;
 
 class MainWindow : public QMainWindow, public ExternalHostWindow {
     Q_OBJECT
@@ -69,6 +70,8 @@ public:
     Mfs& systemImage() { return systemMfs_; }
     const SystemSettings& settings() const { return settings_; }
     QWebEngineProfile* profile() const { return profile_; }
+    // Refuses the pages' requests for anything outside the viewer's schemes.
+    ViewerRequestGuard* requestGuard() const { return requestGuard_; }
 
 signals:
     // The window has closed; the program ends here.
@@ -121,6 +124,7 @@ private:
     // The controls.
     QWebEngineProfile* profile_ = nullptr;
     ViewerSchemeHandler* schemeHandler_ = nullptr;
+    ViewerRequestGuard* requestGuard_ = nullptr;
     QWidget* toolbarCommon_ = nullptr;  // pnlToolbarCommon: the toolbar and the logo
     QWidget* toolbarPanel_ = nullptr;   // pnlToolbar
     QToolBar* toolbar_ = nullptr;       // tbrMain

@@ -72,9 +72,13 @@ ExternalResult MainWindow::callExternal(const QString& member, const QJsonArray&
 void MainWindow::toolButtonClicked(int kind) {
     if (!webMain_ || !hostExternal_) return;
     QPointer<MainWindow> alive(this);
-    // The page must be usable first; the wait lets other events run.
-    while (alive && webMain_ && webMain_->readyState() == 1) letMessagesRun();
-    if (!alive) return;
+    // The page must be usable first; the wait lets other events run. Close
+    // needs nothing of the page, so pages that keep loading (two that move
+    // to each other on load) never keep the viewer from closing; and no
+    // wait outlasts the window's close.
+    if (ToolButtonKind(kind) != ToolButtonKind::exit)
+        while (alive && !closing_ && webMain_ && webMain_->readyState() == 1) letMessagesRun();
+    if (!alive || closing_) return;
     const auto storyCall = [this](const char* member, QJsonArray arguments = {}) {
         const ExternalResult result = callExternal(QStringLiteral("Story.") + QLatin1String(member), arguments);
         if (!result.ok) throw Error(result.description);

@@ -148,6 +148,37 @@ TEST(ShippedBook, ASearchForTheProductFindsEveryPage) {
                                                "\\update.htm", "\\questions.htm", "\\colours.htm"}));
 }
 
+// A page listed twice (and a chapter that comes back to the start) would
+// send a walk by page path back to the first entry for ever: the walk goes
+// by entry, once each, in story order, and ends after the last one.
+TEST_F(BookSearch, APageListedTwiceIsVisitedOnceForEachEntry) {
+    system = imageWith({{"\\Story.xml", R"(<Book>
+  <Page page="\one.htm" pagename="One"/>
+  <Page page="\two.htm" pagename="Two"/>
+  <Again pagename="Again">
+    <Page page="\ONE.htm" pagename="One again"/>
+    <Page page="\three.htm" pagename="Three"/>
+  </Again>
+  <Page page="\two.htm" pagename="Two again"/>
+</Book>)"}});
+    Story story(*system);
+    EXPECT_EQ(found(story, "is found"), (std::vector<std::string>{"One=\\one.htm", "One again=\\ONE.htm"}));
+    EXPECT_EQ(found(story, "lactate"), (std::vector<std::string>{"Two=\\two.htm", "Two again=\\two.htm"}));
+    EXPECT_TRUE(story.eof());
+    EXPECT_EQ(story.page().toStdString(), "\\two.htm");
+    EXPECT_EQ(story.pageName().toStdString(), "Two again");
+    story.first();
+    EXPECT_EQ(story.pageName().toStdString(), "One");
+}
+
+TEST_F(BookSearch, AStoryWithoutPagesFindsNothing) {
+    system = imageWith({{"\\Story.xml", "<Book><Chapter pagename=\"Empty\"/></Book>"}});
+    Story story(*system);
+    EXPECT_EQ(found(story, "threshold"), (std::vector<std::string>{}));
+    EXPECT_TRUE(story.eof());
+    EXPECT_TRUE(story.bof());
+}
+
 TEST(PrintSection, IdsEndingInPageAreSections) {
     struct Case {
         const char* id;

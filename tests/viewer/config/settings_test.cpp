@@ -200,7 +200,7 @@ TEST(PackedSystemFiles, ReadAsTheViewerReadsThem) {
     const SystemSettings s = SystemSettings::load(*image);
     EXPECT_EQ(s.variables.expand(s.window.applicationTitle).toStdString(), "Tutorel");
     EXPECT_EQ(s.variables.expand(s.window.mainFormCaption).toStdString(), "Harvel - the user's book");
-    EXPECT_EQ(s.window.width, 920);
+    EXPECT_EQ(s.window.width, 1320);
     EXPECT_EQ(s.window.height, 700);
     EXPECT_TRUE(s.window.resizableWindow);
     EXPECT_TRUE(s.toolbar.showCaption);

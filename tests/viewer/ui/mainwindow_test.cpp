@@ -79,7 +79,7 @@ private slots:
         MainWindow window(QStringLiteral(TUTOREL_PROGRAM));
         QVERIFY2(window.created(), qPrintable(window.startupError()));
         QCOMPARE(window.windowTitle(), "Harvel - the user's book");
-        QCOMPARE(window.size(), QSize(920, 700));
+        QCOMPARE(window.size(), QSize(1320, 700));
         window.show();
         QVERIFY(waitForLoad(*window.browser()));
         QCOMPARE(window.browser()->url(), QUrl("mfs:/cover.htm"));
@@ -313,16 +313,29 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    // Links the user clicks: the web and mail go to the desktop, anything
+    // else nowhere; the same links clicked by a script go nowhere at all.
     void linksToOtherSchemesLeaveTheViewerOnlyForTheWeb() {
         auto w = startViewer(program_);
         QVERIFY(w);
         QList<QUrl> opened;
         w->setExternalOpener([&](const QUrl& url) { opened << url; });
-        const char* links[] = {"https://example.org/a", "mailto:vet@example.org", "file:///etc/passwd", "ftp://example.org/"};
-        for (const char* link : links)
+        int decided = 0;
+        connect(w->browser()->hostPage(), &HostPage::linkDecided, this, [&] { ++decided; });
+        QWidget* pageWidget = w->browser()->focusProxy() ? w->browser()->focusProxy() : w->browser();
+        const char* links[] = {"https://example.org/a", "mailto:vet@example.org", "ftp://example.org/", "file:///etc/passwd"};
+        for (const char* link : links) {
+            const int before = decided;
             QVERIFY(runScript(*w->browser()->page(),
-                              QString("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();").arg(link)));
-        QTRY_VERIFY_WITH_TIMEOUT(opened.size() >= 2, kWaitMs);
+                              QString("var a=document.createElement('a');a.href='%1';a.click();").arg(link)));
+            QVERIFY(runScript(*w->browser()->page(),
+                              QString("var a=document.getElementById('user')||document.createElement('a');a.id='user';"
+                                      "a.href='%1';a.textContent='link';a.style.cssText='position:absolute;left:0;top:0;"
+                                      "width:200px;height:60px;display:block';document.body.appendChild(a);").arg(link)));
+            QTest::mouseClick(pageWidget, Qt::LeftButton, {}, QPoint(20, 20));
+            // The engine itself stops a file address before the viewer is asked.
+            if (QUrl(link).scheme() != "file") QTRY_VERIFY_WITH_TIMEOUT(decided >= before + 2, kWaitMs);
+        }
         QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.org/a"), QUrl("mailto:vet@example.org")}));
         QTest::qWait(200);
         QCOMPARE(w->browser()->url(), QUrl("mfs:/p1.htm"));

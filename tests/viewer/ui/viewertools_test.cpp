@@ -230,6 +230,43 @@ private slots:
         QCOMPARE(dialogs_.texts(), QStringList{"Form \"About\" not found"});
     }
 
+    // The shipped toolbar at the window size System.xml gives: no button
+    // behind the overflow arrow, every button inside the window and wide
+    // enough for its whole caption (and its menu arrow); the two chapter
+    // buttons say which way they go.
+    void theShippedToolbarFitsItsWindow() {
+        auto w = startViewer(QStringLiteral(TUTOREL_PROGRAM));
+        QVERIFY(w);
+        QToolBar* bar = w->findChild<QToolBar*>("tbrMain");
+        QVERIFY(bar && bar->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(bar->width() > 0, kWaitMs);
+        for (auto* extension : bar->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+            QVERIFY2(!extension->isVisible(), "buttons behind the overflow arrow");
+        ViewerToolbar* tools = w->viewerToolbar();
+        const QRect window = w->rect();
+        QStringList captions;
+        for (int i = 0; i < int(tools->buttonKinds().size()); ++i) {
+            if (tools->buttonKinds()[std::size_t(i)] == 0) continue;
+            QToolButton* button = tools->button(i);
+            QVERIFY(button);
+            const QString caption = button->text();
+            captions << caption;
+            QVERIFY2(button->isVisible(), qPrintable(caption));
+            const QRect place(button->mapTo(w.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(window.contains(place), qPrintable(caption));
+            QVERIFY2(button->sizeHint().width() <= button->width(),
+                     qPrintable(QString("%1 needs %2, has %3").arg(caption).arg(button->sizeHint().width()).arg(button->width())));
+            QVERIFY2(button->sizeHint().height() <= button->height(), qPrintable(caption));
+            QCOMPARE(button->toolTip(), caption);
+        }
+        QCOMPARE(captions.size(), 17);
+        QCOMPARE(captions.filter("Chapter").size(), 2);
+        QVERIFY(captions.contains(QString::fromUtf8("‹Chapter")));
+        QVERIFY(captions.contains(QString::fromUtf8("Chapter›")));
+        QCOMPARE(captions.removeDuplicates(), 0);
+        if (qEnvironmentVariableIsSet("TUTOREL_GRAB")) w->grab().save(qEnvironmentVariable("TUTOREL_GRAB") + "/toolbar.png");
+    }
+
     void badToolbarFilesEndTheStart_data() {
         QTest::addColumn<QString>("pictures");
         QTest::addColumn<QString>("error");

@@ -1,0 +1,534 @@
+// The viewer under hostile and ordinary pages, in the real browser engine:
+// every way a page reaches into a scheme and out to the desktop, every way
+// it asks the network for something, window.close() after the page has
+// moved, window.external without regard to case, the order in which a
+// failed start reports, and Close while two pages move to each other.
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "browsertest.h"
+#include "hostilepages_test.h"
+#include "protocol/addresses.h"
+#include "ui/hostbrowser.h"
+#include "ui/mainwindow.h"
+#include "ui/shownwindow.h"
+#include "ui/userformwindow.h"
+#include "ui/viewertoolbar.h"
+#include "waits.h"
+
+using namespace tutorel;
+using namespace tutorel::test;
+
+namespace {
+
+// The engine stops some addresses itself (a file address from a page)
+// before the viewer is asked: the case then gives no outcome.
+constexpr int kEngineStops = -1;
+
+QWidget* pageWidget(HostBrowser& browser) { return browser.focusProxy() ? browser.focusProxy() : &browser; }
+
+bool outsideTheBook(const QUrl& url) { return url.scheme() != QLatin1String("mfs") && url.scheme() != "about"; }
+
+}  // namespace
+
+class HostilePagesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString program_;
+    QTcpServer listener_;  // the network, as far as a page could reach it
+    int connections_ = 0;
+    // One viewer serves every row of the tables.
+    std::unique_ptr<MainWindow> viewer_;
+    QList<QUrl> opened_;                               // handed to the desktop
+    std::vector<std::pair<QUrl, LinkOutcome>> decided_;  // what the browser decided, in order
+    QList<QUrl> shown_;                                // every address the main browser showed
+
+    HostBrowser& browser() { return *viewer_->browser(); }
+    QString call(const QString& script) { return callScript(*browser().page(), script); }
+    QString withPort(QString text) { return text.replace("%PORT", QString::number(listener_.serverPort())); }
+
+    // The barrier after a case that must change nothing: the viewer's own
+    // navigation that comes after it arrives.
+    bool passBarrier() {
+        if (call("window.external.WebBrowser.Navigate('mfs:\\\\p3.htm'), 1") != "1") return false;
+        return showsPage("three");
+    }
+
+    // The page of that title has loaded completely.
+    bool showsPage(const QString& title) {
+        return waitUntil([&] { return browser().title() == title && browser().readyState() == 4; });
+    }
+
+private slots:
+    void initTestCase() {
+        program_ = packViewer(dir_, kHostileBook, kHostileSystem);
+        QVERIFY(!program_.isEmpty());
+        QVERIFY(listener_.listen(QHostAddress::LocalHost, 0));
+        connect(&listener_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = listener_.nextPendingConnection()) {
+                ++connections_;
+                s->close();
+                s->deleteLater();
+            }
+        });
+        viewer_ = startViewer(program_);
+        QVERIFY(viewer_);
+        viewer_->setExternalOpener([this](const QUrl& url) { opened_ << url; });
+        connect(browser().hostPage(), &HostPage::linkDecided, this,
+                [this](const QUrl& url, LinkOutcome outcome) { decided_.emplace_back(url, outcome); });
+        connect(&browser(), &QWebEngineView::urlChanged, this, [this](const QUrl& url) { shown_ << url; });
+    }
+
+    void init() {
+        if (!viewer_) return;
+        // Each case starts on the first page, with no click left over.
+        QSignalSpy loaded(&browser(), &QWebEngineView::loadFinished);
+        browser().navigateTo("mfs:\\p1.htm");
+        QVERIFY2(waitUntil([&] { return !loaded.isEmpty() && browser().title() == "one" && browser().readyState() == 4; }),
+                 qPrintable(browser().title()));
+        userActions::take();
+        opened_.clear();
+        decided_.clear();
+        shown_.clear();
+    }
+
+    void cleanupTestCase() {
+        viewer_.reset();
+        QCOMPARE(connections_, 0);
+    }
+
+    // Each way a page of the book reaches an address, with where it must
+    // end up: the book's own pages inside, the viewer's other scheme never,
+    // outside addresses on the desktop only for a user's click and at most
+    // once per click, anything else nowhere.
+    void everyWayInAndOut_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("byUser");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<QStringList>("opened");
+        const auto link = [](const char* href) {
+            return QString("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();")
+                .arg(QString::fromLatin1(href));
+        };
+        const auto form = [](const char* action, const char* method) {
+            return QString("var f=document.createElement('form');f.action='%1';f.method='%2';"
+                           "var i=document.createElement('input');i.name='q';i.value='1';f.appendChild(i);"
+                           "document.body.appendChild(f);f.submit();")
+                .arg(QString::fromLatin1(action), QString::fromLatin1(method));
+        };
+        const int inside = int(LinkOutcome::inside);
+        const int refused = int(LinkOutcome::refused);
+        const int desktop = int(LinkOutcome::desktop);
+        const QStringList none;
+
+        // Into the viewer's other scheme: refused, whichever way.
+        QTest::newRow("link, backslash") << link(R"(system:\\secret.htm)") << false << refused << "one" << none;
+        QTest::newRow("link, slash") << link("system:/secret.htm") << false << refused << "one" << none;
+        QTest::newRow("link, capitals") << link(R"(SYSTEM:\\secret.htm)") << false << refused << "one" << none;
+        QTest::newRow("clicked link, backslash") << link(R"(system:\\secret.htm)") << true << refused << "one" << none;
+        QTest::newRow("location, backslash") << R"(location.href='system:\\secret.htm')" << false << refused << "one" << none;
+        QTest::newRow("location, slash") << "location.href='system:/secret.htm'" << false << refused << "one" << none;
+        QTest::newRow("location.replace") << "location.replace('system:/System.xml')" << false << refused << "one" << none;
+        QTest::newRow("form, backslash") << form(R"(system:\\secret.htm)", "get") << false << refused << "one" << none;
+        QTest::newRow("form, post") << form("system:/secret.htm", "post") << false << refused << "one" << none;
+        QTest::newRow("refresh") << "var m=document.createElement('meta');m.httpEquiv='refresh';"
+                                    "m.content='0;url=system:/secret.htm';document.head.appendChild(m);"
+                                 << false << refused << "one" << none;
+        QTest::newRow("Navigate, backslash") << R"(window.external.WebBrowser.Navigate('system:\\secret.htm'))" << false
+                                             << refused << "one" << none;
+        QTest::newRow("Navigate, slash") << "window.external.WebBrowser.Navigate('system:/System.xml')" << false
+                                         << refused << "one" << none;
+        QTest::newRow("Navigate, clicked") << R"(window.external.WebBrowser.Navigate('system:\\secret.htm'))" << true
+                                           << refused << "one" << none;
+
+        // Within the book: shown, in either slash form.
+        QTest::newRow("own link, backslash") << link(R"(mfs:\\sub\\p2.htm)") << false << inside << "two" << none;
+        QTest::newRow("own link, relative") << link("sub/p2.htm") << false << inside << "two" << none;
+        QTest::newRow("own location, backslash") << R"(location.href='mfs:\\sub\\p2.htm')" << false << inside << "two" << none;
+        QTest::newRow("own form") << form(R"(mfs:\\sub\\p2.htm)", "get") << false << inside << "two" << none;
+        QTest::newRow("own Navigate, backslash") << R"(window.external.WebBrowser.Navigate('mfs:\\sub\\p2.htm'))" << false
+                                                 << inside << "two" << none;
+        QTest::newRow("own Navigate, relative") << R"(window.external.WebBrowser.Navigate('sub\\p2.htm'))" << false
+                                                << inside << "two" << none;
+
+        // Out to the desktop without a user's action: nothing.
+        QTest::newRow("script's link, https") << link("https://example.org/a") << false << refused << "one" << none;
+        QTest::newRow("location, loopback") << withPort("location.href='http://127.0.0.1:%PORT/'") << false << refused
+                                            << "one" << none;
+        QTest::newRow("location from a timer") << "window.done=0;var n=0;var t=setInterval(function(){"
+                                                  "location.href='https://example.org/'+n;"
+                                                  "if(++n==20){clearInterval(t);window.done=1;}},5);"
+                                               << false << refused << "one" << none;
+        QTest::newRow("form, https") << form("https://example.org/search", "get") << false << refused << "one" << none;
+        QTest::newRow("Navigate, https") << "window.external.WebBrowser.Navigate('https://example.org/')" << false
+                                         << refused << "one" << none;
+        QTest::newRow("Navigate, loopback") << withPort("window.external.WebBrowser.Navigate('http://127.0.0.1:%PORT/')")
+                                            << false << refused << "one" << none;
+        QTest::newRow("Navigate, file") << "window.external.WebBrowser.Navigate('file:///etc/passwd')" << false
+                                        << refused << "one" << none;
+        QTest::newRow("Navigate, data") << "window.external.WebBrowser.Navigate('data:text/html,<title>x</title>')"
+                                        << false << refused << "one" << none;
+
+        // Out to the desktop on a user's click: once per click, web and mail only.
+        QTest::newRow("clicked, https") << link("https://example.org/a") << true << desktop << "one"
+                                        << QStringList{"https://example.org/a"};
+        QTest::newRow("clicked, mailto") << link("mailto:vet@example.org") << true << desktop << "one"
+                                         << QStringList{"mailto:vet@example.org"};
+        QTest::newRow("clicked, twenty times") << "for(var n=0;n<20;n++){location.href='https://example.org/'+n;}" << true
+                                               << desktop << "one" << QStringList{"https://example.org/"};
+        QTest::newRow("clicked, Navigate https") << "window.external.WebBrowser.Navigate('https://example.org/n')" << true
+                                                 << desktop << "one" << QStringList{"https://example.org/n"};
+        QTest::newRow("clicked, Navigate file") << "window.external.WebBrowser.Navigate('file:///etc/passwd')" << true
+                                                << refused << "one" << none;
+        QTest::newRow("clicked, ftp") << link("ftp://example.org/") << true << refused << "one" << none;
+        QTest::newRow("clicked, file") << link("file:///etc/passwd") << true << kEngineStops << "one" << none;
+    }
+    void everyWayInAndOut() {
+        QFETCH(QString, action);
+        QFETCH(bool, byUser);
+        QFETCH(int, outcome);
+        QFETCH(QString, shows);
+        QFETCH(QStringList, opened);
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.done = 1, window.act = function () {" + action + "}, 1"), "1");
+        if (byUser) QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        else QCOMPARE(call("act(), 1"), "1");
+        if (shows != "one") {
+            QVERIFY2(waitUntil([&] { return browser().title() == shows; }), qPrintable(browser().title()));
+        } else {
+            if (outcome != kEngineStops) QVERIFY(waitUntil([&] { return !decided_.empty(); }));
+            // A case that goes on by itself says when it is done.
+            QVERIFY(waitUntil([&] { return call("String(window.done)") == "1"; }));
+            QVERIFY(passBarrier());
+        }
+        if (outcome != kEngineStops) {
+            QVERIFY(!decided_.empty());
+            QCOMPARE(int(decided_.front().second), outcome);
+        }
+        for (const QUrl& url : std::as_const(shown_)) QVERIFY2(!outsideTheBook(url), qPrintable(url.toString()));
+        // At most once per click: each address handed over begins as the
+        // case expects (which of twenty moves gets through is the engine's).
+        QCOMPARE(opened_.size(), opened.size());
+        for (qsizetype i = 0; i < opened.size(); ++i)
+            QVERIFY2(opened_[i].toString().startsWith(opened[i]), qPrintable(opened_[i].toString()));
+        QCOMPARE(connections_, 0);
+    }
+
+    // A key is a user's action as a click is: Enter on a focused link.
+    void aKeyOnALinkGoesToTheDesktopOnce() {
+        QVERIFY(viewer_);
+        QCOMPARE(call("var a=document.createElement('a');a.id='out';a.href='https://example.org/key';a.textContent='out';"
+                      "document.body.appendChild(a);a.focus(), document.activeElement.id"),
+                 "out");
+        QTest::keyClick(pageWidget(browser()), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return !opened_.isEmpty(); }));
+        QVERIFY(passBarrier());
+        QCOMPARE(opened_, QList<QUrl>{QUrl("https://example.org/key")});
+    }
+
+    // A click on a link into the book is used by that link: the next page's
+    // script cannot use it to send an address to the desktop.
+    void aClickIntoTheBookIsUsedUp() {
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.act = function () { location.href = 'sub/p2.htm'; }, 1"), "1");
+        QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(showsPage("two"));
+        QCOMPARE(call("location.href = 'https://example.org/after', 1"), "1");
+        QVERIFY(waitUntil([&] { return decided_.size() >= 2; }));
+        QCOMPARE(decided_.back().second, LinkOutcome::refused);
+        QVERIFY(passBarrier());
+        QVERIFY(opened_.isEmpty());
+    }
+
+    // What a page asks for while it loads (pictures, style sheets, scripts,
+    // frames, fetches, sockets) comes only from its own scheme.
+    void requestsStayInTheBook_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("result");
+        const auto element = [](const char* tag, const char* attribute, const char* address) {
+            return QString("var e=document.createElement('%1');e.onload=function(){result='loaded';};"
+                           "e.onerror=function(){result='refused';};%2e.%3='%4';document.head.appendChild(e);")
+                .arg(QString::fromLatin1(tag),
+                     QString::fromLatin1(qstrcmp(tag, "link") == 0 ? "e.rel='stylesheet';" : ""),
+                     QString::fromLatin1(attribute), QString::fromLatin1(address));
+        };
+        const auto fetching = [](const char* address) {
+            return QString("fetch('%1').then(function(r){return r.text();}).then(function(t){result=t.indexOf('<title>')>=0"
+                           "?'loaded':'empty';},function(){result='refused';});")
+                .arg(QString::fromLatin1(address));
+        };
+        const auto requesting = [](const char* address) {
+            return QString("var r=new XMLHttpRequest();r.onload=function(){result=r.responseText.indexOf('<title>')>=0"
+                           "?'loaded':'empty';};r.onerror=function(){result='refused';};r.open('GET','%1');r.send();")
+                .arg(QString::fromLatin1(address));
+        };
+        QTest::newRow("picture of the book") << element("img", "src", "dot.bmp") << "loaded";
+        QTest::newRow("picture, loopback") << withPort(element("img", "src", "http://127.0.0.1:%PORT/x.bmp")) << "refused";
+        QTest::newRow("style sheet, loopback") << withPort(element("link", "href", "http://127.0.0.1:%PORT/s.css")) << "refused";
+        QTest::newRow("script, loopback") << withPort(element("script", "src", "http://127.0.0.1:%PORT/s.js")) << "refused";
+        QTest::newRow("script, file") << element("script", "src", "file:///etc/hostname") << "refused";
+        QTest::newRow("request of the book") << requesting("p3.htm") << "loaded";
+        QTest::newRow("request, other scheme") << requesting("system:/secret.htm") << "refused";
+        QTest::newRow("fetch, loopback") << withPort(fetching("http://127.0.0.1:%PORT/")) << "refused";
+        QTest::newRow("request, loopback")
+            << withPort("try{var r=new XMLHttpRequest();r.open('GET','http://127.0.0.1:%PORT/',false);r.send();"
+                        "result='loaded';}catch(e){result='refused';}")
+            << "refused";
+        QTest::newRow("socket, loopback")
+            << withPort("var s=new WebSocket('ws://127.0.0.1:%PORT/');s.onopen=function(){result='loaded';};"
+                        "s.onerror=function(){result='refused';};")
+            << "refused";
+        QTest::newRow("beacon, loopback")
+            << withPort("navigator.sendBeacon('http://127.0.0.1:%PORT/b','x');result='sent';") << "sent";
+        QTest::newRow("preconnect, loopback")
+            << withPort("var l=document.createElement('link');l.rel='preconnect';l.href='http://127.0.0.1:%PORT/';"
+                        "document.head.appendChild(l);var p=document.createElement('link');p.rel='prefetch';"
+                        "p.href='http://127.0.0.1:%PORT/next.htm';document.head.appendChild(p);result='added';")
+            << "added";
+        // The browser refuses a frame outside the book before any request.
+        QTest::newRow("frame, loopback")
+            << withPort("var f=document.createElement('iframe');f.src='http://127.0.0.1:%PORT/f';"
+                        "document.body.appendChild(f);result='added';")
+            << "added, refused by the browser";
+        QTest::newRow("frame, other scheme")
+            << "var f=document.createElement('iframe');f.onload=function(){try{result=f.contentDocument.title||'empty';}"
+               "catch(e){result='refused';}};f.src='system:/secret.htm';document.body.appendChild(f);"
+            << "refused";
+    }
+    void requestsStayInTheBook() {
+        QFETCH(QString, script);
+        QFETCH(QString, result);
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.result = undefined; " + script + " 1"), "1");
+        QString answer;
+        QVERIFY(waitUntil([&] { return (answer = call("String(window.result)")) != "undefined"; }));
+        if (result.endsWith(", refused by the browser")) {
+            QVERIFY(waitUntil([&] { return !decided_.empty(); }));
+            QCOMPARE(decided_.front().second, LinkOutcome::refused);
+            result.chop(qsizetype(qstrlen(", refused by the browser")));
+        }
+        QCOMPARE(answer, result);
+        QVERIFY(passBarrier());
+        QCOMPARE(connections_, 0);
+        QCOMPARE(browser().title(), "three");
+    }
+
+    // The one address that once answered with an empty document.
+    // A zero in an address (which a page cannot even write into location)
+    // reaches the image as it stands and gets the error page.
+    void aZeroInTheAddressGivesTheErrorPage_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("byNavigate");
+        for (bool byNavigate : {false, true}) {
+            const char* way = byNavigate ? ", Navigate" : ", the viewer";
+            QTest::addRow("zero before an extension%s", way) << "mfs:/p3.htm%00.jpg" << byNavigate;
+            QTest::addRow("zero, backslash%s", way) << "mfs:\\p3.htm%00.jpg" << byNavigate;
+            QTest::addRow("zero at the end%s", way) << "mfs:/p3.htm%00" << byNavigate;
+            QTest::addRow("missing picture%s", way) << "mfs:/none.jpg" << byNavigate;
+        }
+    }
+    void aZeroInTheAddressGivesTheErrorPage() {
+        QFETCH(QString, address);
+        QFETCH(bool, byNavigate);
+        QVERIFY(viewer_);
+        if (byNavigate)
+            QCOMPARE(call(QString("window.external.WebBrowser.Navigate('%1'), 1").arg(QString(address).replace("\\", "\\\\"))), "1");
+        else
+            browser().navigateTo(address);
+        const QString text = address.contains("none") ? "none.jpg" : "p3.htm%00";
+        QVERIFY(waitUntil([&] {
+            return browser().url().toString().contains(text) &&
+                   call("document.body ? document.body.innerText : ''").startsWith("An exception occured during attempt to get data");
+        }));
+    }
+
+    // The shipped book answers the same address with its error page.
+    void theShippedBookAnswersAZeroWithTheErrorPage() {
+        auto w = startViewer(QStringLiteral(TUTOREL_PROGRAM));
+        QVERIFY(w);
+        QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+        w->browser()->setUrl(QUrl("mfs:/contents.htm%00.jpg"));
+        QVERIFY(loaded.wait(kWaitMs));
+        QCOMPARE(callScript(*w->browser()->page(), "document.body.innerText"),
+                 "An exception occured during attempt to get data\n\nURL: \\contents.htm%00.jpg\n\n"
+                 "Exception: File \"\\contents.htm%00.jpg\" not found");
+    }
+
+    void membersAreFoundWithoutRegardToCase_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("story.current") << "window.external.story.current" << "\\p1.htm";
+        QTest::newRow("STORY.BOF") << "window.external.STORY.BOF" << "false";
+        QTest::newRow("Story.eOF") << "window.external.Story.eOF" << "false";
+        QTest::newRow("webbrowser.locationurl") << "window.external.webbrowser.locationurl" << "mfs:\\p1.htm";
+        QTest::newRow("userform") << "window.external.userform" << "error -2147418113: There is no active form";
+        QTest::newRow("showuserform") << "window.external.showuserform('nope')" << "error -2147418113: Form \"nope\" not found";
+        QTest::newRow("in") << "'sToRy' in window.external" << "true";
+        QTest::newRow("keys") << "Object.keys(window.external).join()" << "Story,WebBrowser,UserForm,ShowUserForm,Terminate";
+        QTest::newRow("unknown") << "typeof window.external.story.nope" << "undefined";
+        QTest::newRow("cannot be replaced") << "(window.external.story = 1, typeof window.external.STORY)" << "object";
+        QTest::newRow("cannot be added") << "(window.external.extra = 1, typeof window.external.extra)" << "undefined";
+    }
+    void membersAreFoundWithoutRegardToCase() {
+        QFETCH(QString, script);
+        QFETCH(QString, answer);
+        QVERIFY(viewer_);
+        QCOMPARE(call(script), answer);
+    }
+
+    void lowerCaseMovesWalkTheStory() {
+        QVERIFY(viewer_);
+        QSignalSpy loaded(&browser(), &QWebEngineView::loadFinished);
+        QCOMPARE(call("window.external.story.next()"), "undefined");
+        QVERIFY(waitUntil([&] { return browser().title() == "two"; }));
+        QCOMPARE(call("window.external.STORY.Current"), "\\sub\\p2.htm");
+    }
+
+    // window.close() closes the viewer on the first page and after moves.
+    void windowCloseClosesTheViewerAfterMoves_data() {
+        QTest::addColumn<int>("moves");
+        QTest::newRow("first page") << 0;
+        QTest::newRow("after one Next") << 1;
+        QTest::newRow("after two moves") << 2;
+    }
+    void windowCloseClosesTheViewerAfterMoves() {
+        QFETCH(int, moves);
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        const QStringList titles = {"two", "three"};
+        for (int i = 0; i < moves; ++i) {
+            QCOMPARE(callScript(*w->browser()->page(), "window.external.Story.Next()"), "undefined");
+            QVERIFY(waitUntil([&] { return w->browser()->title() == titles[i]; }));
+        }
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        QVERIFY(runScript(*w->browser()->page(), "window.close(), 1"));
+        QVERIFY(closed.wait(kWaitMs) || closed.count() == 1);
+        QVERIFY(!w->isVisible());
+    }
+
+    // A user window without a system menu has only its page to close it:
+    // window.close() must work there after the page has moved, or the
+    // modal window would block the viewer for good.
+    void aBareUserWindowClosesFromItsPageAfterAMove() {
+        QVERIFY(viewer_);
+        bool checked = false;
+        std::optional<QVariant> answer;
+        whileShown<UserFormWindow>([&](UserFormWindow* form) {
+            QVERIFY(!(form->windowFlags() & Qt::WindowSystemMenuHint));
+            HostBrowser* formBrowser = form->browser();
+            QVERIFY(waitUntil([&] { return formBrowser->title() == "bare"; }));
+            QVERIFY(runScript(*formBrowser->page(), "document.getElementById('on').click(), 1"));
+            QVERIFY(waitUntil([&] { return formBrowser->title() == "bare two"; }));
+            QPointer<UserFormWindow> watched(form);
+            QVERIFY(runScript(*formBrowser->page(), "window.close(), 1"));
+            QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
+            checked = true;
+        });
+        browser().page()->runJavaScript("(function(){ window.external.ShowUserForm('Bare'); return 'closed'; })()",
+                                        [&](const QVariant& v) { answer = v; });
+        QVERIFY(waitUntil([&] { return answer.has_value(); }));
+        QVERIFY(checked);
+        QCOMPARE(answer->toString(), "closed");
+        QVERIFY(viewer_->isVisible());
+    }
+
+    // Two pages that move to each other on loading never let the page
+    // become still: the toolbar's Close still closes the viewer, on its own
+    // and while a click on Next is waiting for the page.
+    void closeWorksWhilePagesMoveToEachOther_data() {
+        QTest::addColumn<bool>("nextWaiting");
+        QTest::newRow("Close alone") << false;
+        QTest::newRow("Close while Next waits") << true;
+    }
+    void closeWorksWhilePagesMoveToEachOther() {
+        QFETCH(bool, nextWaiting);
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        // The page never finishes loading: count the pages it moves to.
+        int loads = 0;
+        connect(w->browser(), &QWebEngineView::urlChanged, this, [&] { ++loads; });
+        w->browser()->navigateTo("mfs:\\a.htm");
+        QVERIFY(waitUntil([&] { return loads >= 6; }));
+        ViewerToolbar* tools = w->viewerToolbar();
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        bool nextReturned = false;
+        if (nextWaiting) {
+            QTimer::singleShot(0, w.get(), [&] {
+                tools->buttonAction(0)->trigger();
+                nextReturned = true;
+            });
+            QVERIFY(waitUntil([&] { return loads >= 10; }));
+        }
+        tools->buttonAction(1)->trigger();
+        QVERIFY(waitUntil([&] { return closed.count() == 1 && (!nextWaiting || nextReturned); }));
+        QVERIFY(!w->isVisible());
+        disconnect(w->browser(), &QWebEngineView::urlChanged, this, nullptr);
+    }
+
+    // A failed start reports the first failure in the order of start-up:
+    // the page sequence before the variables, the book image before the
+    // toolbar options, the toolbar options before the splash options.
+    void aFailedStartReportsTheFirstFailureInOrder_data() {
+        QTest::addColumn<QString>("systemXml");
+        QTest::addColumn<QString>("storyXml");
+        QTest::addColumn<QString>("variablesXml");
+        QTest::addColumn<bool>("withoutBook");
+        QTest::addColumn<QString>("error");
+        const QString cycle = "<V><Variable Name='a'>%{b}</Variable><Variable Name='b'>%{a}</Variable></V>";
+        const QString story = "<Book><A Page=\"\\p1.htm\"/></Book>";
+        QTest::newRow("broken story and a cycle")
+            << "<System Variables=\"Variables.xml\"/>" << "<Book><A Page=\"\\p1.htm\"></Book>" << cycle << false
+            << "A expected on line 1";
+        QTest::newRow("cycle and no book") << "<System Variables=\"Variables.xml\"/>" << story << cycle << true
+                                           << "Cycling reference encountered during loading variable \"a\"";
+        QTest::newRow("bad toolbar value and no book")
+            << "<System><toolbar ToolbarBtnW=\"wide\"/></System>" << story << "" << true << "BOOK";
+        QTest::newRow("bad toolbar and bad splash")
+            << "<System><splash CloseOnClick=\"maybe\"/><toolbar ToolbarBtnW=\"wide\"/></System>" << story << "" << false
+            << "Could not convert variant of type (String) into type (Integer)";
+        QTest::newRow("bad splash value")
+            << "<System><splash CloseOnClick=\"maybe\"/></System>" << story << "" << false
+            << "Could not convert variant of type (String) into type (Boolean)";
+    }
+    void aFailedStartReportsTheFirstFailureInOrder() {
+        QFETCH(QString, systemXml);
+        QFETCH(QString, storyXml);
+        QFETCH(QString, variablesXml);
+        QFETCH(bool, withoutBook);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        Files system = {{"System.xml", systemXml.toUtf8()}, {"Story.xml", storyXml.toUtf8()}};
+        if (!variablesXml.isEmpty()) system["Variables.xml"] = variablesXml.toUtf8();
+        QString program = packViewer(dir, {{"p1.htm", hostilePage("one")}}, system);
+        QVERIFY(!program.isEmpty());
+        QString expected = error;
+        if (withoutBook) {
+            const QString stripped = dir.filePath("stripped");
+            QProcess strip;
+            strip.start("objcopy", {"--remove-section=FILES_MFS", program, stripped});
+            QVERIFY(strip.waitForFinished(kWaitMs) && strip.exitCode() == 0);
+            program = stripped;
+            if (expected == "BOOK") expected = "File \"\\info.cab\" is not a cabinet";
+        }
+        MainWindow window(program);
+        QVERIFY(!window.created());
+        QCOMPARE(window.startupError(), expected);
+    }
+};
+
+int main(int argc, char** argv) { return runBrowserTest<HostilePagesTest>(argc, argv); }
+
+#include "hostilepages_test.moc"
