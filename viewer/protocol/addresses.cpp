@@ -1,5 +1,7 @@
 #include "protocol/addresses.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -22,7 +24,8 @@ AddressParts splitAddress(QStringView address) {
 QString decodeBlanks(QString rest) { return rest.replace(QStringLiteral("%20"), QStringLiteral(" ")); }
 
 bool isViewerScheme(QStringView scheme) {
-    return sameName(scheme, u"mfs") || sameName(scheme, u"system");
+    return std::any_of(kViewerSchemes.begin(), kViewerSchemes.end(),
+                       [scheme](const char* name) { return sameName(scheme, QString::fromLatin1(name)); });
 }
 
 QString combineInImage(QString base, QString relative) {

@@ -13,11 +13,14 @@
 #include <QString>
 #include <QStringView>
 #include <QUrl>
+#include <array>
 
 namespace tutorel {
 
 inline constexpr char kBookScheme[] = "mfs";
 inline constexpr char kSystemScheme[] = "system";
+// The viewer's schemes: every place that lists them reads this list.
+inline constexpr std::array<const char*, 2> kViewerSchemes{kBookScheme, kSystemScheme};
 
 // The part of an address after the scheme is cut to this many characters.
 inline constexpr qsizetype kMaxAddressRest = 255;
@@ -33,7 +36,7 @@ AddressParts splitAddress(QStringView address);
 // Every "%20" of the rest becomes a blank; no other escape is decoded.
 QString decodeBlanks(QString rest);
 
-// True for "mfs" and "system", compared without regard to case.
+// True for the viewer's schemes, compared without regard to case.
 bool isViewerScheme(QStringView scheme);
 
 // A relative address combined with the folder of a base path inside one

@@ -15,7 +15,7 @@
 namespace tutorel {
 
 void registerViewerSchemes() {
-    for (const char* name : {kBookScheme, kSystemScheme}) {
+    for (const char* name : kViewerSchemes) {
         QWebEngineUrlScheme scheme(name);
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
         scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
@@ -27,8 +27,7 @@ ViewerSchemeHandler::ViewerSchemeHandler(const SchemeRegistry& registry, QObject
     : QWebEngineUrlSchemeHandler(parent), registry_(registry) {}
 
 void ViewerSchemeHandler::installIn(QWebEngineProfile& profile) {
-    profile.installUrlSchemeHandler(kBookScheme, this);
-    profile.installUrlSchemeHandler(kSystemScheme, this);
+    for (const char* name : kViewerSchemes) profile.installUrlSchemeHandler(name, this);
 }
 
 namespace {

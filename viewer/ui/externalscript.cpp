@@ -1,5 +1,8 @@
 #include "ui/externalscript.h"
 
+#include <QStringList>
+
+#include "protocol/addresses.h"
 #include "protocol/schemehandler.h"
 #include "ui/hostbrowser.h"
 
@@ -11,7 +14,7 @@ constexpr char kScript[] = R"JS(
 (function () {
   'use strict';
   var scheme = location.protocol;
-  if (scheme !== 'mfs:' && scheme !== 'system:') return;
+  if (@SCHEMES@.indexOf(scheme.toLowerCase()) < 0) return;
   var say = console.info.bind(console);
   function call(member, args) {
     var request = new XMLHttpRequest();
@@ -104,6 +107,9 @@ QWebEngineScript externalScript() {
     source.replace(QLatin1String("@CALL@"), QLatin1String(kExternalCallKey));
     source.replace(QLatin1String("@ARGUMENTS@"), QLatin1String(kExternalArgumentsKey));
     source.replace(QLatin1String("@HEADER@"), QLatin1String(kExternalCallHeader));
+    QStringList schemes;  // as location.protocol writes them
+    for (const char* name : kViewerSchemes) schemes << QStringLiteral("'%1:'").arg(QLatin1String(name));
+    source.replace(QLatin1String("@SCHEMES@"), u'[' + schemes.join(u',') + u']');
     source.replace(QLatin1String("@CLOSE@"), HostPage::closeRequestLine());
     QWebEngineScript script;
     script.setName(QStringLiteral("tutorel-external"));

@@ -11,7 +11,6 @@ harvel_module(ui QT PROGRAM tutorel DEPENDS protocol config
   ui/userforms.cpp
   ui/userformwindow.cpp
   ui/mainwindow.cpp
-  ui/mainwindowtools.cpp
   ui/viewertoolbar.cpp
   ui/searchwindow.cpp
   ui/printwindow.cpp
