@@ -34,6 +34,7 @@ struct Browser : BrowserControl {
     QString locationName() const override { return "Index"; }
     int readyState() const override { return 4; }
     void navigateTo(const QString&) override {}
+    void navigateFor(const QString&, const QString&) override {}
     void goBack() override {}
     void goForward() override {}
     void goHome() override {}
@@ -114,10 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     HostExternal external(forms, window);
     int answers = 0;
-    external.call(member, QByteArray(bytes, qsizetype(left)), [&](const ExternalResult& result) {
-        ++answers;
-        (void)result.toJson();
-    });
+    external.call(
+        member, QByteArray(bytes, qsizetype(left)),
+        [&](const ExternalResult& result) {
+            ++answers;
+            (void)result.toJson();
+        },
+        QStringLiteral("mfs"));
     QCoreApplication::processEvents();
     if (answers != 1) std::abort();
     return 0;

@@ -20,7 +20,10 @@ if [ -z "$count" ]; then
   exit 1
 fi
 if [ "$status" -eq 0 ] && [ -n "${FUZZ_SECONDS:-}" ]; then
+  rm -f build-fuzz/summary.txt
   bash scripts/fuzz.sh "$FUZZ_SECONDS" || status=$?
+  # fuzz.sh names a crash itself; anything else stopped it before fuzzing.
+  [ "$status" -eq 0 ] || [ -s build-fuzz/summary.txt ] || echo "fuzzing: the fuzz targets did not build"
 fi
 echo "tests: $((total - failed)) passed, $failed failed"
 exit "$status"
