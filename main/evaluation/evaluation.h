@@ -81,10 +81,18 @@ struct CalcOutputs {
 };
 
 // The history table: value cells index 0..5 (row 1..6), per-cent cells index
-// 0..4 (beside rows 2..6). An empty text is an empty cell.
+// 0..4 (beside rows 2..6). An empty text is an empty cell. The columns are
+// named by what a speed test shows in them; a recovery test shows the lactate
+// at 0, 5, 10 and 20 minutes in speedAt200, speedAt2, speedAt4 and
+// heartRateAt2, and the heart rate at 0, 5, 10 and 20 minutes in
+// heartRateAt4, heartRateAt5, heartRateAt10 and heartRateAt20 (the last
+// three are the recovery test's alone). Each per-cent column is the change
+// of the value column of the same name against the first row.
 struct HistoryTable {
-    std::array<std::string, 6> datex, labelx, Vla2, VLA4, Hr2x, Hr4x, Hr5, Hr10, Hr20;
-    std::array<std::string, 5> V200P, Vla2P, Vla4P, Hr2P, Hf4P, H5p, H10p, H20p;
+    std::array<std::string, 6> dates, speedAt200, speedAt2, speedAt4, heartRateAt2, heartRateAt4;
+    std::array<std::string, 6> heartRateAt5, heartRateAt10, heartRateAt20;
+    std::array<std::string, 5> speedAt200Percent, speedAt2Percent, speedAt4Percent, heartRateAt2Percent;
+    std::array<std::string, 5> heartRateAt4Percent, heartRateAt5Percent, heartRateAt10Percent, heartRateAt20Percent;
     void clear();  // every cell empty
 };
 

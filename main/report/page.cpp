@@ -161,10 +161,12 @@ private:
                                                             "Hr(0)", "Hr(5)", "Hr(10)", "Hr(20)"};
         static constexpr const char* speedHeadings[5] = {"V200", "V2", "V4", "Hr2", "Hr4"};
         const evaluation::HistoryTable& h = c_.history;
-        const std::array<const std::array<std::string, 6>*, 8> values = {&h.labelx, &h.Vla2, &h.VLA4, &h.Hr2x,
-                                                                          &h.Hr4x,   &h.Hr5,  &h.Hr10, &h.Hr20};
-        const std::array<const std::array<std::string, 5>*, 8> perCents = {&h.V200P, &h.Vla2P, &h.Vla4P, &h.Hr2P,
-                                                                            &h.Hf4P,  &h.H5p,   &h.H10p,  &h.H20p};
+        const std::array<const std::array<std::string, 6>*, 8> values = {
+            &h.speedAt200,   &h.speedAt2,     &h.speedAt4,      &h.heartRateAt2,
+            &h.heartRateAt4, &h.heartRateAt5, &h.heartRateAt10, &h.heartRateAt20};
+        const std::array<const std::array<std::string, 5>*, 8> perCents = {
+            &h.speedAt200Percent,   &h.speedAt2Percent,     &h.speedAt4Percent,      &h.heartRateAt2Percent,
+            &h.heartRateAt4Percent, &h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent};
         auto columnX = [](int column) { return 6.0 + column; };
 
         // The title and headings are bold, though the threshold box ends regular.
@@ -186,7 +188,7 @@ private:
         auto nextColumnX = [&](int column) { return column < 8 ? columnX(column + 1) : kTextRight; };
         for (std::size_t k = 0; k < 6; ++k) {
             const double y = 24.6 - 0.6 * static_cast<double>(k);
-            cell(5, y, h.datex[k], columnX(1) - 5);
+            cell(5, y, h.dates[k], columnX(1) - 5);
             for (int column = 1; column <= 8; ++column)
                 cell(columnX(column), y, (*values[static_cast<std::size_t>(column - 1)])[k],
                      (k == 0 ? nextColumnX(column) : columnX(column) + 0.5) - columnX(column));

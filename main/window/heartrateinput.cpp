@@ -76,7 +76,7 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
         // calculation still runs.
         exitOnFailure([this, &h] {
             evaluation::Evaluation& e = window_.evaluation();
-            e.history.datex[0] = h.dateLabel;
+            e.history.dates[0] = h.dateLabel;
             window_.history().show(e.history);
             window_.records().setImportDate(qstr(h.importDate));
             window_.identity().setText(IdentityField::MaxHeartRate, qstr(h.maxHeartRate));

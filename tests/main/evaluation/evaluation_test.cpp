@@ -92,7 +92,7 @@ protected:
 struct WholeTest {
     const char* name;
     CalcInputs in;
-    const char* labelx;
+    const char* speedAt200;
     const char* vla2;
     const char* vla4;
     const char* hr2x;
@@ -139,14 +139,14 @@ TEST_F(EvaluationTest, WholeTestsGiveTheirHistoryRowAndAxes) {
         const CalcOutputs out = run(t.in);
         EXPECT_TRUE(out.completed);
         const HistoryTable& h = ev.history;
-        EXPECT_EQ(h.labelx[0], t.labelx);
-        EXPECT_EQ(h.Vla2[0], t.vla2);
-        EXPECT_EQ(h.VLA4[0], t.vla4);
-        EXPECT_EQ(h.Hr2x[0], t.hr2x);
-        EXPECT_EQ(h.Hr4x[0], t.hr4x);
-        EXPECT_EQ(h.Hr5[0], t.hr5);
-        EXPECT_EQ(h.Hr10[0], t.hr10);
-        EXPECT_EQ(h.Hr20[0], t.hr20);
+        EXPECT_EQ(h.speedAt200[0], t.speedAt200);
+        EXPECT_EQ(h.speedAt2[0], t.vla2);
+        EXPECT_EQ(h.speedAt4[0], t.vla4);
+        EXPECT_EQ(h.heartRateAt2[0], t.hr2x);
+        EXPECT_EQ(h.heartRateAt4[0], t.hr4x);
+        EXPECT_EQ(h.heartRateAt5[0], t.hr5);
+        EXPECT_EQ(h.heartRateAt10[0], t.hr10);
+        EXPECT_EQ(h.heartRateAt20[0], t.hr20);
         EXPECT_EQ(ev.scale.chartLaTop, t.laTop);
         EXPECT_EQ(ev.scale.chartHrTop, t.hrTop);
         EXPECT_EQ(ev.scale.hrAxisBase, t.hrBase);
@@ -193,7 +193,7 @@ TEST_F(EvaluationTest, HiddenLactateBoxesAreRefilledWhateverTheyHeld) {
     fillColumn(in, &GridStep::lactate, six({"5", "x", "", "7.5", "0", "2,5"}));
     const CalcOutputs out = run(in);
     for (const std::string& box : out.lactates) EXPECT_EQ(box, "0.1");
-    EXPECT_EQ(ev.history.labelx[0], "1:35");
+    EXPECT_EQ(ev.history.speedAt200[0], "1:35");
     EXPECT_EQ(ev.scale.chartLaTop, 6);
     EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 0u);
     // The refill is done even when the run ends during the chart preparation.
@@ -223,7 +223,7 @@ TEST_F(EvaluationTest, RecoveryReadsTheTypedTimes) {
     CalcInputs in = recoveryTest({"1,0", "5", "10", "20"}, {"8", "6.1", "4.2", "2"}, {"180", "120", "100", "90"});
     run(in);
     EXPECT_EQ(ev.stepX[0], "1.0");
-    EXPECT_EQ(ev.history.labelx[0], "8.7");
+    EXPECT_EQ(ev.history.speedAt200[0], "8.7");
 }
 
 // ---------------------------------------------------------------------------
@@ -232,20 +232,20 @@ TEST_F(EvaluationTest, RecoveryReadsTheTypedTimes) {
 TEST_F(EvaluationTest, DateCellsComeFromTheLoadedTestOrStayAsTheImportWroteThem) {
     CalcInputs in = wholeTests()[2].in;
     in.loadedTestDate = "2024-05-01";
-    ev.history.datex[1] = "old";
+    ev.history.dates[1] = "old";
     run(in);
-    EXPECT_EQ(ev.history.datex[0], "2024-05-01");
-    EXPECT_EQ(ev.history.datex[1], "");
+    EXPECT_EQ(ev.history.dates[0], "2024-05-01");
+    EXPECT_EQ(ev.history.dates[1], "");
 
     in.loadedTestDate = "";  // the window forgets the date when cleared
     run(in);
-    EXPECT_EQ(ev.history.datex[0], "");
+    EXPECT_EQ(ev.history.dates[0], "");
 
-    ev.history.datex[0] = "2024-06-02 10:15";
+    ev.history.dates[0] = "2024-06-02 10:15";
     in.importedTest = true;
     in.loadedTestDate = "2024-05-01";
     run(in);
-    EXPECT_EQ(ev.history.datex[0], "2024-06-02 10:15");
+    EXPECT_EQ(ev.history.dates[0], "2024-06-02 10:15");
 }
 
 // ---------------------------------------------------------------------------
@@ -375,7 +375,7 @@ TEST_F(EvaluationTest, AColourBoxOutOfRangeLeavesOutOnlyWhatUsesIt) {
     EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kHeartRate), 3u);
     EXPECT_EQ(backend.of(PrimitiveKind::circle).size(), 3u);
     EXPECT_FALSE(dashes(visible(), kHeartRate).empty());
-    EXPECT_EQ(ev.history.labelx[0], "499.9");
+    EXPECT_EQ(ev.history.speedAt200[0], "499.9");
 }
 
 TEST_F(EvaluationTest, ABadHelpLineWidthEndsTheRunAfterThePreparation) {
@@ -391,7 +391,7 @@ TEST_F(EvaluationTest, ABadHelpLineWidthEndsTheRunAfterThePreparation) {
         EXPECT_FALSE(out.slider2Max.has_value());
         EXPECT_TRUE(visible().empty());
         EXPECT_EQ(ev.fitLaSlope, slope);
-        EXPECT_EQ(ev.history.labelx[0], "499.9");
+        EXPECT_EQ(ev.history.speedAt200[0], "499.9");
     }
 }
 
@@ -429,8 +429,8 @@ TEST_F(EvaluationTest, UntickedEveryRunWritesRowOneAndCurveOne) {
     run(wholeTests()[2].in);
     EXPECT_EQ(ev.frozenCount, 1);
     EXPECT_EQ(ev.historyRowCount, 1);
-    EXPECT_EQ(ev.history.labelx[0], "499.9");
-    EXPECT_EQ(ev.history.labelx[1], "");
+    EXPECT_EQ(ev.history.speedAt200[0], "499.9");
+    EXPECT_EQ(ev.history.speedAt200[1], "");
     EXPECT_EQ(ev.frozen.curves[1].stepCount, 3);
     EXPECT_EQ(ev.frozen.curves[1].stepX[0], 6.66f);
     EXPECT_EQ(ev.frozen.curves[1].stepHeartRate[5], 0);
@@ -459,7 +459,7 @@ TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
         run(in);
         EXPECT_EQ(ev.frozenCount, k + 1);
         EXPECT_EQ(ev.historyRowCount, k + 1);
-        EXPECT_EQ(ev.history.labelx[static_cast<std::size_t>(k)], tests[static_cast<std::size_t>(order[k])].labelx);
+        EXPECT_EQ(ev.history.speedAt200[static_cast<std::size_t>(k)], tests[static_cast<std::size_t>(order[k])].speedAt200);
         if (k >= 1) {
             EXPECT_EQ(countText(visible(), "b/min"), 1u);  // the common frame alone
         }
@@ -479,7 +479,7 @@ TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
     EXPECT_TRUE(visible().empty());
     EXPECT_EQ(countsSeen.back(), 0);
     EXPECT_EQ(ev.historyRowCount, 7);
-    EXPECT_EQ(ev.history.labelx, before.labelx);
+    EXPECT_EQ(ev.history.speedAt200, before.speedAt200);
     EXPECT_TRUE(ev.histV200[6].has_value());
     EXPECT_EQ(ev.frozen.fits[7].laSlope, static_cast<float>(ev.fitLaSlope));
 
@@ -674,15 +674,15 @@ TEST_F(EvaluationTest, AResultThatCannotBeComputedLeavesItsCellEmpty) {
         SCOPED_TRACE(c.name);
         ev = Evaluation();
         run(wholeTests()[0].in);  // a good test first: nothing of it may stay
-        ASSERT_EQ(ev.history.Vla2[0], "2:11");
+        ASSERT_EQ(ev.history.speedAt2[0], "2:11");
         run(c.in);
         const HistoryTable& h = ev.history;
-        EXPECT_EQ(!h.labelx[0].empty(), c.v200);
+        EXPECT_EQ(!h.speedAt200[0].empty(), c.v200);
         EXPECT_EQ(ev.histV200[0].has_value(), c.v200);
-        EXPECT_EQ(!h.Vla2[0].empty(), c.speeds);
-        EXPECT_EQ(!h.VLA4[0].empty(), c.speeds);
-        EXPECT_EQ(!h.Hr2x[0].empty(), c.heartRates);
-        EXPECT_EQ(!h.Hr4x[0].empty(), c.heartRates);
+        EXPECT_EQ(!h.speedAt2[0].empty(), c.speeds);
+        EXPECT_EQ(!h.speedAt4[0].empty(), c.speeds);
+        EXPECT_EQ(!h.heartRateAt2[0].empty(), c.heartRates);
+        EXPECT_EQ(!h.heartRateAt4[0].empty(), c.heartRates);
         EXPECT_EQ(ev.histV2[0].has_value(), c.lactateFit);
         EXPECT_EQ(ev.histV4[0].has_value(), c.lactateFit);
     }
@@ -691,25 +691,25 @@ TEST_F(EvaluationTest, AResultThatCannotBeComputedLeavesItsCellEmpty) {
 TEST_F(EvaluationTest, AHeartRateOnlyTestShowsNoLactateValuesOfTheTestBefore) {
     run(wholeTests()[0].in);
     run(wholeTests()[4].in);
-    EXPECT_EQ(ev.history.labelx[0], "1:35");
-    EXPECT_EQ(ev.history.Vla2[0], "");
-    EXPECT_EQ(ev.history.Hr4x[0], "");
+    EXPECT_EQ(ev.history.speedAt200[0], "1:35");
+    EXPECT_EQ(ev.history.speedAt2[0], "");
+    EXPECT_EQ(ev.history.heartRateAt4[0], "");
     // A visible first lactate box of exactly 0.1: V2 and V4 shown, heart rates not.
     CalcInputs in = wholeTests()[0].in;
     in.steps[0].lactate = "0.1";
     run(in);
-    EXPECT_NE(ev.history.Vla2[0], "");
-    EXPECT_EQ(ev.history.Hr2x[0], "");
+    EXPECT_NE(ev.history.speedAt2[0], "");
+    EXPECT_EQ(ev.history.heartRateAt2[0], "");
     EXPECT_FALSE(ev.histV2[0].has_value());
     EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 0u);
 }
 
 TEST_F(EvaluationTest, ASpeedTestAfterARecoveryTestShowsNoRecoveryHeartRates) {
     run(wholeTests()[5].in);
-    ASSERT_EQ(ev.history.Hr5[0], "139");
+    ASSERT_EQ(ev.history.heartRateAt5[0], "139");
     run(wholeTests()[2].in);
-    EXPECT_EQ(ev.history.Hr5[0], "");
-    EXPECT_EQ(ev.history.Hr20[0], "");
+    EXPECT_EQ(ev.history.heartRateAt5[0], "");
+    EXPECT_EQ(ev.history.heartRateAt20[0], "");
 }
 
 TEST_F(EvaluationTest, EmptyOrShortGridsDrawNoPointsAndShowNothing) {
@@ -717,7 +717,7 @@ TEST_F(EvaluationTest, EmptyOrShortGridsDrawNoPointsAndShowNothing) {
     EXPECT_TRUE(out.completed);
     EXPECT_EQ(ev.testStepCount, 0);
     EXPECT_TRUE(backend.of(PrimitiveKind::circle).empty());
-    EXPECT_EQ(ev.history.labelx[0], "");
+    EXPECT_EQ(ev.history.speedAt200[0], "");
     EXPECT_EQ(ev.scale.chartLaTop, 6);
     EXPECT_EQ(*out.slider2Max, 60);
 
@@ -725,8 +725,8 @@ TEST_F(EvaluationTest, EmptyOrShortGridsDrawNoPointsAndShowNothing) {
     run(wholeTests()[2].in);
     run(speedTest("Rid", {"6.66", "7.5"}, {"1.1", "2"}, {"160", "180"}));
     EXPECT_EQ(ev.testStepCount, 3);
-    EXPECT_EQ(ev.history.labelx[0], "");
-    EXPECT_EQ(ev.history.Vla2[0], "");
+    EXPECT_EQ(ev.history.speedAt200[0], "");
+    EXPECT_EQ(ev.history.speedAt2[0], "");
 }
 
 TEST_F(EvaluationTest, StepCountFollowsTheLastFilledBox) {

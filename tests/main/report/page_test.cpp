@@ -326,7 +326,7 @@ struct FontCase {
 
 TEST(ReportPage, EachSectionHasItsSizeAndWeight) {
     ReportContent c = test::sampleContent();
-    c.history.Hr5[0] = "HR5CELL";
+    c.history.heartRateAt5[0] = "HR5CELL";
     const FontCase cases[] = {
         {"Name", 10, true},           {"Gelding", 8, true},          {"TRACK WET", 8, true},
         {"Input data", 10, true},     {"Lactate", 10, true},         {"148", 10, false},
