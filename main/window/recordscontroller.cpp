@@ -37,7 +37,7 @@ namespace {
 // The field each search option searches by: Name, Breed, Age, Sex, Stable,
 // Trainer, Date.
 constexpr std::array<Field, SearchPanel::kOptions> kOptionFields = {
-    Field::Namn, Field::Ras, Field::Alder, Field::Kon, Field::Stall, Field::Coach, Field::ExDatum};
+    Field::Name, Field::Breed, Field::Age, Field::Sex, Field::Stable, Field::Trainer, Field::DateText};
 
 // The unit of a stored discipline word: its unit caption, its option and
 // the speed column's caption after loading ("" keeps the setup's caption).
@@ -64,19 +64,19 @@ records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, c
     records::StoredRow row;
     auto set = [&row](Field f, const QString& v) { records::at(row, f) = str(v); };
     auto orBlank = [](const QString& v) { return v.isEmpty() ? QString(" ") : v; };
-    set(Field::Namn, form.name);
-    records::at(row, Field::Datum) = datum;
-    set(Field::Ras, form.breed);
-    set(Field::Alder, form.age);
-    set(Field::Kon, form.sex);
-    if (!form.discipline.isEmpty()) set(Field::Disiplin, form.discipline);
-    records::at(row, Field::Bitmap) = records::bitmapToStore(str(form.testPicture), str(form.droppedPicture));
-    set(Field::Maxpuls, orBlank(form.maxHeartRate));
-    set(Field::Stall, orBlank(form.stable));
-    set(Field::Coach, orBlank(form.trainer));
-    records::at(row, Field::ExDatum) = exDatum;
-    if (form.steps.size() >= 3 && form.steps.size() <= 6) records::at(row, Field::Data) = records::encodeData(form.steps);
-    set(Field::Kommentarer, orBlank(form.comments));
+    set(Field::Name, form.name);
+    records::at(row, Field::TakenAt) = datum;
+    set(Field::Breed, form.breed);
+    set(Field::Age, form.age);
+    set(Field::Sex, form.sex);
+    if (!form.discipline.isEmpty()) set(Field::Discipline, form.discipline);
+    records::at(row, Field::Picture) = records::bitmapToStore(str(form.testPicture), str(form.droppedPicture));
+    set(Field::MaxHeartRate, orBlank(form.maxHeartRate));
+    set(Field::Stable, orBlank(form.stable));
+    set(Field::Trainer, orBlank(form.trainer));
+    records::at(row, Field::DateText) = exDatum;
+    if (form.steps.size() >= 3 && form.steps.size() <= 6) records::at(row, Field::Steps) = records::encodeData(form.steps);
+    set(Field::Comments, orBlank(form.comments));
     return row;
 }
 
@@ -98,7 +98,7 @@ TestDatabase RecordsController::currentDatabase() const { return TestDatabase(st
 
 Field RecordsController::chosenSearchField() const {
     const int option = window_.search().chosenOption();
-    return option >= 0 ? kOptionFields[option] : Field::Namn;
+    return option >= 0 ? kOptionFields[option] : Field::Name;
 }
 
 void RecordsController::tellFailure(const QString& lead, const Outcome& o) {
@@ -342,15 +342,15 @@ void RecordsController::testListClicked() {
     if (k >= 0 && k < list.count()) exitOnFailure([this, &list, k] {
         const TestRecord r = list.tests().test(k);
         IdentityPanel& identity = window_.identity();
-        identity.setText(IdentityField::MaxHeartRate, qstr(r.text(records::Field::Maxpuls)));
-        window_.stepGrid().setDiscipline(qstr(r.text(records::Field::Disiplin)));
-        identity.setText(IdentityField::Stable, qstr(r.text(records::Field::Stall)));
-        identity.setText(IdentityField::Trainer, qstr(r.text(records::Field::Coach)));
+        identity.setText(IdentityField::MaxHeartRate, qstr(r.text(records::Field::MaxHeartRate)));
+        window_.stepGrid().setDiscipline(qstr(r.text(records::Field::Discipline)));
+        identity.setText(IdentityField::Stable, qstr(r.text(records::Field::Stable)));
+        identity.setText(IdentityField::Trainer, qstr(r.text(records::Field::Trainer)));
         if (window_.search().eraseValue() == 1) {
             eraseSelected(r);
         } else {
             // Comments written under Windows keep CR LF line breaks.
-            window_.search().setComments(qstr(r.text(records::Field::Kommentarer)).replace("\r\n", "\n"));
+            window_.search().setComments(qstr(r.text(records::Field::Comments)).replace("\r\n", "\n"));
             loadRecord(r);
         }
     });
@@ -383,27 +383,27 @@ void RecordsController::loadRecord(const TestRecord& r) {
     steps.clearSpareColumn();
 
     // From here on a failing step is skipped.
-    const QString word = qstr(r.text(records::Field::Disiplin));
+    const QString word = qstr(r.text(records::Field::Discipline));
     // Each box is a step of its own: one whose handling fails does not keep
     // the next from being filled.
-    skipStep([&] { identity.setText(IdentityField::Name, qstr(r.text(records::Field::Namn))); });
-    window_.shownTest().loadedDate = qstr(r.text(records::Field::Datum));
-    skipStep([&] { identity.setText(IdentityField::Breed, qstr(r.text(records::Field::Ras))); });
-    skipStep([&] { identity.setText(IdentityField::Age, qstr(r.text(records::Field::Alder))); });
-    skipStep([&] { identity.setText(IdentityField::Sex, qstr(r.text(records::Field::Kon))); });
+    skipStep([&] { identity.setText(IdentityField::Name, qstr(r.text(records::Field::Name))); });
+    window_.shownTest().loadedDate = qstr(r.text(records::Field::TakenAt));
+    skipStep([&] { identity.setText(IdentityField::Breed, qstr(r.text(records::Field::Breed))); });
+    skipStep([&] { identity.setText(IdentityField::Age, qstr(r.text(records::Field::Age))); });
+    skipStep([&] { identity.setText(IdentityField::Sex, qstr(r.text(records::Field::Sex))); });
     steps.setDiscipline(word);
     const LoadedUnit* unit = loadedUnit(word);
     if (unit) {
         skipStep([&] { window_.probe().setPaceUnit(QString::fromUtf8(unit->paceUnit)); });
         skipStep([&] { steps.chooseUnit(unit->option); });
     }
-    window_.chartPanel().setTestPicture(qstr(r.text(records::Field::Bitmap)));
+    window_.chartPanel().setTestPicture(qstr(r.text(records::Field::Picture)));
     if (search.freezeValue() == 0) skipStep([&] { showLoadedPicture(); });
     skipStep([&] {
         if (unit && *unit->speedHeader) steps.setSpeedHeader(QString::fromUtf8(unit->speedHeader));
     });
 
-    const records::DecodedSteps decoded = records::decodeData(r.text(records::Field::Data));
+    const records::DecodedSteps decoded = records::decodeData(r.text(records::Field::Steps));
     window_.evaluation().testStepCount = static_cast<std::int16_t>(decoded.count);
     if (decoded.loadable())
         for (int i = 0; i < decoded.count; ++i) {

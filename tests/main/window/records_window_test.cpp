@@ -256,16 +256,16 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
     QCOMPARE(rows.size(), std::size_t(2));
     using records::Field;
     const records::StoredRow& two = rows[0].stored;
-    QVERIFY(!records::at(two, Field::Data));
-    for (Field f : {Field::Maxpuls, Field::Stall, Field::Coach, Field::Kommentarer}) QCOMPARE(*records::at(two, f), std::string(" "));
-    QCOMPARE(*records::at(two, Field::Bitmap), std::string("dummy.jpg"));
-    QCOMPARE(*records::at(two, Field::Disiplin), std::string("Trav"));
+    QVERIFY(!records::at(two, Field::Steps));
+    for (Field f : {Field::MaxHeartRate, Field::Stable, Field::Trainer, Field::Comments}) QCOMPARE(*records::at(two, f), std::string(" "));
+    QCOMPARE(*records::at(two, Field::Picture), std::string("dummy.jpg"));
+    QCOMPARE(*records::at(two, Field::Discipline), std::string("Trav"));
     const records::StoredRow& three = rows[1].stored;
-    QCOMPARE(*records::at(three, Field::Data), std::string("1.2 150 2.30 1.9 172 2.10 3.6 190 1.55"));
-    const QDateTime datum = QDateTime::fromString(QString::fromStdString(*records::at(three, Field::Datum)), "yyyy-MM-dd hh:mm:ss");
+    QCOMPARE(*records::at(three, Field::Steps), std::string("1.2 150 2.30 1.9 172 2.10 3.6 190 1.55"));
+    const QDateTime datum = QDateTime::fromString(QString::fromStdString(*records::at(three, Field::TakenAt)), "yyyy-MM-dd hh:mm:ss");
     QVERIFY(datum.isValid());
     QVERIFY(qAbs(datum.secsTo(QDateTime::currentDateTime())) < 120);
-    QCOMPARE(QString::fromStdString(*records::at(three, Field::ExDatum)), QDate::currentDate().toString("yyyy-MM-dd"));
+    QCOMPARE(QString::fromStdString(*records::at(three, Field::DateText)), QDate::currentDate().toString("yyyy-MM-dd"));
 
     // An imported test keeps the recording's start and date.
     typeTest(w, kTrav, "Imported");
@@ -274,8 +274,8 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
     historyCell(w, "datex", 0)->setCaption("2014-06-01  07:05:09");
     control<Button>(w, "Command6")->click();
     const auto imported = allRows(w->records().databasePath()).back().stored;
-    QCOMPARE(*records::at(imported, Field::Datum), std::string("2014-06-01 07:05:09"));
-    QCOMPARE(*records::at(imported, Field::ExDatum), std::string("2014-06-01"));
+    QCOMPARE(*records::at(imported, Field::TakenAt), std::string("2014-06-01 07:05:09"));
+    QCOMPARE(*records::at(imported, Field::DateText), std::string("2014-06-01"));
 }
 
 void RecordsWindowTest::saveThatFailsKeepsTheTest() {
@@ -418,7 +418,7 @@ void RecordsWindowTest::eraseTests() {
     auto after = allRows(w->records().databasePath());
     QCOMPARE(after.size(), std::size_t(2));
     QCOMPARE(after[0].rowId, middle);
-    QCOMPARE(after[1].text(records::Field::Namn), std::string("Castor"));
+    QCOMPARE(after[1].text(records::Field::Name), std::string("Castor"));
     QCOMPARE(control<CheckBox>(w, "SSCheck3")->value(), 0);
     QCOMPARE(control<TestList>(w, "List1")->count(), 0);
     QVERIFY(w->chartPanel().cleared());
@@ -497,7 +497,7 @@ void RecordsWindowTest::storedPictureStaysInTheDatabaseFolder() {
     typeTest(w, kTrav, "Bella");
     w->chartPanel().setTestPicture("../horse.bmp");  // a name with a folder part, as another program might store it
     control<Button>(w, "Command6")->click();
-    QCOMPARE(*records::at(allRows(path)[0].stored, records::Field::Bitmap), std::string("../horse.bmp"));
+    QCOMPARE(*records::at(allRows(path)[0].stored, records::Field::Picture), std::string("../horse.bmp"));
     action(w, "Ja1")->trigger();  // the picture at its own size
     QVERIFY(choose(w, "Bella"));
     control<CheckBox>(w, "SSCheck1")->setValue(1);
@@ -560,8 +560,8 @@ void RecordsWindowTest::fileListPanel() {
     const QString good = folder + "/Good.mdb";
     QVERIFY(records::TestDatabase(good.toStdString()).create().ok());
     records::StoredRow row;
-    records::at(row, records::Field::Namn) = "Stored horse";
-    records::at(row, records::Field::Datum) = "2015-03-04 10:00:00";
+    records::at(row, records::Field::Name) = "Stored horse";
+    records::at(row, records::Field::TakenAt) = "2015-03-04 10:00:00";
     QVERIFY(records::TestDatabase(good.toStdString()).append(row).ok());
     s.folder.write("db/Foreign.mdb", "not a database");
     w->fileList().setFolder(folder);
@@ -676,7 +676,7 @@ void RecordsWindowTest::saveInPictureModeKeepsTheTest() {
     control<Button>(w, "Command6")->click();
     const auto rows = allRows(w->records().databasePath());
     QCOMPARE(rows.size(), std::size_t(2));
-    QCOMPARE(rows[0].text(records::Field::Data), rows[1].text(records::Field::Data));
+    QCOMPARE(rows[0].text(records::Field::Steps), rows[1].text(records::Field::Steps));
 }
 
 void RecordsWindowTest::pointerOverSaveWorkTakesTheFocus() {

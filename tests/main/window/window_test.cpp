@@ -744,7 +744,7 @@ void WindowTest::clearScreenStepByStep() {
     control<ListBox>(&w, "File1")->addItem("x.mdb");
     control<ListBox>(&w, "File1")->setCurrentRow(control<ListBox>(&w, "File1")->count() - 1);
     records::TestRecord found;
-    found.text(records::Field::Namn) = "Blixt";
+    found.text(records::Field::Name) = "Blixt";
     control<TestList>(&w, "List1")->tests().setTests({found});
     control<ComboBox>(&w, "Combo1")->addItem("Blixt");
     w.chartPanel().setTestPicture("horse.bmp");
