@@ -166,9 +166,9 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(identity_, &IdentityPanel::trainerLeft, this, &MainWindow::trainerLeft);
     // The chart's background picture: "Background" lists the pictures, one is
     // dragged from the list onto the chart.
-    connect(action("bakg"), &QAction::triggered, fileList_, &FileListPanel::openForPictures);
-    connect(action("Ja1"), &QAction::triggered, this, [this] { chart_->setStretchPictures(false); });
-    connect(action("No1"), &QAction::triggered, this, [this] { chart_->setStretchPictures(true); });
+    connect(menu_.background, &QAction::triggered, fileList_, &FileListPanel::openForPictures);
+    connect(menu_.adjustFrameToPicture, &QAction::triggered, this, [this] { chart_->setStretchPictures(false); });
+    connect(menu_.stretchPictureToFrame, &QAction::triggered, this, [this] { chart_->setStretchPictures(true); });
     connect(fileList_, &FileListPanel::pictureDragStarted, this,
             [this](int y) { chart_->startPictureDrag(y, fileList_->chosenFile(), font()); });
     connect(chart_, &ChartPanel::pictureDragDropped, this, &MainWindow::pictureDropped);
@@ -186,26 +186,26 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     };
     update_->clearCaption = [this] { setWindowTitle(QString()); };
     update_->endProgram = [this] { exitProgram(); };
-    connect(action("Updat"), &QAction::triggered, update_, &update::UpdateCommand::run);
+    connect(menu_.checkForUpdates, &QAction::triggered, update_, &update::UpdateCommand::run);
     connect(update_, &update::UpdateCommand::runningChanged, this,
-            [this](bool running) { action("Updat")->setEnabled(!running); });
+            [this](bool running) { menu_.checkForUpdates->setEnabled(!running); });
     report_ = new ReportController(*this, this);
     connect(probe_, &ProbePanel::printClicked, report_, &ReportController::printClicked);
-    connect(action("format"), &QAction::triggered, report_, &ReportController::printerDialogClicked);
+    connect(menu_.printerDialog, &QAction::triggered, report_, &ReportController::printerDialogClicked);
     setPrinterDocumentEnd([this] { report_->endDocument(); });
 
-    connect(action("Export"), &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
+    connect(menu_.importHeartRates, &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
     // "Internet" is never made available; it would show the live link's panel.
-    connect(action("intn"), &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
-    connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
-    connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
-    connect(action("Help"), &QAction::triggered, this, &MainWindow::helpClicked);
-    connect(action(QString::fromUtf8("Skärm")), &QAction::triggered, screenStyle_, &StylePanel::open);
-    connect(action("Skrivare"), &QAction::triggered, this, [this] {
+    connect(menu_.liveLink, &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
+    connect(menu_.heartRateOnlyOn, &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
+    connect(menu_.heartRateOnlyOff, &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
+    connect(menu_.help, &QAction::triggered, this, &MainWindow::helpClicked);
+    connect(menu_.screenStyle, &QAction::triggered, screenStyle_, &StylePanel::open);
+    connect(menu_.printerStyle, &QAction::triggered, this, [this] {
         printerStyle_->open();
         printerStyle_->enableClose();
     });
-    connect(action("dbas1"), &QAction::triggered, this, [this] {
+    connect(menu_.listDatabases, &QAction::triggered, this, [this] {
         fileList_->openForDatabases();
         records_->allowSearch();
     });
@@ -225,37 +225,39 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu() {
+    // Each entry keeps its designer name as objectName.
     auto add = [this](QMenu* into, const QString& name, const QString& caption) {
         QAction* a = into ? into->addAction(caption) : menuBar()->addAction(caption);
         a->setObjectName(name);
-        actions_[name] = a;
         return a;
     };
     auto sub = [this](QMenu* into, const QString& name, const QString& caption) {
         QMenu* m = into ? into->addMenu(caption) : menuBar()->addMenu(caption);
         m->setObjectName(name + QStringLiteral("Menu"));
         m->menuAction()->setObjectName(name);
-        actions_[name] = m->menuAction();
         return m;
     };
-    add(nullptr, "format", "&Printer");
+    menu_.printerDialog = add(nullptr, "format", "&Printer");
     QMenu* preferences = sub(nullptr, "inst", "Preferences");
-    add(preferences, QString::fromUtf8("Skärm"), "Screen");
-    add(preferences, "Skrivare", "Printer");
+    menu_.screenStyle = add(preferences, QString::fromUtf8("Skärm"), "Screen");
+    menu_.printerStyle = add(preferences, "Skrivare", "Printer");
     QMenu* onlyHr = sub(preferences, "EndPuls", "Only Hr");
-    add(onlyHr, "Pja", "Yes")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    add(onlyHr, "Pnej", "No")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu_.heartRateOnlyOn = add(onlyHr, "Pja", "Yes");
+    menu_.heartRateOnlyOn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    menu_.heartRateOnlyOff = add(onlyHr, "Pnej", "No");
+    menu_.heartRateOnlyOff->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QMenu* frameSize = sub(preferences, "Framesize", "Adjust frame to background");
-    add(frameSize, "Ja1", "Yes");
-    add(frameSize, "No1", "No");
+    menu_.adjustFrameToPicture = add(frameSize, "Ja1", "Yes");
+    menu_.stretchPictureToFrame = add(frameSize, "No1", "No");
     QMenu* database = sub(nullptr, "dbas", "Database");
-    add(database, "dbas1", "List");
-    add(database, "creat", "Create");
-    add(nullptr, "intn", "Internet")->setEnabled(false);
-    add(nullptr, "Export", "Import");
-    add(nullptr, "bakg", "Background");
-    add(nullptr, "Updat", "Check for updates");
-    add(nullptr, "Help", " Help");
+    menu_.listDatabases = add(database, "dbas1", "List");
+    menu_.createDatabase = add(database, "creat", "Create");
+    menu_.liveLink = add(nullptr, "intn", "Internet");
+    menu_.liveLink->setEnabled(false);
+    menu_.importHeartRates = add(nullptr, "Export", "Import");
+    menu_.background = add(nullptr, "bakg", "Background");
+    menu_.checkForUpdates = add(nullptr, "Updat", "Check for updates");
+    menu_.help = add(nullptr, "Help", " Help");
 }
 
 QString MainWindow::styleText(const QString& box) const { return styleOf(box).text(box); }

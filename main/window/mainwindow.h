@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
-#include <map>
 
 #include "core/settings.h"
 #include "evaluation/evaluation.h"
@@ -46,6 +45,24 @@ struct ShownTest {
     bool live = false;       // fed by the live heart-rate link
     bool liveAxis = false;   // the live link's heart-rate axis is drawn
     QString loadedDate;      // date of the test last loaded; empty for a typed test
+};
+
+// The menu's commands; each action keeps its designer name as objectName.
+struct MenuActions {
+    QAction* printerDialog{};          // "Printer": the printer dialog
+    QAction* screenStyle{};            // Preferences > "Screen"
+    QAction* printerStyle{};           // Preferences > "Printer"
+    QAction* heartRateOnlyOn{};        // Preferences > Only Hr > "Yes"
+    QAction* heartRateOnlyOff{};       // Preferences > Only Hr > "No"
+    QAction* adjustFrameToPicture{};   // Adjust frame to background > "Yes"
+    QAction* stretchPictureToFrame{};  // Adjust frame to background > "No"
+    QAction* listDatabases{};          // Database > "List"
+    QAction* createDatabase{};         // Database > "Create"
+    QAction* liveLink{};               // "Internet", never made available
+    QAction* importHeartRates{};       // "Import"
+    QAction* background{};             // "Background"
+    QAction* checkForUpdates{};        // "Check for updates"
+    QAction* help{};                   // "Help"
 };
 
 class MainWindow : public QMainWindow {
@@ -109,6 +126,7 @@ public:
     update::UpdateCommand& updateCommand() { return *update_; }
     ReportController& report() { return *report_; }
     ShownTest& shownTest() { return shown_; }
+    const MenuActions& menu() const { return menu_; }
     const PrinterDialogState& printerPresets() const { return printerPresets_; }
     // A style value of the Screen or Printer panel by its box's objectName.
     QString styleText(const QString& box) const;
@@ -123,7 +141,6 @@ protected:
 
 private:
     void buildMenu();
-    QAction* action(const QString& name) const { return actions_.at(name); }
     void unitClicked(const QString& option);
     void helpClicked();
     void showPointerReading(const QPointF& position);
@@ -155,7 +172,7 @@ private:
     update::UpdateCommand* update_{};
     ReportController* report_{};
     QTimer* tickTimer_{};
-    std::map<QString, QAction*> actions_;
+    MenuActions menu_;
 
     ShownTest shown_;
     PrinterDialogState printerPresets_;

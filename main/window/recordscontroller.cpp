@@ -83,7 +83,7 @@ records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, c
 RecordsController::RecordsController(MainWindow& w, const QString& programFolder, QObject* parent)
     : QObject(parent), window_(w), programFolder_(programFolder) {
     beep_ = [] { QApplication::beep(); };
-    connect(w.findChild<QAction*>("creat"), &QAction::triggered, &w.createPanel(), &CreatePanel::open);
+    connect(w.menu().createDatabase, &QAction::triggered, &w.createPanel(), &CreatePanel::open);
     connect(&w.createPanel(), &CreatePanel::createClicked, this, &RecordsController::createClicked);
     connect(&w.search(), &SearchPanel::saveClicked, this, &RecordsController::saveWorkClicked);
     connect(&w.fileList(), &FileListPanel::eraseClicked, this, &RecordsController::eraseFileClicked);
