@@ -508,14 +508,6 @@ void Evaluation::setUnitMapping(bool recovery) {
     scale.xDivisor = recovery ? 3 : 1;
 }
 
-void Evaluation::setHeartRateFit(double slope, double intercept) {
-    fitHrSlope = slope;
-    fitHrIntercept = intercept;
-    hrFitValid = std::isfinite(slope) && std::isfinite(intercept);
-    skipStep([&] { hrSlope = toSingle(fitHrSlope); });
-    skipStep([&] { hrIntercept = toSingle(fitHrIntercept); });
-}
-
 void Evaluation::clearTestResults() {
     for (int row = 0; row <= 6; ++row)
         for (int column = 0; column <= 7; ++column) testResults[row][column] = 0;

@@ -190,9 +190,6 @@ public:
     // The discipline's mapping of data x to chart x: speeds as they are (0, 1),
     // recovery minutes at t / 3 + 4.
     void setUnitMapping(bool recovery);
-    // Replaces the heart-rate half of the current fit (the heart-rate import's
-    // own fit through its samples); the lactate half stays.
-    void setHeartRateFit(double slope, double intercept);
     // testResults rows 0..6, columns 0..7 set to 0.
     void clearTestResults();
 

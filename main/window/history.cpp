@@ -156,6 +156,5 @@ void HistoryPanel::clear() {
 }
 
 QString HistoryPanel::firstDate() const { return dates_[0]->caption(); }
-void HistoryPanel::setFirstDate(const QString& date) { dates_[0]->setCaption(date); }
 
 }  // namespace harvel

@@ -25,7 +25,6 @@ public:
     void clear();
     // The first row's date: the recording date of an imported test.
     QString firstDate() const;
-    void setFirstDate(const QString& date);
 
 private:
     template <std::size_t N> using Column = std::array<Label*, N>;

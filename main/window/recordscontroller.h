@@ -68,8 +68,6 @@ public:
     void setImportDate(const QString& date) { importDate_ = date; }
     // The create command's beep; tests count it.
     void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
-    // How long to wait for another program's lock on the database.
-    void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
     void createClicked();
     void saveWorkClicked();
@@ -98,7 +96,7 @@ private:
     QString importDate_;
     bool searchAllowed_ = false;
     bool listBusy_ = false;  // a click on the test list is being handled
-    int busyTimeoutMs_ = 2000;
+    int busyTimeoutMs_ = 2000;  // how long to wait for another program's lock
     std::function<void()> beep_;
     bool namedDatabaseUnchecked_ = false;
 };

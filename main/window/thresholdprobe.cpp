@@ -24,7 +24,7 @@ template <class Box>
 class TypingScope {
 public:
     TypingScope(Box& typing, bool typed, Box box) : typing_(typing), outer_(typing) {
-        if (outer_ == Box::none && typed) typing_ = box;
+        if (outer_ == Box::None && typed) typing_ = box;
     }
     ~TypingScope() { typing_ = outer_; }
     TypingScope(const TypingScope&) = delete;
@@ -104,11 +104,11 @@ void ThresholdProbe::lactateSliderReleased() {
 
 void ThresholdProbe::speedChanged() {
     ProbePanel& p = window_.probe();
-    const TypingScope scope(typing_, p.speedTyped(), TypedBox::speed);
+    const TypingScope scope(typing_, p.speedTyped(), TypedBox::Speed);
     if (p.speedText().contains(',')) p.setSpeedText(p.speedText().replace(',', '.'));
     // Each step reads the box again: the nested handlers may have changed it.
     // A heart rate being typed stays as it is.
-    if (typing_ != TypedBox::heartRate) {
+    if (typing_ != TypedBox::HeartRate) {
         if (p.speedText().isEmpty())
             p.setHeartRateText("");
         else if (auto hr = evaluation::heartRateAtSpeed(evaluation::probeCurves(window_.evaluation()),
@@ -124,8 +124,8 @@ void ThresholdProbe::speedChanged() {
 
 void ThresholdProbe::heartRateChanged() {
     ProbePanel& p = window_.probe();
-    const TypingScope scope(typing_, p.heartRateTyped(), TypedBox::heartRate);
-    if (typing_ == TypedBox::speed) return;  // the speed being typed stays as it is
+    const TypingScope scope(typing_, p.heartRateTyped(), TypedBox::HeartRate);
+    if (typing_ == TypedBox::Speed) return;  // the speed being typed stays as it is
     if (p.heartRateText().isEmpty()) {
         p.setSpeedText("");
         return;

@@ -40,10 +40,10 @@ private:
     bool probing() const;
 
     // The probe box the user is typing into while its change runs.
-    enum class TypedBox { none, heartRate, speed };
+    enum class TypedBox { None, HeartRate, Speed };
 
     MainWindow& window_;
-    TypedBox typing_ = TypedBox::none;
+    TypedBox typing_ = TypedBox::None;
 };
 
 }  // namespace harvel

@@ -148,19 +148,19 @@ struct Drawn {
     std::size_t dashes(chart::Colour c) const {
         std::size_t n = 0;
         for (const Primitive& p : paper.log())
-            if (p.kind == PrimitiveKind::line && p.colour == c && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-4)
+            if (p.kind == PrimitiveKind::Line && p.colour == c && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-4)
                 ++n;
         return n;
     }
     std::vector<Primitive> lines(chart::Colour c) const {
         std::vector<Primitive> out;
-        for (const Primitive& p : paper.of(PrimitiveKind::line))
+        for (const Primitive& p : paper.of(PrimitiveKind::Line))
             if (p.colour == c) out.push_back(p);
         return out;
     }
     std::size_t circles(chart::Colour outline) const {
         std::size_t n = 0;
-        for (const Primitive& p : paper.of(PrimitiveKind::circle)) n += p.colour == outline;
+        for (const Primitive& p : paper.of(PrimitiveKind::Circle)) n += p.colour == outline;
         return n;
     }
 };
@@ -199,7 +199,7 @@ TEST(ReportChart, NoFrozenCurveLeavesTheFrameOnly) {
     ReportContent c = colouredSample();
     c.chart.frozenCount = 0;
     const Drawn d(c);
-    EXPECT_EQ(d.paper.count(PrimitiveKind::circle), 0u);
+    EXPECT_EQ(d.paper.count(PrimitiveKind::Circle), 0u);
     EXPECT_EQ(d.dashes(kHeartRate) + d.dashes(kLactate), 0u);
     EXPECT_TRUE(d.lines(kGuide).empty());
     EXPECT_EQ(d.lines(kHeartRate).size(), 1u);  // the heart-rate axis
