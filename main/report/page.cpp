@@ -465,41 +465,21 @@ chart::AxisLabels printedAxes(chart::ChartScale& scale, bool recovery) {
     // stand half a unit above their values.
     labels.lactate = chart::chooseLactateAxis(scale, scale.chartLaTop, 0.5);
 
-    std::int16_t first = 0, step = 0;
-    double offset = 0.3;
-    if (recovery) {
-        scale.chartHrTop = 240;
-        scale.hrAxisBase = 60;
-        scale.hrScale = static_cast<float>(12.0 / 180.0);
-        first = 60;
-        step = 15;
-    } else if (scale.chartHrTop > 185 && scale.hrAxisBase == 60) {
-        scale.chartHrTop = 240;
-        scale.hrScale = static_cast<float>(1.0 / 15.0);
-        first = 75;
-        step = 15;
-        offset = 1.3;  // the labels stand at the height of their values, as on the screen
-    } else if (scale.chartHrTop > 185) {
-        scale.chartHrTop = 240;
-        scale.hrScale = 0.1f;
-        first = 120;
-        step = 10;
-    } else if (scale.chartHrTop > 135) {
-        scale.chartHrTop = 185;
-        scale.hrScale = 0.1f;
-        first = 75;
-        step = 10;
-        offset = 1.5;
-    } else {
-        scale.chartHrTop = 135;
-        scale.hrScale = 0.2f;
-        first = 75;
-        step = 5;
-        offset = 0.5;
-    }
+    // Heart rate from the top and base the screen left; only a recovery test
+    // sets its own base.
+    using chart::HeartRateAxisKind;
+    const HeartRateAxisKind kind = recovery                                             ? HeartRateAxisKind::Recovery
+                                   : scale.chartHrTop > 185 && scale.hrAxisBase == 60 ? HeartRateAxisKind::From60To240
+                                   : scale.chartHrTop > 185                           ? HeartRateAxisKind::From120To240
+                                   : scale.chartHrTop > 135                           ? HeartRateAxisKind::From65To185
+                                                                                      : HeartRateAxisKind::From75To135;
+    const chart::HeartRateAxis& axis = chart::heartRateAxis(kind);
+    scale.chartHrTop = axis.top;
+    if (kind == HeartRateAxisKind::Recovery) scale.hrAxisBase = axis.base;
+    scale.hrScale = axis.scale;
     int k = 0;
-    for (int v = first; v <= static_cast<int>(scale.chartHrTop); v += step, ++k)
-        labels.heartRate.push_back({static_cast<std::int16_t>(v), 3.2f, static_cast<float>(k + offset)});
+    for (int v = axis.firstLabel; v <= static_cast<int>(scale.chartHrTop); v += axis.labelStep, ++k)
+        labels.heartRate.push_back({static_cast<std::int16_t>(v), 3.2f, static_cast<float>(k + axis.paperLabelOffset)});
     return labels;
 }
 

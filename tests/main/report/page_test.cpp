@@ -136,6 +136,44 @@ TEST(PrintedAxes, HeartRateLabelsStandAtTheirValues) {
     }
 }
 
+// The paper chooses its heart-rate axis from what the screen left: for every
+// axis the screen can choose, the printed labels are the screen's, at the
+// same heights.
+TEST(PrintedAxes, EachScreenHeartRateAxisPrintsItsOwnLabels) {
+    struct ScreenCase {
+        const char* name;
+        float heartRate;
+        bool recovery;
+        double firstStepHr;
+        chart::HeartRateAxisKind kind;
+    };
+    using K = chart::HeartRateAxisKind;
+    const ScreenCase cases[] = {
+        {"recovery", 150, true, 90, K::Recovery},
+        {"fast, first step above 119", 190, false, 120, K::From120To240},
+        {"fast, first step at 119", 190, false, 119, K::From60To240},
+        {"middle", 186, false, 100, K::From60To240},
+        {"up to 185", 185, false, 130, K::From65To185},
+        {"up to 135", 135, false, 130, K::From75To135},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chart::screenHeartRateAxis(c.heartRate, c.recovery, c.firstStepHr), c.kind);
+        chart::ChartScale scale;
+        const chart::AxisLabels screen = chart::chooseChartAxes(scale, 5, c.heartRate, c.recovery, c.firstStepHr);
+        const chart::ChartScale screenScale = scale;
+        const chart::AxisLabels paper = printedAxes(scale, c.recovery);
+        EXPECT_EQ(scale.chartHrTop, screenScale.chartHrTop);
+        EXPECT_EQ(scale.hrAxisBase, screenScale.hrAxisBase);
+        EXPECT_EQ(scale.hrScale, screenScale.hrScale);
+        ASSERT_EQ(paper.heartRate.size(), screen.heartRate.size());
+        for (std::size_t k = 0; k < paper.heartRate.size(); ++k) {
+            EXPECT_EQ(paper.heartRate[k].value, screen.heartRate[k].value);
+            EXPECT_NEAR(paper.heartRate[k].y, screen.heartRate[k].y, 1e-5) << paper.heartRate[k].value;
+        }
+    }
+}
+
 // ------------------------------------------------------------ the drawn page
 
 struct Drawn {
