@@ -175,6 +175,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(chart_, &ChartPanel::pointerMoved, this, &MainWindow::showPointerReading);
     thresholds_ = new ThresholdProbe(*this, this);
     records_ = new RecordsController(*this, programFolder_, this);
+    connect(menu_.createDatabase, &QAction::triggered, create_, &CreatePanel::open);
     // "Check for updates" talks to the user through the dialogs and ends the
     // program through Exit, so the settings are written before the update.
     update_ = new update::UpdateCommand(this, programFolder_);
@@ -259,6 +260,9 @@ void MainWindow::buildMenu() {
     menu_.checkForUpdates = add(nullptr, "Updat", "Check for updates");
     menu_.help = add(nullptr, "Help", " Help");
 }
+
+void MainWindow::setWorkName(const QString& name) { records_->setWorkName(name); }
+void MainWindow::setImportDate(const QString& date) { records_->setImportDate(date); }
 
 QString MainWindow::styleText(const QString& box) const { return styleOf(box).text(box); }
 

@@ -9,6 +9,11 @@
 
 #include "core/settings.h"
 #include "evaluation/evaluation.h"
+#include "window/heartrateinput.h"
+#include "window/recordscontroller.h"
+#include "window/reportcontroller.h"
+#include "window/showntest.h"
+#include "window/thresholdprobe.h"
 
 class QAction;
 class QEventLoop;
@@ -34,19 +39,6 @@ class TextBox;
 
 namespace update { class UpdateCommand; }
 
-// The printer dialog's presets (copies and page range).
-struct PrinterDialogState {
-    int copies = 0, fromPage = 0, toPage = 0;
-};
-
-// Where the test on show came from and how its chart is drawn.
-struct ShownTest {
-    bool imported = false;   // read from a heart-rate recording
-    bool live = false;       // fed by the live heart-rate link
-    bool liveAxis = false;   // the live link's heart-rate axis is drawn
-    QString loadedDate;      // date of the test last loaded; empty for a typed test
-};
-
 // The menu's commands; each action keeps its designer name as objectName.
 struct MenuActions {
     QAction* printerDialog{};          // "Printer": the printer dialog
@@ -65,7 +57,11 @@ struct MenuActions {
     QAction* help{};                   // "Help"
 };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow,
+                   public HeartRateInputHost,
+                   public ThresholdProbeHost,
+                   public ReportControllerHost,
+                   public RecordsControllerHost {
     Q_OBJECT
 public:
     // `programFolder` holds def4.txt, Tutorel and the default database.
@@ -81,55 +77,59 @@ public:
     void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
     // Exit's call on the printer's open document.
     void setPrinterDocumentEnd(std::function<void()> end) { endPrinterDocument_ = std::move(end); }
-    bool ended() const { return ended_; }
+    bool ended() const override { return ended_; }
     void exitProgram();  // "Exit"
 
     // Waits 0.6 s while events are handled (returns at once after Exit).
-    void delay();
+    void delay() override;
     // The 300 ms tick: the focus at start-up, the discipline caption and the
     // conversion of the typed speeds.
     void tick();
-    QTimer& tickTimer() { return *tickTimer_; }
+    QTimer& tickTimer() override { return *tickTimer_; }
     // The name box takes the focus at the first tick after start-up.
     bool nameFocusPending() const { return focusNamePending_; }
 
     // "Calculate": needs a unit; converts the typed speeds and runs the calculation.
-    void calculateClicked();
+    void calculateClicked() override;
     // The calculation run over the step grid: fits, draws and fills the
     // history table; emits calculated().
-    void calculate();
+    void calculate() override;
     // Per cents of each later test against the first.
-    void compareTests();
+    void compareTests() override;
     // The chosen discipline's captions and focus.
-    void setupDiscipline(const QString& word);
+    void setupDiscipline(const QString& word) override;
     // "Only Hr" > "Yes" / "No".
-    void enterHeartRateOnly();
-    void leaveHeartRateOnly();
+    void enterHeartRateOnly() override;
+    void leaveHeartRateOnly() override;
     // Everything typed, calculated and drawn goes; the pictures stay.
-    void clearAll();
+    void clearAll() override;
     // "Clear screen": clearAll(), the pictures and the lists too.
-    void clearScreen();
+    void clearScreen() override;
 
     // The panels and their state.
-    evaluation::Evaluation& evaluation() { return evaluation_; }
+    evaluation::Evaluation& evaluation() override { return evaluation_; }
     evaluation::CalcInputs calcInputs() const;
-    StepGrid& stepGrid() { return *steps_; }
-    IdentityPanel& identity() { return *identity_; }
-    ProbePanel& probe() { return *probe_; }
-    HistoryPanel& history() { return *history_; }
-    SearchPanel& search() { return *search_; }
-    ChartPanel& chartPanel() { return *chart_; }
-    FileListPanel& fileList() { return *fileList_; }
-    CreatePanel& createPanel() { return *create_; }
+    StepGrid& stepGrid() override { return *steps_; }
+    IdentityPanel& identity() override { return *identity_; }
+    ProbePanel& probe() override { return *probe_; }
+    HistoryPanel& history() override { return *history_; }
+    SearchPanel& search() override { return *search_; }
+    ChartPanel& chartPanel() override { return *chart_; }
+    FileListPanel& fileList() override { return *fileList_; }
+    CreatePanel& createPanel() override { return *create_; }
     RecordsController& records() { return *records_; }
     HeartRateInput& heartRateInput() { return *heartRateInput_; }
     update::UpdateCommand& updateCommand() { return *update_; }
     ReportController& report() { return *report_; }
-    ShownTest& shownTest() { return shown_; }
+    ShownTest& shownTest() override { return shown_; }
     const MenuActions& menu() const { return menu_; }
-    const PrinterDialogState& printerPresets() const { return printerPresets_; }
+    void setWorkName(const QString& name) override;
+    void setImportDate(const QString& date) override;
+    void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    const PrinterDialogState& printerPresets() const override { return printerPresets_; }
+    QWidget* dialogParent() override { return this; }
     // A style value of the Screen or Printer panel by its box's objectName.
-    QString styleText(const QString& box) const;
+    QString styleText(const QString& box) const override;
 
 signals:
     // After every calculation run.

@@ -1,6 +1,6 @@
 #include "window/recordscontroller.h"
 
-#include <QAction>
+#include <QTimer>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -19,7 +19,8 @@
 #include "window/filelist.h"
 #include "window/history.h"
 #include "window/identity.h"
-#include "window/mainwindow.h"
+#include "evaluation/evaluation.h"
+#include "window/showntest.h"
 #include "window/probepanel.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
@@ -80,10 +81,9 @@ records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, c
     return row;
 }
 
-RecordsController::RecordsController(MainWindow& w, const QString& programFolder, QObject* parent)
+RecordsController::RecordsController(RecordsControllerHost& w, const QString& programFolder, QObject* parent)
     : QObject(parent), window_(w), programFolder_(programFolder) {
     beep_ = [] { QApplication::beep(); };
-    connect(w.menu().createDatabase, &QAction::triggered, &w.createPanel(), &CreatePanel::open);
     connect(&w.createPanel(), &CreatePanel::createClicked, this, &RecordsController::createClicked);
     connect(&w.search(), &SearchPanel::saveClicked, this, &RecordsController::saveWorkClicked);
     connect(&w.fileList(), &FileListPanel::eraseClicked, this, &RecordsController::eraseFileClicked);
@@ -102,7 +102,7 @@ Field RecordsController::chosenSearchField() const {
 }
 
 void RecordsController::tellFailure(const QString& lead, const Outcome& o) {
-    showMessage(&window_, lead + qstr(records::outcomeMessage(o, str(fileNameOf(databasePath_)))));
+    showMessage(window_.dialogParent(), lead + qstr(records::outcomeMessage(o, str(fileNameOf(databasePath_)))));
 }
 
 // ---------------------------------------------------------------- start-up
@@ -145,7 +145,7 @@ void RecordsController::checkNamedDatabase() {
     // the next start; a save into it refuses on its own check.
     const Outcome o = currentDatabase().check();
     if (o.status == records::Status::Damaged || o.status == records::Status::NotATestDatabase) {
-        showMessage(&window_, qstr(records::outcomeMessage(o, str(workName_))));
+        showMessage(window_.dialogParent(), qstr(records::outcomeMessage(o, str(workName_))));
         workName_.clear();
     }
 }
@@ -170,7 +170,7 @@ void RecordsController::openCurrentDatabase() {
 void RecordsController::createClicked() {
     const records::CreatePlan plan = records::planCreate(str(window_.createPanel().typedPath()));
     if (!plan.message.empty()) {
-        showMessage(&window_, qstr(plan.message));
+        showMessage(window_.dialogParent(), qstr(plan.message));
         return;
     }
     QDir().mkdir(qstr(plan.folder));  // one level; a failure shows when the file cannot be made
@@ -198,13 +198,13 @@ void RecordsController::createClicked() {
 
 void RecordsController::saveWorkClicked() {
     if (workName_.isEmpty()) {
-        showMessage(&window_, "Database not selected !");
+        showMessage(window_.dialogParent(), "Database not selected !");
         return;
     }
     IdentityPanel& identity = window_.identity();
     for (IdentityField f : {IdentityField::Name, IdentityField::Breed, IdentityField::Age, IdentityField::Sex})
         if (identity.text(f).isEmpty()) {
-            showMessage(&window_, "Id data missing!");
+            showMessage(window_.dialogParent(), "Id data missing!");
             identity.focus(f);
             return;
         }
@@ -259,7 +259,7 @@ bool RecordsController::save() {
     for (int i = 0; i < 3; ++i)
         if (steps.heartRateText(i).isEmpty() || steps.speedText(i).isEmpty()) {
             if (!steps.heartRateOnly()) steps.focusLactate(i);
-            showMessage(&window_, "incomplete indata");
+            showMessage(window_.dialogParent(), "incomplete indata");
         }
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -268,7 +268,7 @@ bool RecordsController::save() {
         const QString recorded = window_.history().firstDate();
         const std::optional<records::DateTime> d = records::parseDateTime(str(recorded));
         if (!d) {
-            showMessage(&window_, "The test was not saved. The test date \"" + recorded + "\" is not a date.");
+            showMessage(window_.dialogParent(), "The test was not saved. The test date \"" + recorded + "\" is not a date.");
             window_.tickTimer().start(300);
             return false;
         }
@@ -437,7 +437,7 @@ void RecordsController::loadRecord(const TestRecord& r) {
 // The erase: after Yes, the selected entries' rows go, exactly those.
 void RecordsController::eraseSelected(const TestRecord& clicked) {
     SearchPanel& search = window_.search();
-    if (askYesNo(&window_, "Do you want to erase ?", "Message") != Answer::Yes) {
+    if (askYesNo(window_.dialogParent(), "Do you want to erase ?", "Message") != Answer::Yes) {
         search.setEraseValue(0);
         return;
     }
@@ -474,7 +474,7 @@ void RecordsController::fileClicked() {
     // the current database stays what it was.
     const Outcome o = TestDatabase(str(path), busyTimeoutMs_).check();
     if (!o.ok()) {
-        showMessage(&window_, qstr(records::outcomeMessage(o, str(name))));
+        showMessage(window_.dialogParent(), qstr(records::outcomeMessage(o, str(name))));
         return;
     }
     databasePath_ = path;
@@ -498,7 +498,7 @@ void RecordsController::eraseFileClicked() {
     FileListPanel& files = window_.fileList();
     const QString listed = files.chosenFile();
     if (listed == "Harvel_Logo.bmp") return;
-    if (askYesNo(&window_, "Do you want to erase ?", "Message") != Answer::Yes) return;
+    if (askYesNo(window_.dialogParent(), "Do you want to erase ?", "Message") != Answer::Yes) return;
     // From here on a failure ends the erase silently.
     const QString name = QFileInfo(listed).fileName();
     if (name.isEmpty() || name == "." || name == "..") return;

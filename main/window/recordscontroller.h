@@ -12,6 +12,8 @@
 
 #include <QObject>
 #include <QString>
+
+class QTimer;
 #include <array>
 #include <functional>
 #include <vector>
@@ -21,7 +23,17 @@
 
 namespace harvel {
 
-class MainWindow;
+namespace evaluation { class Evaluation; }
+
+class ChartPanel;
+class CreatePanel;
+class FileListPanel;
+class HistoryPanel;
+class IdentityPanel;
+class ProbePanel;
+class SearchPanel;
+class StepGrid;
+struct ShownTest;
 
 // What "Save work" stores: the window's fields as plain texts.
 struct TestForm {
@@ -34,10 +46,41 @@ struct TestForm {
 // The row a TestForm is stored as, with the test's dates.
 records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum);
 
+// What the records use of the window: the panels a test is read from and
+// loaded into, the database panels, the evaluation a loaded test is
+// calculated in, and the window's commands around a load, a save and an
+// erase.
+class RecordsControllerHost {
+public:
+    virtual StepGrid& stepGrid() = 0;
+    virtual IdentityPanel& identity() = 0;
+    virtual ProbePanel& probe() = 0;
+    virtual HistoryPanel& history() = 0;
+    virtual SearchPanel& search() = 0;
+    virtual ChartPanel& chartPanel() = 0;
+    virtual FileListPanel& fileList() = 0;
+    virtual CreatePanel& createPanel() = 0;
+    virtual evaluation::Evaluation& evaluation() = 0;
+    virtual ShownTest& shownTest() = 0;
+    virtual QTimer& tickTimer() = 0;
+
+    virtual void clearAll() = 0;
+    virtual void clearScreen() = 0;
+    virtual void delay() = 0;
+    virtual bool ended() const = 0;
+    virtual void calculate() = 0;
+    virtual void compareTests() = 0;
+    // The parent of its messages.
+    virtual QWidget* dialogParent() = 0;
+
+protected:
+    ~RecordsControllerHost() = default;
+};
+
 class RecordsController : public QObject {
     Q_OBJECT
 public:
-    RecordsController(MainWindow& window, const QString& programFolder, QObject* parent);
+    RecordsController(RecordsControllerHost& window, const QString& programFolder, QObject* parent);
 
     // Start-up: the database path from the settings file, the folder list
     // showing its folder, and Start.mdb in the program folder when missing.
@@ -90,7 +133,7 @@ private:
     void eraseSelected(const records::TestRecord& clicked);
     TestForm readForm() const;
 
-    MainWindow& window_;
+    RecordsControllerHost& window_;
     QString programFolder_;
     QString databasePath_, databaseFolder_, databaseFileName_, workName_, savedPath_, searchFieldName_;
     QString importDate_;

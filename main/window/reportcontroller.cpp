@@ -7,7 +7,7 @@
 #include "window/dialogs.h"
 #include "window/history.h"
 #include "window/identity.h"
-#include "window/mainwindow.h"
+#include "evaluation/evaluation.h"
 #include "window/probepanel.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
@@ -15,7 +15,7 @@
 
 namespace harvel {
 
-report::ReportContent reportContentOf(MainWindow& w) {
+report::ReportContent reportContentOf(ReportControllerHost& w) {
     report::ReportContent c;
     const IdentityPanel& id = w.identity();
     c.identity = {str(id.text(IdentityField::Name)),   str(id.text(IdentityField::Breed)),
@@ -61,7 +61,7 @@ report::ReportContent reportContentOf(MainWindow& w) {
     return c;
 }
 
-ReportController::ReportController(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {
+ReportController::ReportController(ReportControllerHost& window, QObject* parent) : QObject(parent), window_(window) {
     setObjectName("Printer");
 }
 
@@ -81,7 +81,7 @@ QPrinter& ReportController::printer() {
 void ReportController::printClicked() {
     const report::PrintOutcome outcome = report::printReport(printer(), reportContentOf(window_));
     if (!outcome.printed) {
-        showMessage(&window_, outcome.failure);
+        showMessage(window_.dialogParent(), outcome.failure);
         return;
     }
     outcome.writes.applyTo(window_.evaluation());
@@ -90,7 +90,7 @@ void ReportController::printClicked() {
     window_.search().setFreezeValue(0);
 }
 
-void ReportController::printerDialogClicked() { dialogs().printDialog(&window_, printer()); }
+void ReportController::printerDialogClicked() { dialogs().printDialog(window_.dialogParent(), printer()); }
 
 void ReportController::endDocument() {
     if (printer_ && printer_->paintingActive()) printer_->abort();

@@ -6,7 +6,7 @@
 #include "evaluation/probe.h"
 #include "window/chartpanel.h"
 #include "window/dialogs.h"
-#include "window/mainwindow.h"
+#include "evaluation/evaluation.h"
 #include "window/probepanel.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
@@ -37,7 +37,7 @@ private:
 
 }  // namespace
 
-ThresholdProbe::ThresholdProbe(MainWindow& w, QObject* parent) : QObject(parent), window_(w) {
+ThresholdProbe::ThresholdProbe(ThresholdProbeHost& w, QObject* parent) : QObject(parent), window_(w) {
     ChartPanel* chart = &w.chartPanel();
     ProbePanel* probe = &w.probe();
     connect(chart, &ChartPanel::heartRateSliderMoved, this, &ThresholdProbe::heartRateSliderMoved);
@@ -141,7 +141,7 @@ void ThresholdProbe::lactateChanged() {
     // Without a unit the probe has nothing to read; the message ends this
     // handler only.
     if (!window_.stepGrid().chosenUnit()) {
-        showMessage(&window_, "Select speed !");
+        showMessage(window_.dialogParent(), "Select speed !");
         return;
     }
     if (window_.search().freezeValue() == 1) return;
