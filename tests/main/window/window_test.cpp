@@ -314,8 +314,8 @@ void WindowTest::inputRules() {
     QCOMPARE(s.box("puls4")->text(), QString("150,5"));
     s.box("Text15")->setText("3,25");
     QCOMPARE(s.box("Text15")->text(), QString("3.25"));
-    s.find<Label>("Label25")->setCaption("12,5");
-    QCOMPARE(s.find<Label>("Label25")->caption(), QString("12.5"));
+    probeReadOut(&*s.window, ProbeReadOut::KmPerHour)->setCaption("12,5");
+    QCOMPARE(probeReadOut(&*s.window, ProbeReadOut::KmPerHour)->caption(), QString("12.5"));
     auto* memo = s.find<MemoBox>("Text56");
     memo->setText("");
     QTest::keyClicks(memo, QString::fromUtf8("abc å"));
