@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "chart/chartbox.h"
+#include "chart/style.h"
 #include "core/bitmap.h"
 #include "core/disciplines.h"
 #include "core/failure.h"
@@ -81,21 +82,6 @@ QImage readLogo(const QString& path) {
 }
 
 // The style values the calculation reads, by the box that holds each.
-const std::pair<std::string evaluation::StyleValues::*, const char*> kCalculationStyle[] = {
-    {&evaluation::StyleValues::curvePenWidth, "Text22"},
-    {&evaluation::StyleValues::circleRadius, "Text23"},
-    {&evaluation::StyleValues::circlePenWidth, "Text24"},
-    {&evaluation::StyleValues::gridPenWidth, "Text25"},
-    {&evaluation::StyleValues::backgroundColour, "Text42"},
-    {&evaluation::StyleValues::lactateColour, "Text44"},
-    {&evaluation::StyleValues::heartRateColour, "Text45"},
-    {&evaluation::StyleValues::speedAxisColour, "Text59"},
-    {&evaluation::StyleValues::laterLactateColour, "Text43"},
-    {&evaluation::StyleValues::laterHeartRateColour, "Text46"},
-    {&evaluation::StyleValues::markFillStyle, "Text32"},
-    {&evaluation::StyleValues::heartRateMarkFill, "Text36"},
-    {&evaluation::StyleValues::lactateMarkFill, "Text37"},
-};
 
 }  // namespace
 
@@ -528,28 +514,43 @@ void MainWindow::clearScreen() {
 
 // ---------------------------------------------------------------- calculation
 
-evaluation::CalcInputs MainWindow::calcInputs() const {
-    evaluation::CalcInputs in;
+TestSheet MainWindow::testSheet() const {
+    TestSheet t;
+    t.name = identity_->text(IdentityField::Name);
+    t.breed = identity_->text(IdentityField::Breed);
+    t.age = identity_->text(IdentityField::Age);
+    t.sex = identity_->text(IdentityField::Sex);
+    t.stable = identity_->text(IdentityField::Stable);
+    t.trainer = identity_->text(IdentityField::Trainer);
+    t.maxHeartRate = identity_->text(IdentityField::MaxHeartRate);
+    for (int z = 0; z < 5; ++z) t.zones[static_cast<std::size_t>(z)] = identity_->zoneText(z);
+    t.disciplineCaption = identity_->disciplineCaption();
     for (int i = 0; i < StepGrid::kSteps; ++i) {
-        in.steps[i].lactate = str(steps_->lactateText(i));
-        in.steps[i].heartRate = str(steps_->heartRateText(i));
-        in.steps[i].speed = str(steps_->speedText(i));
-        in.steps[i].speedInMs = str(steps_->convertedSpeedText(i));
+        SheetStep& s = t.steps[static_cast<std::size_t>(i)];
+        s.lactate = steps_->lactateText(i);
+        s.heartRate = steps_->heartRateText(i);
+        s.speed = steps_->speedText(i);
+        s.speedInMs = steps_->convertedSpeedText(i);
     }
-    in.lactateShown = !steps_->heartRateOnly();
-    in.recovery = steps_->recoveryChosen();
-    in.freezeValue = search_->freezeValue();
-    for (const auto& [value, box] : kCalculationStyle) in.style.*value = str(styleText(box));
-    in.importedTest = shown_.imported;
-    in.live = shown_.live;
-    in.liveAxis = shown_.liveAxis;
-    in.discipline = str(steps_->discipline());
-    in.loadedTestDate = str(shown_.loadedDate);
-    return in;
+    t.heartRateOnly = steps_->heartRateOnly();
+    t.recovery = steps_->recoveryChosen();
+    t.discipline = steps_->discipline();
+    t.speedHeading = steps_->speedHeader();
+    t.freezeValue = search_->freezeValue();
+    t.comments = search_->comments();
+    t.probeLactate = probe_->lactateText();
+    t.probeHeartRate = probe_->heartRateText();
+    t.probeSpeed = probe_->speedText();
+    t.probePace = probe_->paceCaption();
+    t.testPicture = chart_->testPicture();
+    t.droppedPicture = chart_->droppedPicture();
+    for (const chart::StyleBoxInfo& b : chart::styleBoxes()) t.styleTexts[QString::fromLatin1(b.box)] = styleText(b.box);
+    t.shown = shown_;
+    return t;
 }
 
 void MainWindow::calculate() {
-    const evaluation::CalcInputs in = calcInputs();
+    const evaluation::CalcInputs in = calcInputsOf(testSheet());
     const evaluation::CalcOutputs out = evaluation_.calculate(in, chart_->surface());
     // What the run wrote into the grid goes back into the boxes, each write
     // running the box's change rule.

@@ -108,7 +108,8 @@ public:
 
     // The panels and their state.
     evaluation::Evaluation& evaluation() override { return evaluation_; }
-    evaluation::CalcInputs calcInputs() const;
+    // The test on show, read from the panels.
+    TestSheet testSheet() const override;
     StepGrid& stepGrid() override { return *steps_; }
     IdentityPanel& identity() override { return *identity_; }
     ProbePanel& probe() override { return *probe_; }

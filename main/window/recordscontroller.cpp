@@ -232,28 +232,6 @@ void RecordsController::saveWorkClicked() {
     window_.search().refill();
 }
 
-TestForm RecordsController::readForm() const {
-    const IdentityPanel& identity = window_.identity();
-    TestForm form;
-    form.name = identity.text(IdentityField::Name);
-    form.breed = identity.text(IdentityField::Breed);
-    form.age = identity.text(IdentityField::Age);
-    form.sex = identity.text(IdentityField::Sex);
-    form.stable = identity.text(IdentityField::Stable);
-    form.trainer = identity.text(IdentityField::Trainer);
-    form.maxHeartRate = identity.text(IdentityField::MaxHeartRate);
-    form.discipline = identity.disciplineCaption();
-    form.testPicture = window_.chartPanel().testPicture();
-    form.droppedPicture = window_.chartPanel().droppedPicture();
-    const int count = window_.evaluation().testStepCount;
-    if (count >= 3 && count <= 6)
-        for (int i = 0; i < count; ++i)
-            form.steps.push_back({str(window_.stepGrid().lactateText(i)), str(window_.stepGrid().heartRateText(i)),
-                                  str(window_.stepGrid().speedText(i))});
-    form.comments = window_.search().comments();
-    return form;
-}
-
 bool RecordsController::save() {
     StepGrid& steps = window_.stepGrid();
     for (int i = 0; i < 3; ++i)
@@ -278,7 +256,8 @@ bool RecordsController::save() {
         datum = str(now.toString("yyyy-MM-dd hh:mm:ss"));
         exDatum = str(now.date().toString("yyyy-MM-dd"));
     }
-    const Outcome o = currentDatabase().append(storedRowOf(readForm(), datum, exDatum));
+    const Outcome o = currentDatabase().append(
+        storedRowOf(testFormOf(window_.testSheet(), window_.evaluation().testStepCount), datum, exDatum));
     if (!o.ok()) {
         tellFailure("The test was not saved. ", o);
         window_.tickTimer().start(300);

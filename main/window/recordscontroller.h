@@ -20,6 +20,7 @@ class QTimer;
 
 #include "records/database.h"
 #include "records/record.h"
+#include "window/testsheet.h"
 
 namespace harvel {
 
@@ -34,14 +35,6 @@ class ProbePanel;
 class SearchPanel;
 class StepGrid;
 struct ShownTest;
-
-// What "Save work" stores: the window's fields as plain texts.
-struct TestForm {
-    QString name, breed, age, sex, stable, trainer, maxHeartRate, comments;
-    QString discipline;     // the discipline caption; empty keeps the field without a value
-    QString testPicture, droppedPicture;
-    std::vector<records::TestStep> steps;  // 3 to 6 counted steps; otherwise no `Data`
-};
 
 // The row a TestForm is stored as, with the test's dates.
 records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum);
@@ -63,6 +56,8 @@ public:
     virtual evaluation::Evaluation& evaluation() = 0;
     virtual ShownTest& shownTest() = 0;
     virtual QTimer& tickTimer() = 0;
+    // The test on show, read from the panels.
+    virtual TestSheet testSheet() const = 0;
 
     virtual void clearAll() = 0;
     virtual void clearScreen() = 0;
@@ -131,7 +126,6 @@ private:
     void loadRecord(const records::TestRecord& r);
     void showLoadedPicture();
     void eraseSelected(const records::TestRecord& clicked);
-    TestForm readForm() const;
 
     RecordsControllerHost& window_;
     QString programFolder_;

@@ -18,39 +18,29 @@ namespace harvel {
 
 namespace evaluation { class Evaluation; }
 
-class HistoryPanel;
-class IdentityPanel;
-class ProbePanel;
 class SearchPanel;
-class StepGrid;
+struct TestSheet;
 
 // The printer dialog's presets (copies and page range).
 struct PrinterDialogState {
     int copies = 0, fromPage = 0, toPage = 0;
 };
 
-// What the report uses of the window: the panels it prints, the evaluation
-// whose curves it draws and whose page writes it applies, the printer
-// dialog's presets and the parent of its message and dialog.
+// What the report uses of the window: the test on show, the evaluation
+// whose history and curves it prints and whose page writes it applies,
+// "Freeze curve" that a print unticks, the printer dialog's presets and the
+// parent of its message and dialog.
 class ReportControllerHost {
 public:
-    virtual IdentityPanel& identity() = 0;
-    virtual SearchPanel& search() = 0;
-    virtual StepGrid& stepGrid() = 0;
-    virtual ProbePanel& probe() = 0;
-    virtual HistoryPanel& history() = 0;
+    virtual TestSheet testSheet() const = 0;
     virtual evaluation::Evaluation& evaluation() = 0;
-    // A style value of the Screen or Printer panel by its box's objectName.
-    virtual QString styleText(const QString& box) const = 0;
+    virtual SearchPanel& search() = 0;
     virtual const PrinterDialogState& printerPresets() const = 0;
     virtual QWidget* dialogParent() = 0;
 
 protected:
     ~ReportControllerHost() = default;
 };
-
-// What the page prints, read from the window's panels and its evaluation.
-report::ReportContent reportContentOf(ReportControllerHost& window);
 
 class ReportController : public QObject {
     Q_OBJECT
