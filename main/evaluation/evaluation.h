@@ -193,6 +193,28 @@ public:
     // testResults rows 0..6, columns 0..7 set to 0.
     void clearTestResults();
 
+    // Named writes of the window and the printed page.
+    // No curve is shown any more: neither half of the current fit is this test's.
+    void forgetCurrentFit() { laFitValid = hrFitValid = false; }
+    // The steps counted for the test on show (a save stores that many).
+    void setTestStepCount(std::int16_t count) { testStepCount = count; }
+    // The next freeze starts again at curve 1.
+    void startFreezeSeries() { frozenCount = 0; }
+    // The first history row's date (an imported recording's).
+    void setFirstDate(const std::string& date) { history.dates[0] = date; }
+    // The heart-rate scale that live and imported points are drawn with.
+    void setHeartRateScale(float scalePerBeat) { scale.hrScale = scalePerBeat; }
+    // What drawing the printed page leaves behind: the chart scale, the step
+    // count and the probe lactate of the last curve drawn (each when it got
+    // that far), and the index of the last curve.
+    void applyPageDrawing(const chart::ChartScale& pageScale, std::optional<std::int16_t> stepCount,
+                          std::optional<float> lactate, std::int16_t lastCurve) {
+        scale = pageScale;
+        if (stepCount) testStepCount = *stepCount;
+        if (lactate) probeLactate = *lactate;
+        curveIdx = lastCurve;
+    }
+
     // The current fit (0 until the first fit) and its single-precision copies.
     double fitLaSlope = 0, fitLaIntercept = 0, fitHrSlope = 0, fitHrIntercept = 0;
     float laSlope = 0, laIntercept = 0, hrSlope = 0, hrIntercept = 0;

@@ -417,10 +417,7 @@ ReportChart chartOf(const evaluation::Evaluation& ev) {
 }
 
 void ReportWrites::applyTo(evaluation::Evaluation& ev) const {
-    ev.scale = scale;
-    if (testStepCount) ev.testStepCount = *testStepCount;
-    if (probeLactate) ev.probeLactate = *probeLactate;
-    ev.curveIdx = curveIdx;
+    ev.applyPageDrawing(scale, testStepCount, probeLactate, curveIdx);
 }
 
 ReportWrites drawReport(Surface& page, const ReportContent& content) { return PageDrawing(page, content).draw(); }

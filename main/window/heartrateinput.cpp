@@ -78,12 +78,12 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
         // calculation still runs.
         exitOnFailure([this, &h] {
             evaluation::Evaluation& e = window_.evaluation();
-            e.history.dates[0] = h.dateLabel;
+            e.setFirstDate(h.dateLabel);
             window_.history().show(e.history);
             window_.setImportDate(qstr(h.importDate));
             window_.identity().setText(IdentityField::MaxHeartRate, qstr(h.maxHeartRate));
             window_.identity().setText(IdentityField::RestingHeartRate, qstr(h.restHeartRate));
-            e.scale.hrScale = 0.1f;
+            e.setHeartRateScale(0.1f);
             chart::Surface& surface = window_.chartPanel().surface();
             surface.setScale(3, 13, 16, -3);
             if (!h.recordingRead) {

@@ -489,7 +489,7 @@ void MainWindow::clearAll() {
     history_->clear();
     evaluation_.history.clear();
     evaluation_.clearTestResults();
-    evaluation_.laFitValid = evaluation_.hrFitValid = false;  // no curve is shown any more
+    evaluation_.forgetCurrentFit();
     moduleState().samples.clear();
     chart_->surface().clear();
 }

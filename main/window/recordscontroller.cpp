@@ -220,7 +220,7 @@ void RecordsController::saveWorkClicked() {
     } else {
         while (count < 6 && lenientNumber(str(steps.heartRateText(count))) != 0) ++count;
     }
-    window_.evaluation().testStepCount = count;
+    window_.evaluation().setTestStepCount(count);
     if (steps.heartRateOnly())
         for (int i = 0; i < StepGrid::kSteps; ++i) steps.setLactateText(i, "0.1");
     window_.fileList().close();
@@ -356,7 +356,7 @@ void RecordsController::loadRecord(const TestRecord& r) {
     IdentityPanel& identity = window_.identity();
     SearchPanel& search = window_.search();
     window_.probe().clear();
-    if (search.freezeValue() == 0) window_.evaluation().frozenCount = 0;
+    if (search.freezeValue() == 0) window_.evaluation().startFreezeSeries();
     window_.chartPanel().setCleared(false);
     steps.clearSteps();
     steps.clearSpareColumn();
@@ -383,7 +383,7 @@ void RecordsController::loadRecord(const TestRecord& r) {
     });
 
     const records::DecodedSteps decoded = records::decodeData(r.text(records::Field::Steps));
-    window_.evaluation().testStepCount = static_cast<std::int16_t>(decoded.count);
+    window_.evaluation().setTestStepCount(static_cast<std::int16_t>(decoded.count));
     if (decoded.loadable())
         for (int i = 0; i < decoded.count; ++i) {
             const records::TestStep& s = decoded.rows[i];
