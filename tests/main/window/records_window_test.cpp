@@ -94,6 +94,8 @@ class RecordsWindowTest : public QObject {
 private slots:
     void defaultDatabaseAtStartUp();
     void saveAndLoadEveryKindOfTest();
+    void saveWithoutAnIdentityFocusesTheFirstEmptyBox_data();
+    void saveWithoutAnIdentityFocusesTheFirstEmptyBox();
     void saveChecksAndStoredTexts();
     void saveThatFailsKeepsTheTest();
     void searchByEachField();
@@ -208,6 +210,34 @@ void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
     QCOMPARE(allRows(w->records().databasePath()).size(), cases.size() + 1);
 }
 
+// The first empty box in the order name, breed, age, sex gets the focus,
+// and nothing is stored.
+void RecordsWindowTest::saveWithoutAnIdentityFocusesTheFirstEmptyBox_data() {
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("name") << QStringList{"Text4"} << "Text4";
+    QTest::newRow("breed") << QStringList{"Text5"} << "Text5";
+    QTest::newRow("age") << QStringList{"Text6"} << "Text6";
+    QTest::newRow("sex") << QStringList{"Text7"} << "Text7";
+    QTest::newRow("sex and breed") << QStringList{"Text7", "Text5"} << "Text5";
+    QTest::newRow("age and name") << QStringList{"Text6", "Text4"} << "Text4";
+}
+
+void RecordsWindowTest::saveWithoutAnIdentityFocusesTheFirstEmptyBox() {
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, focused);
+    Started s;
+    MainWindow* w = s.window.get();
+    w->records().setWorkName("Start.mdb");
+    typeTest(w, kTrav, "Bella");
+    for (const QString& b : emptied) control<TextBox>(w, b)->setText("");
+    control<Button>(w, "Command6")->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
+    QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(control<TextBox>(w, focused)));
+    QVERIFY(allRows(w->records().databasePath()).empty());
+}
+
 void RecordsWindowTest::saveChecksAndStoredTexts() {
     Started s;
     MainWindow* w = s.window.get();
@@ -218,20 +248,6 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
     QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
     w->records().setWorkName("Start.mdb");
     s.dialogs.shown.clear();
-    // The first empty box in the order name, breed, age, sex gets the focus.
-    const std::vector<std::pair<std::vector<TextBox*>, TextBox*>> missingCases = {
-        {{control<TextBox>(w, "Text4")}, control<TextBox>(w, "Text4")}, {{control<TextBox>(w, "Text5")}, control<TextBox>(w, "Text5")}, {{control<TextBox>(w, "Text6")}, control<TextBox>(w, "Text6")}, {{control<TextBox>(w, "Text7")}, control<TextBox>(w, "Text7")},
-        {{control<TextBox>(w, "Text7"), control<TextBox>(w, "Text5")}, control<TextBox>(w, "Text5")}, {{control<TextBox>(w, "Text6"), control<TextBox>(w, "Text4")}, control<TextBox>(w, "Text4")}};
-    for (const auto& [missing, focused] : missingCases) {
-        typeTest(w, kTrav, "Bella");
-        for (TextBox* b : missing) b->setText("");
-        control<Button>(w, "Command6")->click();
-        QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
-        QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
-        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(focused));
-        s.dialogs.shown.clear();
-    }
-    QVERIFY(allRows(w->records().databasePath()).empty());
 
     // Two rows typed: one message for row 3, the row is stored without steps.
     w->clearAll();
