@@ -93,6 +93,7 @@ class RecordsWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void defaultDatabaseAtStartUp();
+    void saveAndLoadEveryKindOfTest_data();
     void saveAndLoadEveryKindOfTest();
     void saveWithoutAnIdentityFocusesTheFirstEmptyBox_data();
     void saveWithoutAnIdentityFocusesTheFirstEmptyBox();
@@ -142,7 +143,24 @@ void RecordsWindowTest::defaultDatabaseAtStartUp() {
     QVERIFY(!QFileInfo::exists(t.folder.path("Elsewhere.mdb")));
 }
 
+void RecordsWindowTest::saveAndLoadEveryKindOfTest_data() {
+    QTest::addColumn<int>("kind");  // index into kTypedTests
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("heartRateOnly");
+    QTest::newRow("Trav") << 0 << "Trav horse" << false;
+    QTest::newRow("Endur") << 1 << "Endur horse" << false;
+    QTest::newRow("Rid") << 2 << "Rid horse" << false;
+    QTest::newRow("Galopp") << 3 << "Galopp horse" << false;
+    QTest::newRow("Recovery") << 4 << "Recovery horse" << false;
+    QTest::newRow("Only Hr") << 0 << "Only Hr horse" << true;
+}
+
+// Each kind of test is saved beside a test of another kind, and loads back
+// into every box as it was typed.
 void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, heartRateOnly);
     Started s;
     MainWindow* w = s.window.get();
     struct Case {
@@ -151,9 +169,9 @@ void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
         bool heartRateOnly;
         QStringList row;  // the history row Calculate showed
     };
-    std::vector<Case> cases = {{&kTrav, "Trav horse", false, {}},   {&kEndur, "Endur horse", false, {}},
-                               {&kRid, "Rid horse", false, {}},     {&kGalopp, "Galopp horse", false, {}},
-                               {&kRecovery, "Recovery horse", false, {}}, {&kTrav, "Only Hr horse", true, {}}};
+    const TypedTest* kTypedTests[] = {&kTrav, &kEndur, &kRid, &kGalopp, &kRecovery};
+    const TypedTest* other = kind == 2 ? &kTrav : &kRid;
+    std::vector<Case> cases = {{kTypedTests[kind], name, heartRateOnly, {}}, {other, "Other horse", false, {}}};
     for (Case& c : cases) {
         typeTest(w, *c.test, c.name, c.heartRateOnly);
         control<TextBox>(w, "Text8")->setText(QString::fromUtf8("Stall Åby"));
@@ -168,7 +186,8 @@ void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
         QCOMPARE(control<TextBox>(w, "Text4")->text(), QString());  // cleared after the save
     }
     QCOMPARE(comboValues(w).size(), int(cases.size()));
-    for (const Case& c : cases) {
+    {
+        const Case& c = cases[0];
         QVERIFY(choose(w, c.name));
         QCOMPARE(control<TestList>(w, "List1")->count(), 1);
         QVERIFY(control<TestList>(w, "List1")->entryText(0).startsWith(c.name + "\t"));
