@@ -210,25 +210,25 @@ int main(int argc, char** argv) {
     std::printf("database calls\n");
     harvel::records::StoredRow row;
     for (Field f : harvel::records::allFields()) harvel::records::at(row, f) = "x";
-    harvel::records::at(row, Field::Namn) = "Horse 0042";
-    harvel::records::at(row, Field::Datum) = "2020-01-01 10:00:00";
+    harvel::records::at(row, Field::Name) = "Horse 0042";
+    harvel::records::at(row, Field::TakenAt) = "2020-01-01 10:00:00";
     measure("save one test (open, check, insert, commit)", 20, [&] { db.append(row); });
     std::vector<std::string> values;
-    measure("value list of names (distinct Namn)", 10, [&] { db.distinctValues(Field::Namn, values); });
+    measure("value list of names (distinct Namn)", 10, [&] { db.distinctValues(Field::Name, values); });
     std::printf("  %zu names\n", values.size());
-    measure("value list of dates (distinct ExDatum)", 10, [&] { db.distinctValues(Field::ExDatum, values); });
+    measure("value list of dates (distinct ExDatum)", 10, [&] { db.distinctValues(Field::DateText, values); });
     std::vector<TestRecord> found;
-    measure("test list of one horse (Namn = 'Horse 0042')", 10, [&] { db.find(Field::Namn, "Horse 0042", found); });
+    measure("test list of one horse (Namn = 'Horse 0042')", 10, [&] { db.find(Field::Name, "Horse 0042", found); });
     std::printf("  %zu tests\n", found.size());
-    measure("test list of one sex (half of all tests)", 5, [&] { db.find(Field::Kon, "Sto", found); });
+    measure("test list of one sex (half of all tests)", 5, [&] { db.find(Field::Sex, "Sto", found); });
     std::printf("  %zu tests\n", found.size());
 
     // The shell has no collation of ours; NOCASE is its nearest one.
     std::printf("\nprocessor time against the sqlite3 shell (COLLATE NOCASE there), 31 pairs\n");
-    againstShell("value list of names", 31, [&] { db.distinctValues(Field::Namn, values); }, path,
+    againstShell("value list of names", 31, [&] { db.distinctValues(Field::Name, values); }, path,
                  "SELECT DISTINCT \"Namn\" COLLATE NOCASE FROM \"MyTable\" WHERE \"Namn\" IS NOT NULL AND \"Namn\" <> ''"
                  " ORDER BY 1;");
-    againstShell("test list of one horse", 31, [&] { db.find(Field::Namn, "Horse 0042", found); }, path,
+    againstShell("test list of one horse", 31, [&] { db.find(Field::Name, "Horse 0042", found); }, path,
                  "SELECT rowid" + columnsForShell() + " FROM \"MyTable\" WHERE \"Namn\" = 'Horse 0042' COLLATE NOCASE;");
 
     std::printf("\nwindow commands\n");

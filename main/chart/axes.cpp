@@ -14,52 +14,28 @@ namespace {
 // precision, as the scale is) plus the offset, stored in single precision.
 float labelY(float axisHeight, double offset) { return static_cast<float>(static_cast<double>(axisHeight) + offset); }
 
-void heartRateAxis(ChartScale& scale, float heartRate, bool recovery, double firstStepHr,
-                   std::vector<AxisLabel>& labels) {
-    std::int16_t first = 0, step = 0;
-    double offset = 0.3;
-    if (recovery) {
-        scale.chartHrTop = 240;
-        scale.hrAxisBase = 60;
-        scale.hrScale = static_cast<float>(12.0 / 180.0);
-        first = 60;
-        step = 15;
-    } else if (heartRate > 185.0f && firstStepHr > 119) {
-        scale.chartHrTop = 240;
-        scale.hrAxisBase = 120;
-        scale.hrScale = 0.1f;
-        first = 120;
-        step = 10;
-    } else if (heartRate > 185.0f) {
-        scale.chartHrTop = 240;
-        scale.hrAxisBase = 60;
-        scale.hrScale = static_cast<float>(1.0 / 15.0);
-        first = 75;
-        step = 15;
-    } else if (heartRate > 135.0f) {
-        scale.chartHrTop = 185;
-        scale.hrAxisBase = 65;
-        scale.hrScale = 0.1f;
-        first = 75;
-        step = 10;
-        offset = 0.5;
-    } else {
-        scale.chartHrTop = 135;
-        scale.hrAxisBase = 75;
-        scale.hrScale = 0.2f;
-        first = 75;
-        step = 5;
-        offset = 0.5;
-    }
+void chooseHeartRateAxis(ChartScale& scale, float heartRate, bool recovery, double firstStepHr,
+                         std::vector<AxisLabel>& labels) {
+    const HeartRateAxis& axis = heartRateAxis(screenHeartRateAxis(heartRate, recovery, firstStepHr));
+    scale.chartHrTop = axis.top;
+    scale.hrAxisBase = axis.base;
+    scale.hrScale = axis.scale;
     const auto top = static_cast<std::int16_t>(scale.chartHrTop);
-    for (std::int16_t v = first; v <= top; v = static_cast<std::int16_t>(v + step)) {
+    for (std::int16_t v = axis.firstLabel; v <= top; v = static_cast<std::int16_t>(v + axis.labelStep)) {
         const auto above = static_cast<std::int16_t>(v - scale.hrAxisBase);
         const float height = static_cast<float>(above) * scale.hrScale;
-        labels.push_back({v, 3.2f, labelY(height, offset)});
+        labels.push_back({v, 3.2f, labelY(height, axis.screenLabelOffset)});
     }
 }
 
 }  // namespace
+
+HeartRateAxisKind screenHeartRateAxis(float heartRate, bool recovery, double firstStepHr) {
+    if (recovery) return HeartRateAxisKind::Recovery;
+    if (heartRate > 185.0f) return firstStepHr > 119 ? HeartRateAxisKind::From120To240 : HeartRateAxisKind::From60To240;
+    if (heartRate > 135.0f) return HeartRateAxisKind::From65To185;
+    return HeartRateAxisKind::From75To135;
+}
 
 std::vector<AxisLabel> chooseLactateAxis(ChartScale& scale, float lactate, double labelOffset) {
     std::vector<AxisLabel> labels;
@@ -89,7 +65,7 @@ std::vector<AxisLabel> chooseLactateAxis(ChartScale& scale, float lactate, doubl
 AxisLabels chooseChartAxes(ChartScale& scale, float lactate, float heartRate, bool recovery, double firstStepHr) {
     AxisLabels labels;
     labels.lactate = chooseLactateAxis(scale, lactate, 0.3);
-    heartRateAxis(scale, heartRate, recovery, firstStepHr, labels.heartRate);
+    chooseHeartRateAxis(scale, heartRate, recovery, firstStepHr, labels.heartRate);
     return labels;
 }
 

@@ -32,7 +32,6 @@ public:
     void clearBackgroundPicture() { screen_.clearBackgroundPicture(); }
     const QImage& backgroundPicture() const { return screen_.backgroundPicture(); }
     void setAutoSize(bool on) { autoSize_ = on; }
-    bool autoSize() const { return autoSize_; }
 
     // Paints a picture into the drawing, scaled into `target` pixels.
     void paintPicture(const QImage& picture, const QRect& target) { screen_.paintPicture(picture, target); }

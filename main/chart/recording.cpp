@@ -19,26 +19,26 @@ std::vector<Primitive> RecordingBackend::of(PrimitiveKind kind) const {
 std::vector<std::string> RecordingBackend::texts() const {
     std::vector<std::string> out;
     for (const Primitive& p : log_)
-        if (p.kind == PrimitiveKind::text) out.push_back(p.text);
+        if (p.kind == PrimitiveKind::Text) out.push_back(p.text);
     return out;
 }
 
 const Primitive* RecordingBackend::findText(const std::string& text) const {
     for (const Primitive& p : log_)
-        if (p.kind == PrimitiveKind::text && p.text == text) return &p;
+        if (p.kind == PrimitiveKind::Text && p.text == text) return &p;
     return nullptr;
 }
 
 std::set<Colour> RecordingBackend::colours() const {
     std::set<Colour> out;
     for (const Primitive& p : log_)
-        if (p.kind != PrimitiveKind::clear) out.insert(p.colour);
+        if (p.kind != PrimitiveKind::Clear) out.insert(p.colour);
     return out;
 }
 
 std::vector<Primitive> RecordingBackend::sinceClear() const {
     auto last = std::find_if(log_.rbegin(), log_.rend(),
-                             [](const Primitive& p) { return p.kind == PrimitiveKind::clear; });
+                             [](const Primitive& p) { return p.kind == PrimitiveKind::Clear; });
     return std::vector<Primitive>(last.base(), log_.end());
 }
 

@@ -17,21 +17,21 @@
 namespace harvel::chart {
 
 enum class StyleKind {
-    paletteIndex,  // colour 0..15 of the palette: strict, rounded halves to even
-    colourValue,   // the number itself as a colour value: strict, rounded
-    width,         // pen width in pixels: strict, rounded
-    size,          // circle radius in chart x units: lenient
-    fillStyle,     // 0 solid, 1 transparent, 2..7 hatches: strict, rounded
-    unread,        // shown in the panel only; nothing reads or saves it
+    PaletteIndex,  // colour 0..15 of the palette: strict, rounded halves to even
+    ColourValue,   // the number itself as a colour value: strict, rounded
+    Width,         // pen width in pixels: strict, rounded
+    Size,          // circle radius in chart x units: lenient
+    FillStyle,     // 0 solid, 1 transparent, 2..7 hatches: strict, rounded
+    Unread,        // shown in the panel only; nothing reads or saves it
 };
 
 // What takes a colour box's colour while the user types.
 enum class PreviewKind {
-    none,
-    textColour,          // the text colour of a label beside the box
-    background,          // the background of a swatch frame
-    fill,                // the fill of a swatch shape
-    chartAndBackground,  // the chart's own background, then a swatch frame's
+    None,
+    TextColour,          // the text colour of a label beside the box
+    Background,          // the background of a swatch frame
+    Fill,                // the fill of a swatch shape
+    ChartAndBackground,  // the chart's own background, then a swatch frame's
 };
 
 struct StyleBoxInfo {

@@ -115,7 +115,7 @@ double Surface::toDeviceLengthX(double length) const {
 }
 
 void Surface::line(double x1, double y1, double x2, double y2, std::optional<Colour> c) {
-    Primitive p = primitiveIn(PrimitiveKind::line, c.value_or(fore_));
+    Primitive p = primitiveIn(PrimitiveKind::Line, c.value_or(fore_));
     p.x1 = single(x1);
     p.y1 = single(y1);
     p.x2 = single(x2);
@@ -129,7 +129,7 @@ void Surface::line(double x1, double y1, double x2, double y2, std::optional<Col
 }
 
 void Surface::point(double x, double y, std::optional<Colour> c) {
-    Primitive p = primitiveIn(PrimitiveKind::point, c.value_or(fore_));
+    Primitive p = primitiveIn(PrimitiveKind::Point, c.value_or(fore_));
     p.x1 = single(x);
     p.y1 = single(y);
     p.device1 = toDevice(p.x1, p.y1);
@@ -140,7 +140,7 @@ void Surface::point(double x, double y, std::optional<Colour> c) {
 }
 
 void Surface::circle(double x, double y, double radius, std::optional<Colour> c) {
-    Primitive p = primitiveIn(PrimitiveKind::circle, c.value_or(fore_));
+    Primitive p = primitiveIn(PrimitiveKind::Circle, c.value_or(fore_));
     p.x1 = single(x);
     p.y1 = single(y);
     p.radius = single(radius);
@@ -155,7 +155,7 @@ void Surface::circle(double x, double y, double radius, std::optional<Colour> c)
 }
 
 void Surface::print(const std::string& text) {
-    Primitive p = primitiveIn(PrimitiveKind::text, fore_);
+    Primitive p = primitiveIn(PrimitiveKind::Text, fore_);
     p.x1 = curX_;
     p.y1 = curY_;
     p.text = text;
@@ -183,7 +183,7 @@ Primitive Surface::primitiveIn(PrimitiveKind kind, Colour colour) const {
 }
 
 void Surface::clear() {
-    Primitive p = primitiveIn(PrimitiveKind::clear, fore_);
+    Primitive p = primitiveIn(PrimitiveKind::Clear, fore_);
     p.pen.colour = pen_.colour;
     backend_.primitive(p);
     backend_.clear();

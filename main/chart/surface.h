@@ -68,13 +68,13 @@ struct Font {
     bool bold = false;
 };
 
-enum class PrimitiveKind { line, point, circle, text, clear };
+enum class PrimitiveKind { Line, Point, Circle, Text, Clear };
 
 // One primitive as the Surface was asked to draw it: user units (rounded to
 // single precision, as the picture box takes its coordinates) next to the
 // device units it becomes. Unused fields stay zero or empty.
 struct Primitive {
-    PrimitiveKind kind = PrimitiveKind::clear;
+    PrimitiveKind kind = PrimitiveKind::Clear;
     double x1 = 0, y1 = 0;  // line start, point, circle centre, text top-left
     double x2 = 0, y2 = 0;  // line end
     double radius = 0;      // circle, in units of the horizontal scale
@@ -136,7 +136,6 @@ public:
     void setFontSize(double points);
     double fontSize() const { return font_.size; }
     void setFontBold(bool bold);
-    bool fontBold() const { return font_.bold; }
     const Font& font() const { return font_; }
 
     // Print position in user units (held in single precision).

@@ -55,23 +55,28 @@ void write(PerCents& cells, int index, const std::optional<std::string>& text) {
 void compareTests(Evaluation& ev, bool recovery, chart::Surface& surface) {
     HistoryTable& h = ev.history;
     // Tests beyond the sixth have no row of their own.
-    const int count = std::min<int>(ev.frozenCount, static_cast<int>(h.labelx.size()));
+    const int count = std::min<int>(ev.frozenCount, static_cast<int>(h.speedAt200.size()));
     if (!recovery) {
         auto speeds = [&](PerCents& cells, const std::array<std::optional<float>, 7>& kept) {
             for (int i = 1; i < count; ++i) write(cells, i - 1, perCentSingle(kept[0], kept[static_cast<std::size_t>(i)]));
         };
-        speeds(h.V200P, ev.histV200);
-        speeds(h.Vla4P, ev.histV4);
-        speeds(h.Vla2P, ev.histV2);
+        speeds(h.speedAt200Percent, ev.histV200);
+        speeds(h.speedAt4Percent, ev.histV4);
+        speeds(h.speedAt2Percent, ev.histV2);
         for (int i = 1; i < count; ++i) {
-            write(h.Hr2P, i - 1, perCentDouble(cellValue(h.Hr2x, 0), cellValue(h.Hr2x, i), false));
-            write(h.Hf4P, i - 1, perCentDouble(cellValue(h.Hr4x, 0), cellValue(h.Hr4x, i), false));
-            for (PerCents* unused : {&h.H5p, &h.H10p, &h.H20p}) write(*unused, i - 1, std::nullopt);
+            write(h.heartRateAt2Percent, i - 1,
+                  perCentDouble(cellValue(h.heartRateAt2, 0), cellValue(h.heartRateAt2, i), false));
+            write(h.heartRateAt4Percent, i - 1,
+                  perCentDouble(cellValue(h.heartRateAt4, 0), cellValue(h.heartRateAt4, i), false));
+            for (PerCents* unused : {&h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent})
+                write(*unused, i - 1, std::nullopt);
         }
     } else {
         const std::pair<const Cells*, PerCents*> columns[] = {
-            {&h.labelx, &h.V200P}, {&h.Vla2, &h.Vla2P}, {&h.VLA4, &h.Vla4P}, {&h.Hr2x, &h.Hr2P},
-            {&h.Hr4x, &h.Hf4P},    {&h.Hr5, &h.H5p},    {&h.Hr10, &h.H10p},  {&h.Hr20, &h.H20p}};
+            {&h.speedAt200, &h.speedAt200Percent},     {&h.speedAt2, &h.speedAt2Percent},
+            {&h.speedAt4, &h.speedAt4Percent},         {&h.heartRateAt2, &h.heartRateAt2Percent},
+            {&h.heartRateAt4, &h.heartRateAt4Percent}, {&h.heartRateAt5, &h.heartRateAt5Percent},
+            {&h.heartRateAt10, &h.heartRateAt10Percent}, {&h.heartRateAt20, &h.heartRateAt20Percent}};
         for (const auto& [values, perCents] : columns)
             for (int i = 1; i < count; ++i)
                 write(*perCents, i - 1, perCentDouble(cellValue(*values, 0), cellValue(*values, i), true));

@@ -61,9 +61,12 @@ std::vector<double> recoveryTicks() {
 // Small tables
 
 void HistoryTable::clear() {
-    for (auto* cells : {&datex, &labelx, &Vla2, &VLA4, &Hr2x, &Hr4x, &Hr5, &Hr10, &Hr20})
+    for (auto* cells : {&dates, &speedAt200, &speedAt2, &speedAt4, &heartRateAt2, &heartRateAt4, &heartRateAt5,
+                        &heartRateAt10, &heartRateAt20})
         cells->fill(std::string());
-    for (auto* cells : {&V200P, &Vla2P, &Vla4P, &Hr2P, &Hf4P, &H5p, &H10p, &H20p}) cells->fill(std::string());
+    for (auto* cells : {&speedAt200Percent, &speedAt2Percent, &speedAt4Percent, &heartRateAt2Percent,
+                        &heartRateAt4Percent, &heartRateAt5Percent, &heartRateAt10Percent, &heartRateAt20Percent})
+        cells->fill(std::string());
 }
 
 std::size_t FrozenPoints::index(int coordinate, int step, int row, int kind) {
@@ -460,40 +463,40 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
     if (!in.recovery) {
         const std::string& d = in.discipline;
         const bool known = d == "Trav" || d == "Endur" || d == "Rid" || d == "Galopp";
-        cell(h.labelx, r - 1, known ? speed(results.v200) : std::nullopt);
+        cell(h.speedAt200, r - 1, known ? speed(results.v200) : std::nullopt);
         keep(histV200, r - 1, known ? results.v200 : std::nullopt);
         const bool lactateShown = known && in.lactateShown;
-        cell(h.Vla2, r - 1, lactateShown ? speed(results.v2) : std::nullopt);
-        cell(h.VLA4, r - 1, lactateShown ? speed(results.v4) : std::nullopt);
+        cell(h.speedAt2, r - 1, lactateShown ? speed(results.v2) : std::nullopt);
+        cell(h.speedAt4, r - 1, lactateShown ? speed(results.v4) : std::nullopt);
         // The recovery columns hold nothing of a speed test.
-        cell(h.Hr5, r - 1, std::nullopt);
-        cell(h.Hr10, r - 1, std::nullopt);
-        cell(h.Hr20, r - 1, std::nullopt);
+        cell(h.heartRateAt5, r - 1, std::nullopt);
+        cell(h.heartRateAt10, r - 1, std::nullopt);
+        cell(h.heartRateAt20, r - 1, std::nullopt);
     } else {
         keep(histV200, r - 1, std::nullopt);
     }
-    if (!in.importedTest) cell(h.datex, r - 1, in.loadedTestDate);
+    if (!in.importedTest) cell(h.dates, r - 1, in.loadedTestDate);
     skipStep([&] { checkedElement(checkedElement(testResults, r), 6) = fitHrIntercept; });
     skipStep([&] { checkedElement(checkedElement(testResults, r), 7) = fitHrSlope; });
-    cell(h.datex, r, std::string());
+    cell(h.dates, r, std::string());
 
     const bool withLactate = !heartRateOnly(in);
     keep(histV4, r - 1, withLactate ? results.v4 : std::nullopt);
     keep(histV2, r - 1, withLactate ? results.v2 : std::nullopt);
-    cell(h.Hr4x, r - 1, withLactate ? whole(results.hr4) : std::nullopt);
-    cell(h.Hr2x, r - 1, withLactate ? whole(results.hr2) : std::nullopt);
+    cell(h.heartRateAt4, r - 1, withLactate ? whole(results.hr4) : std::nullopt);
+    cell(h.heartRateAt2, r - 1, withLactate ? whole(results.hr2) : std::nullopt);
 
     if (in.recovery) {
         auto lactateAt = [&](double t) { return fit.laValid ? recoveryLactateText(fit, t) : std::nullopt; };
         auto heartRateAt = [&](double t) { return fit.hrValid ? recoveryHeartRateText(fit, t) : std::nullopt; };
-        cell(h.labelx, r - 1, lactateAt(0));
-        cell(h.Vla2, r - 1, lactateAt(5));
-        cell(h.VLA4, r - 1, lactateAt(10));
-        cell(h.Hr2x, r - 1, lactateAt(20));
-        cell(h.Hr4x, r - 1, heartRateAt(0));
-        cell(h.Hr5, r - 1, heartRateAt(5));
-        cell(h.Hr10, r - 1, heartRateAt(10));
-        cell(h.Hr20, r - 1, heartRateAt(20));
+        cell(h.speedAt200, r - 1, lactateAt(0));
+        cell(h.speedAt2, r - 1, lactateAt(5));
+        cell(h.speedAt4, r - 1, lactateAt(10));
+        cell(h.heartRateAt2, r - 1, lactateAt(20));
+        cell(h.heartRateAt4, r - 1, heartRateAt(0));
+        cell(h.heartRateAt5, r - 1, heartRateAt(5));
+        cell(h.heartRateAt10, r - 1, heartRateAt(10));
+        cell(h.heartRateAt20, r - 1, heartRateAt(20));
     }
 }
 
@@ -503,14 +506,6 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
 void Evaluation::setUnitMapping(bool recovery) {
     scale.xOffset = recovery ? 4.0f : 0.0f;
     scale.xDivisor = recovery ? 3 : 1;
-}
-
-void Evaluation::setHeartRateFit(double slope, double intercept) {
-    fitHrSlope = slope;
-    fitHrIntercept = intercept;
-    hrFitValid = std::isfinite(slope) && std::isfinite(intercept);
-    skipStep([&] { hrSlope = toSingle(fitHrSlope); });
-    skipStep([&] { hrIntercept = toSingle(fitHrIntercept); });
 }
 
 void Evaluation::clearTestResults() {

@@ -81,10 +81,18 @@ struct CalcOutputs {
 };
 
 // The history table: value cells index 0..5 (row 1..6), per-cent cells index
-// 0..4 (beside rows 2..6). An empty text is an empty cell.
+// 0..4 (beside rows 2..6). An empty text is an empty cell. The columns are
+// named by what a speed test shows in them; a recovery test shows the lactate
+// at 0, 5, 10 and 20 minutes in speedAt200, speedAt2, speedAt4 and
+// heartRateAt2, and the heart rate at 0, 5, 10 and 20 minutes in
+// heartRateAt4, heartRateAt5, heartRateAt10 and heartRateAt20 (the last
+// three are the recovery test's alone). Each per-cent column is the change
+// of the value column of the same name against the first row.
 struct HistoryTable {
-    std::array<std::string, 6> datex, labelx, Vla2, VLA4, Hr2x, Hr4x, Hr5, Hr10, Hr20;
-    std::array<std::string, 5> V200P, Vla2P, Vla4P, Hr2P, Hf4P, H5p, H10p, H20p;
+    std::array<std::string, 6> dates, speedAt200, speedAt2, speedAt4, heartRateAt2, heartRateAt4;
+    std::array<std::string, 6> heartRateAt5, heartRateAt10, heartRateAt20;
+    std::array<std::string, 5> speedAt200Percent, speedAt2Percent, speedAt4Percent, heartRateAt2Percent;
+    std::array<std::string, 5> heartRateAt4Percent, heartRateAt5Percent, heartRateAt10Percent, heartRateAt20Percent;
     void clear();  // every cell empty
 };
 
@@ -182,11 +190,30 @@ public:
     // The discipline's mapping of data x to chart x: speeds as they are (0, 1),
     // recovery minutes at t / 3 + 4.
     void setUnitMapping(bool recovery);
-    // Replaces the heart-rate half of the current fit (the heart-rate import's
-    // own fit through its samples); the lactate half stays.
-    void setHeartRateFit(double slope, double intercept);
     // testResults rows 0..6, columns 0..7 set to 0.
     void clearTestResults();
+
+    // Named writes of the window and the printed page.
+    // No curve is shown any more: neither half of the current fit is this test's.
+    void forgetCurrentFit() { laFitValid = hrFitValid = false; }
+    // The steps counted for the test on show (a save stores that many).
+    void setTestStepCount(std::int16_t count) { testStepCount = count; }
+    // The next freeze starts again at curve 1.
+    void startFreezeSeries() { frozenCount = 0; }
+    // The first history row's date (an imported recording's).
+    void setFirstDate(const std::string& date) { history.dates[0] = date; }
+    // The heart-rate scale that live and imported points are drawn with.
+    void setHeartRateScale(float scalePerBeat) { scale.hrScale = scalePerBeat; }
+    // What drawing the printed page leaves behind: the chart scale, the step
+    // count and the probe lactate of the last curve drawn (each when it got
+    // that far), and the index of the last curve.
+    void applyPageDrawing(const chart::ChartScale& pageScale, std::optional<std::int16_t> stepCount,
+                          std::optional<float> lactate, std::int16_t lastCurve) {
+        scale = pageScale;
+        if (stepCount) testStepCount = *stepCount;
+        if (lactate) probeLactate = *lactate;
+        curveIdx = lastCurve;
+    }
 
     // The current fit (0 until the first fit) and its single-precision copies.
     double fitLaSlope = 0, fitLaIntercept = 0, fitHrSlope = 0, fitHrIntercept = 0;

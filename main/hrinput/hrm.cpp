@@ -124,7 +124,7 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 HrmRecording readHrm(std::string_view input) {
     HrmRecording rec;
     if (input.size() > kMaxRecordingBytes)
-        return failed(std::move(rec), HrmStatus::tooLarge, kTooLargeMessage);
+        return failed(std::move(rec), HrmStatus::TooLarge, kTooLargeMessage);
     rec.bytes.assign(input);
     const std::string_view bytes = rec.bytes;
     Cursor cur(bytes);
@@ -161,7 +161,7 @@ HrmRecording readHrm(std::string_view input) {
 
     for (;;) {
         auto f = cur.field();
-        if (!f) return failed(std::move(rec), HrmStatus::noHrData, noData);
+        if (!f) return failed(std::move(rec), HrmStatus::NoHrData, noData);
         const std::string_view field = rec.text(*f);
         if (field == "[HRData]") break;
         if (contains(field, "Date")) rec.dateLine = field;
@@ -182,22 +182,22 @@ HrmRecording readHrm(std::string_view input) {
             for (;;) {
                 auto start = cur.line();
                 ++lapPairs;
-                if (!start) return failed(std::move(rec), HrmStatus::noHrData, noData);
+                if (!start) return failed(std::move(rec), HrmStatus::NoHrData, noData);
                 if (start->length == 0) break;
                 setMark(box, *start);
-                if (!readLap(*start)) return failed(std::move(rec), HrmStatus::noHrData, noData);
+                if (!readLap(*start)) return failed(std::move(rec), HrmStatus::NoHrData, noData);
                 auto end = cur.line();
-                if (!end) return failed(std::move(rec), HrmStatus::noHrData, noData);
+                if (!end) return failed(std::move(rec), HrmStatus::NoHrData, noData);
                 if (end->length == 0) break;
                 setMark(box + 1, *end);
-                if (!readLap(*end)) return failed(std::move(rec), HrmStatus::noHrData, noData);
+                if (!readLap(*end)) return failed(std::move(rec), HrmStatus::NoHrData, noData);
                 box += 2;
             }
         }
         if (lapPairs == 1) {
             // The header values and the note read so far stay, as read.
             joinNote();
-            return failed(std::move(rec), HrmStatus::noTimeEvents, "No Time Events is set !");
+            return failed(std::move(rec), HrmStatus::NoTimeEvents, "No Time Events is set !");
         }
     }
     joinNote();
@@ -206,13 +206,13 @@ HrmRecording readHrm(std::string_view input) {
 
     const double interval = lenientNumber(rec.intervalText);
     if (!(interval >= 1 && interval <= kMaxInterval))
-        return failed(std::move(rec), HrmStatus::badInterval, "Sample interval must be 1 to 86400 seconds !");
+        return failed(std::move(rec), HrmStatus::BadInterval, "Sample interval must be 1 to 86400 seconds !");
     rec.interval = interval;
 
     float previousSpeed = 0;
     while (auto l = cur.line()) {
         if (rec.samples.size() >= kMaxSamples)
-            return failed(std::move(rec), HrmStatus::tooManySamples, "The file holds more than 2000000 samples.");
+            return failed(std::move(rec), HrmStatus::TooManySamples, "The file holds more than 2000000 samples.");
         HrmSample s;
         s.line = *l;
         const std::string_view line = rec.text(*l);
@@ -232,7 +232,7 @@ HrmRecording readHrm(std::string_view input) {
         }
         rec.samples.push_back(s);
     }
-    rec.status = HrmStatus::ok;
+    rec.status = HrmStatus::Ok;
     return rec;
 }
 

@@ -60,16 +60,16 @@ constexpr std::size_t kMaxSamples = 2'000'000;
 constexpr std::size_t kMaxLaps = 10'000;
 
 enum class HrmStatus {
-    ok,
-    noTimeEvents,   // the "IntTimes" section held fewer than two marks; no samples read
-    noHrData,       // the bytes end before the field "[HRData]"
-    badInterval,    // "Interval" missing, not a number, below 1 s or absurd
-    tooLarge,       // more than kMaxRecordingBytes
-    tooManySamples, // more than kMaxSamples sample lines
+    Ok,
+    NoTimeEvents,   // the "IntTimes" section held fewer than two marks; no samples read
+    NoHrData,       // the bytes end before the field "[HRData]"
+    BadInterval,    // "Interval" missing, not a number, below 1 s or absurd
+    TooLarge,       // more than kMaxRecordingBytes
+    TooManySamples, // more than kMaxSamples sample lines
 };
 
 struct HrmRecording {
-    HrmStatus status = HrmStatus::noHrData;
+    HrmStatus status = HrmStatus::NoHrData;
     std::string message;  // what the user is told; empty for ok
 
     // Header lines as read (the whole field: key, "=", value).

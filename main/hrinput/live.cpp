@@ -59,7 +59,7 @@ Datagram readDatagram(std::string_view bytes) {
     Datagram d;
     if (bytes.size() > kMaxDatagramBytes) return d;
     if (bytes.find("utloggad") != std::string_view::npos) {
-        d.kind = Datagram::end;
+        d.kind = Datagram::End;
         return d;
     }
     const std::size_t colon = bytes.find(':');
@@ -70,7 +70,7 @@ Datagram readDatagram(std::string_view bytes) {
     const float singleSpeed = static_cast<float>(*speed);
     const double whole = std::nearbyint(*heartRate);
     if (!std::isfinite(singleSpeed) || !(whole >= 0 && whole <= 32767)) return d;
-    d.kind = Datagram::sample;
+    d.kind = Datagram::Sample;
     d.speed = singleSpeed;
     d.heartRate = static_cast<float>(whole);
     return d;

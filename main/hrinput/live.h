@@ -41,7 +41,7 @@ private:
 
 // What one datagram says.
 struct Datagram {
-    enum Kind { sample, end, ignored } kind = ignored;
+    enum Kind { Sample, End, Ignored } kind = Ignored;
     float speed = 0;      // m/s
     float heartRate = 0;  // b/min, a whole number
 };

@@ -50,14 +50,14 @@ void LiveLink::readDatagrams() {
             continue;
         const QByteArray bytes = datagram.data();
         const Datagram d = readDatagram(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        if (d.kind == Datagram::ignored) continue;
+        if (d.kind == Datagram::Ignored) continue;
         if (!haveSender_) {
             haveSender_ = true;
             senderAddress_ = datagram.senderAddress();
             senderPort_ = quint16(datagram.senderPort());
         }
         emit senderShown("Vexlo   " + senderAddress_.toString());
-        if (d.kind == Datagram::end) {
+        if (d.kind == Datagram::End) {
             endTransmission();
             return;
         }

@@ -164,13 +164,13 @@ void PolarWindow::readFile(const QString& fileName) {
     auto rec = std::make_shared<HrmRecording>(readHrm(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
 
     intervalLabel_->setText(QString::fromStdString(cp1252ToUtf8(rec->intervalText)));
-    if (rec->status == HrmStatus::ok || rec->status == HrmStatus::noTimeEvents)
+    if (rec->status == HrmStatus::Ok || rec->status == HrmStatus::NoTimeEvents)
         for (std::size_t i = 0; i < kMarkBoxes; ++i) markBoxes_[i]->setText(QString::fromStdString(rec->marks[i]));
-    if (rec->status != HrmStatus::ok) {
+    if (rec->status != HrmStatus::Ok) {
         showMessage_(this, QString::fromStdString(rec->message));
         // A recording without time events still hands over the header
         // values it read; it has no samples and no steps.
-        if (rec->status == HrmStatus::noTimeEvents) {
+        if (rec->status == HrmStatus::NoTimeEvents) {
             shown_ = rec;
             shownPath_ = path;
         }

@@ -490,7 +490,7 @@ Outcome TestDatabase::erase(const std::vector<TestRecord>& rows) const {
         sqlite3_bind_int64(st.get(), 1, r.rowId);
         for (int f = 0; f < kFieldCount; ++f) bindOptional(st.get(), f + 2, r.stored[f]);
         if (const int rc = sqlite3_step(st.get()); rc != SQLITE_DONE) return s.failure(rc);
-        if (sqlite3_changes(s.db()) != 1) return {Status::Changed, r.text(Field::Namn)};
+        if (sqlite3_changes(s.db()) != 1) return {Status::Changed, r.text(Field::Name)};
     }
     st.reset();
     return s.commit();

@@ -49,8 +49,8 @@ const char* fieldName(Field f) { return kNames[static_cast<int>(f)]; }
 
 const std::array<Field, kFieldCount>& allFields() {
     static const std::array<Field, kFieldCount> fields = {
-        Field::Namn, Field::Datum, Field::Ras, Field::Alder, Field::Kon, Field::Disiplin, Field::Bitmap,
-        Field::Maxpuls, Field::Stall, Field::Coach, Field::ExDatum, Field::Data, Field::Kommentarer};
+        Field::Name, Field::TakenAt, Field::Breed, Field::Age, Field::Sex, Field::Discipline, Field::Picture,
+        Field::MaxHeartRate, Field::Stable, Field::Trainer, Field::DateText, Field::Steps, Field::Comments};
     return fields;
 }
 
@@ -110,14 +110,14 @@ std::string loadedValueText(std::string_view value) { return defaultText(lenient
 
 // ---------------------------------------------------------------- TestRecord
 
-std::string TestRecord::entryText() const { return text(Field::Namn) + '\t' + text(Field::Datum); }
+std::string TestRecord::entryText() const { return text(Field::Name) + '\t' + text(Field::TakenAt); }
 
 TestRecord recordFromRow(const StoredRow& row, std::int64_t rowId) {
     TestRecord r;
     r.rowId = rowId;
     r.stored = row;
     for (Field f : allFields()) r.text(f) = at(row, f).value_or(std::string());
-    r.text(Field::Datum) = datumText(at(row, Field::Datum));
+    r.text(Field::TakenAt) = datumText(at(row, Field::TakenAt));
     return r;
 }
 

@@ -17,9 +17,22 @@ namespace harvel::records {
 
 // ---------------------------------------------------------------- the table
 
-// The 13 fields of `MyTable`, in the order in which they are created.
+// The 13 fields of `MyTable`, in the order in which they are created;
+// fieldName() gives each its stored spelling.
 enum class Field : int {
-    Namn, Datum, Ras, Alder, Kon, Disiplin, Bitmap, Maxpuls, Stall, Coach, ExDatum, Data, Kommentarer
+    Name,          // `Namn`: the horse's name
+    TakenAt,       // `Datum`: when the test was taken, a date and time
+    Breed,         // `Ras`
+    Age,           // `Ålder`
+    Sex,           // `Kön`
+    Discipline,    // `Disiplin`: the discipline word of the test
+    Picture,       // `Bitmap`: the background picture's file name
+    MaxHeartRate,  // `Maxpuls`
+    Stable,        // `Stall`
+    Trainer,       // `Coach`
+    DateText,      // `ExDatum`: the test's date as text, searched by "Date"
+    Steps,         // `Data`: the steps as one text
+    Comments       // `Kommentarer`
 };
 constexpr int kFieldCount = 13;
 inline constexpr const char* kTableName = "MyTable";

@@ -161,10 +161,12 @@ private:
                                                             "Hr(0)", "Hr(5)", "Hr(10)", "Hr(20)"};
         static constexpr const char* speedHeadings[5] = {"V200", "V2", "V4", "Hr2", "Hr4"};
         const evaluation::HistoryTable& h = c_.history;
-        const std::array<const std::array<std::string, 6>*, 8> values = {&h.labelx, &h.Vla2, &h.VLA4, &h.Hr2x,
-                                                                          &h.Hr4x,   &h.Hr5,  &h.Hr10, &h.Hr20};
-        const std::array<const std::array<std::string, 5>*, 8> perCents = {&h.V200P, &h.Vla2P, &h.Vla4P, &h.Hr2P,
-                                                                            &h.Hf4P,  &h.H5p,   &h.H10p,  &h.H20p};
+        const std::array<const std::array<std::string, 6>*, 8> values = {
+            &h.speedAt200,   &h.speedAt2,     &h.speedAt4,      &h.heartRateAt2,
+            &h.heartRateAt4, &h.heartRateAt5, &h.heartRateAt10, &h.heartRateAt20};
+        const std::array<const std::array<std::string, 5>*, 8> perCents = {
+            &h.speedAt200Percent,   &h.speedAt2Percent,     &h.speedAt4Percent,      &h.heartRateAt2Percent,
+            &h.heartRateAt4Percent, &h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent};
         auto columnX = [](int column) { return 6.0 + column; };
 
         // The title and headings are bold, though the threshold box ends regular.
@@ -186,7 +188,7 @@ private:
         auto nextColumnX = [&](int column) { return column < 8 ? columnX(column + 1) : kTextRight; };
         for (std::size_t k = 0; k < 6; ++k) {
             const double y = 24.6 - 0.6 * static_cast<double>(k);
-            cell(5, y, h.datex[k], columnX(1) - 5);
+            cell(5, y, h.dates[k], columnX(1) - 5);
             for (int column = 1; column <= 8; ++column)
                 cell(columnX(column), y, (*values[static_cast<std::size_t>(column - 1)])[k],
                      (k == 0 ? nextColumnX(column) : columnX(column) + 0.5) - columnX(column));
@@ -415,10 +417,7 @@ ReportChart chartOf(const evaluation::Evaluation& ev) {
 }
 
 void ReportWrites::applyTo(evaluation::Evaluation& ev) const {
-    ev.scale = scale;
-    if (testStepCount) ev.testStepCount = *testStepCount;
-    if (probeLactate) ev.probeLactate = *probeLactate;
-    ev.curveIdx = curveIdx;
+    ev.applyPageDrawing(scale, testStepCount, probeLactate, curveIdx);
 }
 
 ReportWrites drawReport(Surface& page, const ReportContent& content) { return PageDrawing(page, content).draw(); }
@@ -463,41 +462,21 @@ chart::AxisLabels printedAxes(chart::ChartScale& scale, bool recovery) {
     // stand half a unit above their values.
     labels.lactate = chart::chooseLactateAxis(scale, scale.chartLaTop, 0.5);
 
-    std::int16_t first = 0, step = 0;
-    double offset = 0.3;
-    if (recovery) {
-        scale.chartHrTop = 240;
-        scale.hrAxisBase = 60;
-        scale.hrScale = static_cast<float>(12.0 / 180.0);
-        first = 60;
-        step = 15;
-    } else if (scale.chartHrTop > 185 && scale.hrAxisBase == 60) {
-        scale.chartHrTop = 240;
-        scale.hrScale = static_cast<float>(1.0 / 15.0);
-        first = 75;
-        step = 15;
-        offset = 1.3;  // the labels stand at the height of their values, as on the screen
-    } else if (scale.chartHrTop > 185) {
-        scale.chartHrTop = 240;
-        scale.hrScale = 0.1f;
-        first = 120;
-        step = 10;
-    } else if (scale.chartHrTop > 135) {
-        scale.chartHrTop = 185;
-        scale.hrScale = 0.1f;
-        first = 75;
-        step = 10;
-        offset = 1.5;
-    } else {
-        scale.chartHrTop = 135;
-        scale.hrScale = 0.2f;
-        first = 75;
-        step = 5;
-        offset = 0.5;
-    }
+    // Heart rate from the top and base the screen left; only a recovery test
+    // sets its own base.
+    using chart::HeartRateAxisKind;
+    const HeartRateAxisKind kind = recovery                                             ? HeartRateAxisKind::Recovery
+                                   : scale.chartHrTop > 185 && scale.hrAxisBase == 60 ? HeartRateAxisKind::From60To240
+                                   : scale.chartHrTop > 185                           ? HeartRateAxisKind::From120To240
+                                   : scale.chartHrTop > 135                           ? HeartRateAxisKind::From65To185
+                                                                                      : HeartRateAxisKind::From75To135;
+    const chart::HeartRateAxis& axis = chart::heartRateAxis(kind);
+    scale.chartHrTop = axis.top;
+    if (kind == HeartRateAxisKind::Recovery) scale.hrAxisBase = axis.base;
+    scale.hrScale = axis.scale;
     int k = 0;
-    for (int v = first; v <= static_cast<int>(scale.chartHrTop); v += step, ++k)
-        labels.heartRate.push_back({static_cast<std::int16_t>(v), 3.2f, static_cast<float>(k + offset)});
+    for (int v = axis.firstLabel; v <= static_cast<int>(scale.chartHrTop); v += axis.labelStep, ++k)
+        labels.heartRate.push_back({static_cast<std::int16_t>(v), 3.2f, static_cast<float>(k + axis.paperLabelOffset)});
     return labels;
 }
 

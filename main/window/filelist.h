@@ -21,7 +21,6 @@ public:
     void close();
     void showFolderLists(bool shown);  // the drive and folder lists
     bool listsPictures() const { return pictures_; }
-    void setListsPictures(bool pictures) { pictures_ = pictures; }
 
     // The folder shown; a path that is no folder changes nothing.
     const QString& folder() const { return folder_; }

@@ -1,7 +1,10 @@
 #include "window/heartrateinput.h"
 
+#include <QTimer>
+
 #include "chart/chartbox.h"
 #include "core/failure.h"
+#include "evaluation/evaluation.h"
 #include "hrinput/livelink.h"
 #include "hrinput/polarwindow.h"
 #include "window/controls.h"
@@ -10,16 +13,15 @@
 #include "window/history.h"
 #include "window/identity.h"
 #include "window/layout.h"
-#include "window/mainwindow.h"
+#include "window/showntest.h"
 #include "window/modulestate.h"
-#include "window/recordscontroller.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
 #include "window/text.h"
 
 namespace harvel {
 
-HeartRateInput::HeartRateInput(MainWindow& window, QWidget* client, QObject* parent)
+HeartRateInput::HeartRateInput(HeartRateInputHost& window, QWidget* client, QObject* parent)
     : QObject(parent), window_(window) {
     ModuleState& m = moduleState();
     linkPanel_ = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
@@ -35,7 +37,7 @@ HeartRateInput::HeartRateInput(MainWindow& window, QWidget* client, QObject* par
     // The sender's first datagram: the panel goes, and the window's caption
     // names the sender from then on.
     connect(link_, &hrinput::LiveLink::senderShown, linkPanel_, &QWidget::hide);
-    connect(link_, &hrinput::LiveLink::senderShown, &window_, &QWidget::setWindowTitle);
+    connect(link_, &hrinput::LiveLink::senderShown, this, [this](const QString& sender) { window_.setCaption(sender); });
     connect(link_, &hrinput::LiveLink::sampleReceived, this, &HeartRateInput::plotLivePoint);
     connect(link_, &hrinput::LiveLink::stepsReady, this, &HeartRateInput::liveStepsReady);
 }
@@ -57,7 +59,7 @@ hrinput::PolarWindow& HeartRateInput::importWindow() {
 void HeartRateInput::importClicked() {
     window_.clearAll();
     window_.stepGrid().chooseUnit("SSOption5");
-    window_.records().setWorkName(" ");
+    window_.setWorkName(" ");
     window_.chartPanel().setHeartRateSlider(120);
     moduleState().samples.clear();
     window_.shownTest().imported = true;
@@ -76,12 +78,12 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
         // calculation still runs.
         exitOnFailure([this, &h] {
             evaluation::Evaluation& e = window_.evaluation();
-            e.history.datex[0] = h.dateLabel;
+            e.setFirstDate(h.dateLabel);
             window_.history().show(e.history);
-            window_.records().setImportDate(qstr(h.importDate));
+            window_.setImportDate(qstr(h.importDate));
             window_.identity().setText(IdentityField::MaxHeartRate, qstr(h.maxHeartRate));
             window_.identity().setText(IdentityField::RestingHeartRate, qstr(h.restHeartRate));
-            e.scale.hrScale = 0.1f;
+            e.setHeartRateScale(0.1f);
             chart::Surface& surface = window_.chartPanel().surface();
             surface.setScale(3, 13, 16, -3);
             if (!h.recordingRead) {
@@ -116,7 +118,7 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
 void HeartRateInput::connectClicked() {
     // Every step that fails is skipped; a port that can't be bound leaves
     // the link deaf and says so in the panel.
-    window_.records().setWorkName(" ");
+    window_.setWorkName(" ");
     localAddress_->setCaption(link_->open());
     window_.stepGrid().setHeartRateText(0, "120");
     window_.stepGrid().chooseUnit("SSOption5");

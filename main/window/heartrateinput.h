@@ -13,6 +13,8 @@
 
 #include "hrinput/steps.h"
 
+class QTimer;
+
 namespace harvel {
 
 namespace hrinput {
@@ -21,15 +23,52 @@ class PolarWindow;
 struct LiveSteps;
 }  // namespace hrinput
 
+namespace evaluation { class Evaluation; }
+
 class Frame;
 class Label;
-class MainWindow;
+class StepGrid;
+class IdentityPanel;
+class HistoryPanel;
+class SearchPanel;
+class ChartPanel;
+struct ShownTest;
+
+// What the heart-rate input uses of the window it writes into: the panels
+// that show the test, the test's state, and the window's commands.
+class HeartRateInputHost {
+public:
+    virtual StepGrid& stepGrid() = 0;
+    virtual IdentityPanel& identity() = 0;
+    virtual HistoryPanel& history() = 0;
+    virtual SearchPanel& search() = 0;
+    virtual ChartPanel& chartPanel() = 0;
+    virtual evaluation::Evaluation& evaluation() = 0;
+    virtual ShownTest& shownTest() = 0;
+    virtual QTimer& tickTimer() = 0;
+
+    virtual void clearAll() = 0;
+    virtual void enterHeartRateOnly() = 0;
+    virtual void leaveHeartRateOnly() = 0;
+    virtual void setupDiscipline(const QString& word) = 0;
+    virtual void delay() = 0;
+    virtual void calculateClicked() = 0;
+    virtual void calculate() = 0;
+    // The name and the import date that the next save stores.
+    virtual void setWorkName(const QString& name) = 0;
+    virtual void setImportDate(const QString& date) = 0;
+    // The window's caption.
+    virtual void setCaption(const QString& caption) = 0;
+
+protected:
+    ~HeartRateInputHost() = default;
+};
 
 class HeartRateInput : public QObject {
     Q_OBJECT
 public:
     // The live link's panel ("SSFrame3") is made inside `client`.
-    HeartRateInput(MainWindow& window, QWidget* client, QObject* parent);
+    HeartRateInput(HeartRateInputHost& window, QWidget* client, QObject* parent);
     ~HeartRateInput() override;
 
     // "Import": clears the window for an imported heart-rate test and shows
@@ -53,7 +92,7 @@ private:
     void plotLivePoint(float speed, float heartRate);
     void liveStepsReady(const hrinput::LiveSteps& steps);
 
-    MainWindow& window_;
+    HeartRateInputHost& window_;
     std::unique_ptr<hrinput::PolarWindow> polar_;
     hrinput::LiveLink* link_ = nullptr;
     Frame* linkPanel_ = nullptr;

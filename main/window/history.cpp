@@ -60,7 +60,7 @@ HistoryPanel::HistoryPanel(QWidget* c) : QObject(c) {
     };
     const std::map<QString, Label**> cellsOf = {
         {"datex", dates_.data()},
-        {"labelx", labels_.data()},
+        {"labelx", speedAt200_.data()},
         {"Vla2", speedAt2_.data()},
         {"VLA4", speedAt4_.data()},
         {"Hr2x", heartRateAt2_.data()},
@@ -99,23 +99,23 @@ void HistoryPanel::show(const evaluation::HistoryTable& h) {
     auto fill = [](const auto& cells, const auto& texts) {
         for (std::size_t k = 0; k < cells.size(); ++k) cells[k]->setCaption(qstr(texts[k]));
     };
-    fill(dates_, h.datex);
-    fill(labels_, h.labelx);
-    fill(speedAt2_, h.Vla2);
-    fill(speedAt4_, h.VLA4);
-    fill(heartRateAt2_, h.Hr2x);
-    fill(heartRateAt4_, h.Hr4x);
-    fill(heartRateAt5_, h.Hr5);
-    fill(heartRateAt10_, h.Hr10);
-    fill(heartRateAt20_, h.Hr20);
-    fill(speedAt200Percent_, h.V200P);
-    fill(speedAt2Percent_, h.Vla2P);
-    fill(speedAt4Percent_, h.Vla4P);
-    fill(heartRateAt2Percent_, h.Hr2P);
-    fill(heartRateAt4Percent_, h.Hf4P);
-    fill(heartRateAt5Percent_, h.H5p);
-    fill(heartRateAt10Percent_, h.H10p);
-    fill(heartRateAt20Percent_, h.H20p);
+    fill(dates_, h.dates);
+    fill(speedAt200_, h.speedAt200);
+    fill(speedAt2_, h.speedAt2);
+    fill(speedAt4_, h.speedAt4);
+    fill(heartRateAt2_, h.heartRateAt2);
+    fill(heartRateAt4_, h.heartRateAt4);
+    fill(heartRateAt5_, h.heartRateAt5);
+    fill(heartRateAt10_, h.heartRateAt10);
+    fill(heartRateAt20_, h.heartRateAt20);
+    fill(speedAt200Percent_, h.speedAt200Percent);
+    fill(speedAt2Percent_, h.speedAt2Percent);
+    fill(speedAt4Percent_, h.speedAt4Percent);
+    fill(heartRateAt2Percent_, h.heartRateAt2Percent);
+    fill(heartRateAt4Percent_, h.heartRateAt4Percent);
+    fill(heartRateAt5Percent_, h.heartRateAt5Percent);
+    fill(heartRateAt10Percent_, h.heartRateAt10Percent);
+    fill(heartRateAt20Percent_, h.heartRateAt20Percent);
 }
 
 evaluation::HistoryTable HistoryPanel::shown() const {
@@ -123,29 +123,29 @@ evaluation::HistoryTable HistoryPanel::shown() const {
     auto read = [](const auto& cells, auto& texts) {
         for (std::size_t k = 0; k < cells.size(); ++k) texts[k] = cells[k]->caption().toStdString();
     };
-    read(dates_, h.datex);
-    read(labels_, h.labelx);
-    read(speedAt2_, h.Vla2);
-    read(speedAt4_, h.VLA4);
-    read(heartRateAt2_, h.Hr2x);
-    read(heartRateAt4_, h.Hr4x);
-    read(heartRateAt5_, h.Hr5);
-    read(heartRateAt10_, h.Hr10);
-    read(heartRateAt20_, h.Hr20);
-    read(speedAt200Percent_, h.V200P);
-    read(speedAt2Percent_, h.Vla2P);
-    read(speedAt4Percent_, h.Vla4P);
-    read(heartRateAt2Percent_, h.Hr2P);
-    read(heartRateAt4Percent_, h.Hf4P);
-    read(heartRateAt5Percent_, h.H5p);
-    read(heartRateAt10Percent_, h.H10p);
-    read(heartRateAt20Percent_, h.H20p);
+    read(dates_, h.dates);
+    read(speedAt200_, h.speedAt200);
+    read(speedAt2_, h.speedAt2);
+    read(speedAt4_, h.speedAt4);
+    read(heartRateAt2_, h.heartRateAt2);
+    read(heartRateAt4_, h.heartRateAt4);
+    read(heartRateAt5_, h.heartRateAt5);
+    read(heartRateAt10_, h.heartRateAt10);
+    read(heartRateAt20_, h.heartRateAt20);
+    read(speedAt200Percent_, h.speedAt200Percent);
+    read(speedAt2Percent_, h.speedAt2Percent);
+    read(speedAt4Percent_, h.speedAt4Percent);
+    read(heartRateAt2Percent_, h.heartRateAt2Percent);
+    read(heartRateAt4Percent_, h.heartRateAt4Percent);
+    read(heartRateAt5Percent_, h.heartRateAt5Percent);
+    read(heartRateAt10Percent_, h.heartRateAt10Percent);
+    read(heartRateAt20Percent_, h.heartRateAt20Percent);
     return h;
 }
 
 void HistoryPanel::clear() {
     for (int k = 0; k < 6; ++k)
-        for (Label* l : {labels_[k], dates_[k], speedAt4_[k], speedAt2_[k], heartRateAt2_[k], heartRateAt4_[k],
+        for (Label* l : {speedAt200_[k], dates_[k], speedAt4_[k], speedAt2_[k], heartRateAt2_[k], heartRateAt4_[k],
                          heartRateAt5_[k], heartRateAt10_[k], heartRateAt20_[k]})
             l->setCaption("");
     for (int k = 0; k < 5; ++k)
@@ -156,6 +156,5 @@ void HistoryPanel::clear() {
 }
 
 QString HistoryPanel::firstDate() const { return dates_[0]->caption(); }
-void HistoryPanel::setFirstDate(const QString& date) { dates_[0]->setCaption(date); }
 
 }  // namespace harvel

@@ -25,13 +25,12 @@ public:
     void clear();
     // The first row's date: the recording date of an imported test.
     QString firstDate() const;
-    void setFirstDate(const QString& date);
 
 private:
     template <std::size_t N> using Column = std::array<Label*, N>;
     Frame* frame_{};
     // Value columns (rows 1..6) and per-cent columns (beside rows 2..6).
-    Column<6> dates_{}, labels_{}, speedAt2_{}, speedAt4_{}, heartRateAt2_{}, heartRateAt4_{};
+    Column<6> dates_{}, speedAt200_{}, speedAt2_{}, speedAt4_{}, heartRateAt2_{}, heartRateAt4_{};
     Column<6> heartRateAt5_{}, heartRateAt10_{}, heartRateAt20_{};
     Column<5> speedAt200Percent_{}, speedAt2Percent_{}, speedAt4Percent_{}, heartRateAt2Percent_{};
     Column<5> heartRateAt4Percent_{}, heartRateAt5Percent_{}, heartRateAt10Percent_{}, heartRateAt20Percent_{};

@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "chart/chartbox.h"
+#include "chart/style.h"
 #include "core/bitmap.h"
 #include "core/disciplines.h"
 #include "core/failure.h"
@@ -81,21 +82,6 @@ QImage readLogo(const QString& path) {
 }
 
 // The style values the calculation reads, by the box that holds each.
-const std::pair<std::string evaluation::StyleValues::*, const char*> kCalculationStyle[] = {
-    {&evaluation::StyleValues::curvePenWidth, "Text22"},
-    {&evaluation::StyleValues::circleRadius, "Text23"},
-    {&evaluation::StyleValues::circlePenWidth, "Text24"},
-    {&evaluation::StyleValues::gridPenWidth, "Text25"},
-    {&evaluation::StyleValues::backgroundColour, "Text42"},
-    {&evaluation::StyleValues::lactateColour, "Text44"},
-    {&evaluation::StyleValues::heartRateColour, "Text45"},
-    {&evaluation::StyleValues::speedAxisColour, "Text59"},
-    {&evaluation::StyleValues::laterLactateColour, "Text43"},
-    {&evaluation::StyleValues::laterHeartRateColour, "Text46"},
-    {&evaluation::StyleValues::markFillStyle, "Text32"},
-    {&evaluation::StyleValues::heartRateMarkFill, "Text36"},
-    {&evaluation::StyleValues::lactateMarkFill, "Text37"},
-};
 
 }  // namespace
 
@@ -166,15 +152,16 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(identity_, &IdentityPanel::trainerLeft, this, &MainWindow::trainerLeft);
     // The chart's background picture: "Background" lists the pictures, one is
     // dragged from the list onto the chart.
-    connect(action("bakg"), &QAction::triggered, fileList_, &FileListPanel::openForPictures);
-    connect(action("Ja1"), &QAction::triggered, this, [this] { chart_->setStretchPictures(false); });
-    connect(action("No1"), &QAction::triggered, this, [this] { chart_->setStretchPictures(true); });
+    connect(menu_.background, &QAction::triggered, fileList_, &FileListPanel::openForPictures);
+    connect(menu_.adjustFrameToPicture, &QAction::triggered, this, [this] { chart_->setStretchPictures(false); });
+    connect(menu_.stretchPictureToFrame, &QAction::triggered, this, [this] { chart_->setStretchPictures(true); });
     connect(fileList_, &FileListPanel::pictureDragStarted, this,
             [this](int y) { chart_->startPictureDrag(y, fileList_->chosenFile(), font()); });
     connect(chart_, &ChartPanel::pictureDragDropped, this, &MainWindow::pictureDropped);
     connect(chart_, &ChartPanel::pointerMoved, this, &MainWindow::showPointerReading);
     thresholds_ = new ThresholdProbe(*this, this);
     records_ = new RecordsController(*this, programFolder_, this);
+    connect(menu_.createDatabase, &QAction::triggered, create_, &CreatePanel::open);
     // "Check for updates" talks to the user through the dialogs and ends the
     // program through Exit, so the settings are written before the update.
     update_ = new update::UpdateCommand(this, programFolder_);
@@ -186,26 +173,26 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     };
     update_->clearCaption = [this] { setWindowTitle(QString()); };
     update_->endProgram = [this] { exitProgram(); };
-    connect(action("Updat"), &QAction::triggered, update_, &update::UpdateCommand::run);
+    connect(menu_.checkForUpdates, &QAction::triggered, update_, &update::UpdateCommand::run);
     connect(update_, &update::UpdateCommand::runningChanged, this,
-            [this](bool running) { action("Updat")->setEnabled(!running); });
+            [this](bool running) { menu_.checkForUpdates->setEnabled(!running); });
     report_ = new ReportController(*this, this);
     connect(probe_, &ProbePanel::printClicked, report_, &ReportController::printClicked);
-    connect(action("format"), &QAction::triggered, report_, &ReportController::printerDialogClicked);
+    connect(menu_.printerDialog, &QAction::triggered, report_, &ReportController::printerDialogClicked);
     setPrinterDocumentEnd([this] { report_->endDocument(); });
 
-    connect(action("Export"), &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
+    connect(menu_.importHeartRates, &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
     // "Internet" is never made available; it would show the live link's panel.
-    connect(action("intn"), &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
-    connect(action("Pja"), &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
-    connect(action("Pnej"), &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
-    connect(action("Help"), &QAction::triggered, this, &MainWindow::helpClicked);
-    connect(action(QString::fromUtf8("Skärm")), &QAction::triggered, screenStyle_, &StylePanel::open);
-    connect(action("Skrivare"), &QAction::triggered, this, [this] {
+    connect(menu_.liveLink, &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
+    connect(menu_.heartRateOnlyOn, &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
+    connect(menu_.heartRateOnlyOff, &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
+    connect(menu_.help, &QAction::triggered, this, &MainWindow::helpClicked);
+    connect(menu_.screenStyle, &QAction::triggered, screenStyle_, &StylePanel::open);
+    connect(menu_.printerStyle, &QAction::triggered, this, [this] {
         printerStyle_->open();
         printerStyle_->enableClose();
     });
-    connect(action("dbas1"), &QAction::triggered, this, [this] {
+    connect(menu_.listDatabases, &QAction::triggered, this, [this] {
         fileList_->openForDatabases();
         records_->allowSearch();
     });
@@ -225,38 +212,43 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu() {
+    // Each entry keeps its designer name as objectName.
     auto add = [this](QMenu* into, const QString& name, const QString& caption) {
         QAction* a = into ? into->addAction(caption) : menuBar()->addAction(caption);
         a->setObjectName(name);
-        actions_[name] = a;
         return a;
     };
     auto sub = [this](QMenu* into, const QString& name, const QString& caption) {
         QMenu* m = into ? into->addMenu(caption) : menuBar()->addMenu(caption);
         m->setObjectName(name + QStringLiteral("Menu"));
         m->menuAction()->setObjectName(name);
-        actions_[name] = m->menuAction();
         return m;
     };
-    add(nullptr, "format", "&Printer");
+    menu_.printerDialog = add(nullptr, "format", "&Printer");
     QMenu* preferences = sub(nullptr, "inst", "Preferences");
-    add(preferences, QString::fromUtf8("Skärm"), "Screen");
-    add(preferences, "Skrivare", "Printer");
+    menu_.screenStyle = add(preferences, QString::fromUtf8("Skärm"), "Screen");
+    menu_.printerStyle = add(preferences, "Skrivare", "Printer");
     QMenu* onlyHr = sub(preferences, "EndPuls", "Only Hr");
-    add(onlyHr, "Pja", "Yes")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    add(onlyHr, "Pnej", "No")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu_.heartRateOnlyOn = add(onlyHr, "Pja", "Yes");
+    menu_.heartRateOnlyOn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    menu_.heartRateOnlyOff = add(onlyHr, "Pnej", "No");
+    menu_.heartRateOnlyOff->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QMenu* frameSize = sub(preferences, "Framesize", "Adjust frame to background");
-    add(frameSize, "Ja1", "Yes");
-    add(frameSize, "No1", "No");
+    menu_.adjustFrameToPicture = add(frameSize, "Ja1", "Yes");
+    menu_.stretchPictureToFrame = add(frameSize, "No1", "No");
     QMenu* database = sub(nullptr, "dbas", "Database");
-    add(database, "dbas1", "List");
-    add(database, "creat", "Create");
-    add(nullptr, "intn", "Internet")->setEnabled(false);
-    add(nullptr, "Export", "Import");
-    add(nullptr, "bakg", "Background");
-    add(nullptr, "Updat", "Check for updates");
-    add(nullptr, "Help", " Help");
+    menu_.listDatabases = add(database, "dbas1", "List");
+    menu_.createDatabase = add(database, "creat", "Create");
+    menu_.liveLink = add(nullptr, "intn", "Internet");
+    menu_.liveLink->setEnabled(false);
+    menu_.importHeartRates = add(nullptr, "Export", "Import");
+    menu_.background = add(nullptr, "bakg", "Background");
+    menu_.checkForUpdates = add(nullptr, "Updat", "Check for updates");
+    menu_.help = add(nullptr, "Help", " Help");
 }
+
+void MainWindow::setWorkName(const QString& name) { records_->setWorkName(name); }
+void MainWindow::setImportDate(const QString& date) { records_->setImportDate(date); }
 
 QString MainWindow::styleText(const QString& box) const { return styleOf(box).text(box); }
 
@@ -497,7 +489,7 @@ void MainWindow::clearAll() {
     history_->clear();
     evaluation_.history.clear();
     evaluation_.clearTestResults();
-    evaluation_.laFitValid = evaluation_.hrFitValid = false;  // no curve is shown any more
+    evaluation_.forgetCurrentFit();
     moduleState().samples.clear();
     chart_->surface().clear();
 }
@@ -522,28 +514,43 @@ void MainWindow::clearScreen() {
 
 // ---------------------------------------------------------------- calculation
 
-evaluation::CalcInputs MainWindow::calcInputs() const {
-    evaluation::CalcInputs in;
+TestSheet MainWindow::testSheet() const {
+    TestSheet t;
+    t.name = identity_->text(IdentityField::Name);
+    t.breed = identity_->text(IdentityField::Breed);
+    t.age = identity_->text(IdentityField::Age);
+    t.sex = identity_->text(IdentityField::Sex);
+    t.stable = identity_->text(IdentityField::Stable);
+    t.trainer = identity_->text(IdentityField::Trainer);
+    t.maxHeartRate = identity_->text(IdentityField::MaxHeartRate);
+    for (int z = 0; z < 5; ++z) t.zones[static_cast<std::size_t>(z)] = identity_->zoneText(z);
+    t.disciplineCaption = identity_->disciplineCaption();
     for (int i = 0; i < StepGrid::kSteps; ++i) {
-        in.steps[i].lactate = str(steps_->lactateText(i));
-        in.steps[i].heartRate = str(steps_->heartRateText(i));
-        in.steps[i].speed = str(steps_->speedText(i));
-        in.steps[i].speedInMs = str(steps_->convertedSpeedText(i));
+        SheetStep& s = t.steps[static_cast<std::size_t>(i)];
+        s.lactate = steps_->lactateText(i);
+        s.heartRate = steps_->heartRateText(i);
+        s.speed = steps_->speedText(i);
+        s.speedInMs = steps_->convertedSpeedText(i);
     }
-    in.lactateShown = !steps_->heartRateOnly();
-    in.recovery = steps_->recoveryChosen();
-    in.freezeValue = search_->freezeValue();
-    for (const auto& [value, box] : kCalculationStyle) in.style.*value = str(styleText(box));
-    in.importedTest = shown_.imported;
-    in.live = shown_.live;
-    in.liveAxis = shown_.liveAxis;
-    in.discipline = str(steps_->discipline());
-    in.loadedTestDate = str(shown_.loadedDate);
-    return in;
+    t.heartRateOnly = steps_->heartRateOnly();
+    t.recovery = steps_->recoveryChosen();
+    t.discipline = steps_->discipline();
+    t.speedHeading = steps_->speedHeader();
+    t.freezeValue = search_->freezeValue();
+    t.comments = search_->comments();
+    t.probeLactate = probe_->lactateText();
+    t.probeHeartRate = probe_->heartRateText();
+    t.probeSpeed = probe_->speedText();
+    t.probePace = probe_->paceCaption();
+    t.testPicture = chart_->testPicture();
+    t.droppedPicture = chart_->droppedPicture();
+    for (const chart::StyleBoxInfo& b : chart::styleBoxes()) t.styleTexts[QString::fromLatin1(b.box)] = styleText(b.box);
+    t.shown = shown_;
+    return t;
 }
 
 void MainWindow::calculate() {
-    const evaluation::CalcInputs in = calcInputs();
+    const evaluation::CalcInputs in = calcInputsOf(testSheet());
     const evaluation::CalcOutputs out = evaluation_.calculate(in, chart_->surface());
     // What the run wrote into the grid goes back into the boxes, each write
     // running the box's change rule.

@@ -6,10 +6,14 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
-#include <map>
 
 #include "core/settings.h"
 #include "evaluation/evaluation.h"
+#include "window/heartrateinput.h"
+#include "window/recordscontroller.h"
+#include "window/reportcontroller.h"
+#include "window/showntest.h"
+#include "window/thresholdprobe.h"
 
 class QAction;
 class QEventLoop;
@@ -35,20 +39,29 @@ class TextBox;
 
 namespace update { class UpdateCommand; }
 
-// The printer dialog's presets (copies and page range).
-struct PrinterDialogState {
-    int copies = 0, fromPage = 0, toPage = 0;
+// The menu's commands; each action keeps its designer name as objectName.
+struct MenuActions {
+    QAction* printerDialog{};          // "Printer": the printer dialog
+    QAction* screenStyle{};            // Preferences > "Screen"
+    QAction* printerStyle{};           // Preferences > "Printer"
+    QAction* heartRateOnlyOn{};        // Preferences > Only Hr > "Yes"
+    QAction* heartRateOnlyOff{};       // Preferences > Only Hr > "No"
+    QAction* adjustFrameToPicture{};   // Adjust frame to background > "Yes"
+    QAction* stretchPictureToFrame{};  // Adjust frame to background > "No"
+    QAction* listDatabases{};          // Database > "List"
+    QAction* createDatabase{};         // Database > "Create"
+    QAction* liveLink{};               // "Internet", never made available
+    QAction* importHeartRates{};       // "Import"
+    QAction* background{};             // "Background"
+    QAction* checkForUpdates{};        // "Check for updates"
+    QAction* help{};                   // "Help"
 };
 
-// Where the test on show came from and how its chart is drawn.
-struct ShownTest {
-    bool imported = false;   // read from a heart-rate recording
-    bool live = false;       // fed by the live heart-rate link
-    bool liveAxis = false;   // the live link's heart-rate axis is drawn
-    QString loadedDate;      // date of the test last loaded; empty for a typed test
-};
-
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow,
+                   public HeartRateInputHost,
+                   public ThresholdProbeHost,
+                   public ReportControllerHost,
+                   public RecordsControllerHost {
     Q_OBJECT
 public:
     // `programFolder` holds def4.txt, Tutorel and the default database.
@@ -64,54 +77,60 @@ public:
     void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
     // Exit's call on the printer's open document.
     void setPrinterDocumentEnd(std::function<void()> end) { endPrinterDocument_ = std::move(end); }
-    bool ended() const { return ended_; }
+    bool ended() const override { return ended_; }
     void exitProgram();  // "Exit"
 
     // Waits 0.6 s while events are handled (returns at once after Exit).
-    void delay();
+    void delay() override;
     // The 300 ms tick: the focus at start-up, the discipline caption and the
     // conversion of the typed speeds.
     void tick();
-    QTimer& tickTimer() { return *tickTimer_; }
+    QTimer& tickTimer() override { return *tickTimer_; }
     // The name box takes the focus at the first tick after start-up.
     bool nameFocusPending() const { return focusNamePending_; }
 
     // "Calculate": needs a unit; converts the typed speeds and runs the calculation.
-    void calculateClicked();
+    void calculateClicked() override;
     // The calculation run over the step grid: fits, draws and fills the
     // history table; emits calculated().
-    void calculate();
+    void calculate() override;
     // Per cents of each later test against the first.
-    void compareTests();
+    void compareTests() override;
     // The chosen discipline's captions and focus.
-    void setupDiscipline(const QString& word);
+    void setupDiscipline(const QString& word) override;
     // "Only Hr" > "Yes" / "No".
-    void enterHeartRateOnly();
-    void leaveHeartRateOnly();
+    void enterHeartRateOnly() override;
+    void leaveHeartRateOnly() override;
     // Everything typed, calculated and drawn goes; the pictures stay.
-    void clearAll();
+    void clearAll() override;
     // "Clear screen": clearAll(), the pictures and the lists too.
-    void clearScreen();
+    void clearScreen() override;
 
     // The panels and their state.
-    evaluation::Evaluation& evaluation() { return evaluation_; }
-    evaluation::CalcInputs calcInputs() const;
-    StepGrid& stepGrid() { return *steps_; }
-    IdentityPanel& identity() { return *identity_; }
-    ProbePanel& probe() { return *probe_; }
-    HistoryPanel& history() { return *history_; }
-    SearchPanel& search() { return *search_; }
-    ChartPanel& chartPanel() { return *chart_; }
-    FileListPanel& fileList() { return *fileList_; }
-    CreatePanel& createPanel() { return *create_; }
+    evaluation::Evaluation& evaluation() override { return evaluation_; }
+    // The test on show, read from the panels.
+    TestSheet testSheet() const override;
+    StepGrid& stepGrid() override { return *steps_; }
+    IdentityPanel& identity() override { return *identity_; }
+    ProbePanel& probe() override { return *probe_; }
+    HistoryPanel& history() override { return *history_; }
+    SearchPanel& search() override { return *search_; }
+    ChartPanel& chartPanel() override { return *chart_; }
+    FileListPanel& fileList() override { return *fileList_; }
+    CreatePanel& createPanel() override { return *create_; }
     RecordsController& records() { return *records_; }
     HeartRateInput& heartRateInput() { return *heartRateInput_; }
     update::UpdateCommand& updateCommand() { return *update_; }
     ReportController& report() { return *report_; }
-    ShownTest& shownTest() { return shown_; }
-    const PrinterDialogState& printerPresets() const { return printerPresets_; }
+    ShownTest& shownTest() override { return shown_; }
+    const MenuActions& menu() const { return menu_; }
+    void setWorkName(const QString& name) override;
+    void setImportDate(const QString& date) override;
+    void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    const PrinterDialogState& printerPresets() const override { return printerPresets_; }
+    QWidget* dialogParent() override { return this; }
     // A style value of the Screen or Printer panel by its box's objectName.
-    QString styleText(const QString& box) const;
+    QString styleText(const QString& box) const override;
 
 signals:
     // After every calculation run.
@@ -123,7 +142,6 @@ protected:
 
 private:
     void buildMenu();
-    QAction* action(const QString& name) const { return actions_.at(name); }
     void unitClicked(const QString& option);
     void helpClicked();
     void showPointerReading(const QPointF& position);
@@ -155,7 +173,7 @@ private:
     update::UpdateCommand* update_{};
     ReportController* report_{};
     QTimer* tickTimer_{};
-    std::map<QString, QAction*> actions_;
+    MenuActions menu_;
 
     ShownTest shown_;
     PrinterDialogState printerPresets_;

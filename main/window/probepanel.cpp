@@ -104,6 +104,4 @@ void ProbePanel::setUnitCaptionsEnabled(bool enabled) {
     for (Label* l : {kmPerHourUnit_, metersPerMinuteUnit_, metersPerSecondUnit_, per200mUnit_}) l->setEnabled(enabled);
 }
 
-void ProbePanel::focusHeartRate() { heartRateBox_->setFocus(); }
-
 }  // namespace harvel

@@ -40,7 +40,6 @@ public:
     // Recovery has no pace: its unit captions are greyed.
     void setUnitCaptionsEnabled(bool enabled);
 
-    void focusHeartRate();
 
 
 signals:

@@ -1,6 +1,6 @@
 #include "window/recordscontroller.h"
 
-#include <QAction>
+#include <QTimer>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -19,7 +19,8 @@
 #include "window/filelist.h"
 #include "window/history.h"
 #include "window/identity.h"
-#include "window/mainwindow.h"
+#include "evaluation/evaluation.h"
+#include "window/showntest.h"
 #include "window/probepanel.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
@@ -37,7 +38,7 @@ namespace {
 // The field each search option searches by: Name, Breed, Age, Sex, Stable,
 // Trainer, Date.
 constexpr std::array<Field, SearchPanel::kOptions> kOptionFields = {
-    Field::Namn, Field::Ras, Field::Alder, Field::Kon, Field::Stall, Field::Coach, Field::ExDatum};
+    Field::Name, Field::Breed, Field::Age, Field::Sex, Field::Stable, Field::Trainer, Field::DateText};
 
 // The unit of a stored discipline word: its unit caption, its option and
 // the speed column's caption after loading ("" keeps the setup's caption).
@@ -64,26 +65,25 @@ records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, c
     records::StoredRow row;
     auto set = [&row](Field f, const QString& v) { records::at(row, f) = str(v); };
     auto orBlank = [](const QString& v) { return v.isEmpty() ? QString(" ") : v; };
-    set(Field::Namn, form.name);
-    records::at(row, Field::Datum) = datum;
-    set(Field::Ras, form.breed);
-    set(Field::Alder, form.age);
-    set(Field::Kon, form.sex);
-    if (!form.discipline.isEmpty()) set(Field::Disiplin, form.discipline);
-    records::at(row, Field::Bitmap) = records::bitmapToStore(str(form.testPicture), str(form.droppedPicture));
-    set(Field::Maxpuls, orBlank(form.maxHeartRate));
-    set(Field::Stall, orBlank(form.stable));
-    set(Field::Coach, orBlank(form.trainer));
-    records::at(row, Field::ExDatum) = exDatum;
-    if (form.steps.size() >= 3 && form.steps.size() <= 6) records::at(row, Field::Data) = records::encodeData(form.steps);
-    set(Field::Kommentarer, orBlank(form.comments));
+    set(Field::Name, form.name);
+    records::at(row, Field::TakenAt) = datum;
+    set(Field::Breed, form.breed);
+    set(Field::Age, form.age);
+    set(Field::Sex, form.sex);
+    if (!form.discipline.isEmpty()) set(Field::Discipline, form.discipline);
+    records::at(row, Field::Picture) = records::bitmapToStore(str(form.testPicture), str(form.droppedPicture));
+    set(Field::MaxHeartRate, orBlank(form.maxHeartRate));
+    set(Field::Stable, orBlank(form.stable));
+    set(Field::Trainer, orBlank(form.trainer));
+    records::at(row, Field::DateText) = exDatum;
+    if (form.steps.size() >= 3 && form.steps.size() <= 6) records::at(row, Field::Steps) = records::encodeData(form.steps);
+    set(Field::Comments, orBlank(form.comments));
     return row;
 }
 
-RecordsController::RecordsController(MainWindow& w, const QString& programFolder, QObject* parent)
+RecordsController::RecordsController(RecordsControllerHost& w, const QString& programFolder, QObject* parent)
     : QObject(parent), window_(w), programFolder_(programFolder) {
     beep_ = [] { QApplication::beep(); };
-    connect(w.findChild<QAction*>("creat"), &QAction::triggered, &w.createPanel(), &CreatePanel::open);
     connect(&w.createPanel(), &CreatePanel::createClicked, this, &RecordsController::createClicked);
     connect(&w.search(), &SearchPanel::saveClicked, this, &RecordsController::saveWorkClicked);
     connect(&w.fileList(), &FileListPanel::eraseClicked, this, &RecordsController::eraseFileClicked);
@@ -98,11 +98,11 @@ TestDatabase RecordsController::currentDatabase() const { return TestDatabase(st
 
 Field RecordsController::chosenSearchField() const {
     const int option = window_.search().chosenOption();
-    return option >= 0 ? kOptionFields[option] : Field::Namn;
+    return option >= 0 ? kOptionFields[option] : Field::Name;
 }
 
 void RecordsController::tellFailure(const QString& lead, const Outcome& o) {
-    showMessage(&window_, lead + qstr(records::outcomeMessage(o, str(fileNameOf(databasePath_)))));
+    showMessage(window_.dialogParent(), lead + qstr(records::outcomeMessage(o, str(fileNameOf(databasePath_)))));
 }
 
 // ---------------------------------------------------------------- start-up
@@ -145,7 +145,7 @@ void RecordsController::checkNamedDatabase() {
     // the next start; a save into it refuses on its own check.
     const Outcome o = currentDatabase().check();
     if (o.status == records::Status::Damaged || o.status == records::Status::NotATestDatabase) {
-        showMessage(&window_, qstr(records::outcomeMessage(o, str(workName_))));
+        showMessage(window_.dialogParent(), qstr(records::outcomeMessage(o, str(workName_))));
         workName_.clear();
     }
 }
@@ -170,7 +170,7 @@ void RecordsController::openCurrentDatabase() {
 void RecordsController::createClicked() {
     const records::CreatePlan plan = records::planCreate(str(window_.createPanel().typedPath()));
     if (!plan.message.empty()) {
-        showMessage(&window_, qstr(plan.message));
+        showMessage(window_.dialogParent(), qstr(plan.message));
         return;
     }
     QDir().mkdir(qstr(plan.folder));  // one level; a failure shows when the file cannot be made
@@ -198,13 +198,13 @@ void RecordsController::createClicked() {
 
 void RecordsController::saveWorkClicked() {
     if (workName_.isEmpty()) {
-        showMessage(&window_, "Database not selected !");
+        showMessage(window_.dialogParent(), "Database not selected !");
         return;
     }
     IdentityPanel& identity = window_.identity();
     for (IdentityField f : {IdentityField::Name, IdentityField::Breed, IdentityField::Age, IdentityField::Sex})
         if (identity.text(f).isEmpty()) {
-            showMessage(&window_, "Id data missing!");
+            showMessage(window_.dialogParent(), "Id data missing!");
             identity.focus(f);
             return;
         }
@@ -220,7 +220,7 @@ void RecordsController::saveWorkClicked() {
     } else {
         while (count < 6 && lenientNumber(str(steps.heartRateText(count))) != 0) ++count;
     }
-    window_.evaluation().testStepCount = count;
+    window_.evaluation().setTestStepCount(count);
     if (steps.heartRateOnly())
         for (int i = 0; i < StepGrid::kSteps; ++i) steps.setLactateText(i, "0.1");
     window_.fileList().close();
@@ -232,34 +232,12 @@ void RecordsController::saveWorkClicked() {
     window_.search().refill();
 }
 
-TestForm RecordsController::readForm() const {
-    const IdentityPanel& identity = window_.identity();
-    TestForm form;
-    form.name = identity.text(IdentityField::Name);
-    form.breed = identity.text(IdentityField::Breed);
-    form.age = identity.text(IdentityField::Age);
-    form.sex = identity.text(IdentityField::Sex);
-    form.stable = identity.text(IdentityField::Stable);
-    form.trainer = identity.text(IdentityField::Trainer);
-    form.maxHeartRate = identity.text(IdentityField::MaxHeartRate);
-    form.discipline = identity.disciplineCaption();
-    form.testPicture = window_.chartPanel().testPicture();
-    form.droppedPicture = window_.chartPanel().droppedPicture();
-    const int count = window_.evaluation().testStepCount;
-    if (count >= 3 && count <= 6)
-        for (int i = 0; i < count; ++i)
-            form.steps.push_back({str(window_.stepGrid().lactateText(i)), str(window_.stepGrid().heartRateText(i)),
-                                  str(window_.stepGrid().speedText(i))});
-    form.comments = window_.search().comments();
-    return form;
-}
-
 bool RecordsController::save() {
     StepGrid& steps = window_.stepGrid();
     for (int i = 0; i < 3; ++i)
         if (steps.heartRateText(i).isEmpty() || steps.speedText(i).isEmpty()) {
             if (!steps.heartRateOnly()) steps.focusLactate(i);
-            showMessage(&window_, "incomplete indata");
+            showMessage(window_.dialogParent(), "incomplete indata");
         }
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -268,7 +246,7 @@ bool RecordsController::save() {
         const QString recorded = window_.history().firstDate();
         const std::optional<records::DateTime> d = records::parseDateTime(str(recorded));
         if (!d) {
-            showMessage(&window_, "The test was not saved. The test date \"" + recorded + "\" is not a date.");
+            showMessage(window_.dialogParent(), "The test was not saved. The test date \"" + recorded + "\" is not a date.");
             window_.tickTimer().start(300);
             return false;
         }
@@ -278,7 +256,8 @@ bool RecordsController::save() {
         datum = str(now.toString("yyyy-MM-dd hh:mm:ss"));
         exDatum = str(now.date().toString("yyyy-MM-dd"));
     }
-    const Outcome o = currentDatabase().append(storedRowOf(readForm(), datum, exDatum));
+    const Outcome o = currentDatabase().append(
+        storedRowOf(testFormOf(window_.testSheet(), window_.evaluation().testStepCount), datum, exDatum));
     if (!o.ok()) {
         tellFailure("The test was not saved. ", o);
         window_.tickTimer().start(300);
@@ -342,15 +321,15 @@ void RecordsController::testListClicked() {
     if (k >= 0 && k < list.count()) exitOnFailure([this, &list, k] {
         const TestRecord r = list.tests().test(k);
         IdentityPanel& identity = window_.identity();
-        identity.setText(IdentityField::MaxHeartRate, qstr(r.text(records::Field::Maxpuls)));
-        window_.stepGrid().setDiscipline(qstr(r.text(records::Field::Disiplin)));
-        identity.setText(IdentityField::Stable, qstr(r.text(records::Field::Stall)));
-        identity.setText(IdentityField::Trainer, qstr(r.text(records::Field::Coach)));
+        identity.setText(IdentityField::MaxHeartRate, qstr(r.text(records::Field::MaxHeartRate)));
+        window_.stepGrid().setDiscipline(qstr(r.text(records::Field::Discipline)));
+        identity.setText(IdentityField::Stable, qstr(r.text(records::Field::Stable)));
+        identity.setText(IdentityField::Trainer, qstr(r.text(records::Field::Trainer)));
         if (window_.search().eraseValue() == 1) {
             eraseSelected(r);
         } else {
             // Comments written under Windows keep CR LF line breaks.
-            window_.search().setComments(qstr(r.text(records::Field::Kommentarer)).replace("\r\n", "\n"));
+            window_.search().setComments(qstr(r.text(records::Field::Comments)).replace("\r\n", "\n"));
             loadRecord(r);
         }
     });
@@ -377,34 +356,34 @@ void RecordsController::loadRecord(const TestRecord& r) {
     IdentityPanel& identity = window_.identity();
     SearchPanel& search = window_.search();
     window_.probe().clear();
-    if (search.freezeValue() == 0) window_.evaluation().frozenCount = 0;
+    if (search.freezeValue() == 0) window_.evaluation().startFreezeSeries();
     window_.chartPanel().setCleared(false);
     steps.clearSteps();
     steps.clearSpareColumn();
 
     // From here on a failing step is skipped.
-    const QString word = qstr(r.text(records::Field::Disiplin));
+    const QString word = qstr(r.text(records::Field::Discipline));
     // Each box is a step of its own: one whose handling fails does not keep
     // the next from being filled.
-    skipStep([&] { identity.setText(IdentityField::Name, qstr(r.text(records::Field::Namn))); });
-    window_.shownTest().loadedDate = qstr(r.text(records::Field::Datum));
-    skipStep([&] { identity.setText(IdentityField::Breed, qstr(r.text(records::Field::Ras))); });
-    skipStep([&] { identity.setText(IdentityField::Age, qstr(r.text(records::Field::Alder))); });
-    skipStep([&] { identity.setText(IdentityField::Sex, qstr(r.text(records::Field::Kon))); });
+    skipStep([&] { identity.setText(IdentityField::Name, qstr(r.text(records::Field::Name))); });
+    window_.shownTest().loadedDate = qstr(r.text(records::Field::TakenAt));
+    skipStep([&] { identity.setText(IdentityField::Breed, qstr(r.text(records::Field::Breed))); });
+    skipStep([&] { identity.setText(IdentityField::Age, qstr(r.text(records::Field::Age))); });
+    skipStep([&] { identity.setText(IdentityField::Sex, qstr(r.text(records::Field::Sex))); });
     steps.setDiscipline(word);
     const LoadedUnit* unit = loadedUnit(word);
     if (unit) {
         skipStep([&] { window_.probe().setPaceUnit(QString::fromUtf8(unit->paceUnit)); });
         skipStep([&] { steps.chooseUnit(unit->option); });
     }
-    window_.chartPanel().setTestPicture(qstr(r.text(records::Field::Bitmap)));
+    window_.chartPanel().setTestPicture(qstr(r.text(records::Field::Picture)));
     if (search.freezeValue() == 0) skipStep([&] { showLoadedPicture(); });
     skipStep([&] {
         if (unit && *unit->speedHeader) steps.setSpeedHeader(QString::fromUtf8(unit->speedHeader));
     });
 
-    const records::DecodedSteps decoded = records::decodeData(r.text(records::Field::Data));
-    window_.evaluation().testStepCount = static_cast<std::int16_t>(decoded.count);
+    const records::DecodedSteps decoded = records::decodeData(r.text(records::Field::Steps));
+    window_.evaluation().setTestStepCount(static_cast<std::int16_t>(decoded.count));
     if (decoded.loadable())
         for (int i = 0; i < decoded.count; ++i) {
             const records::TestStep& s = decoded.rows[i];
@@ -437,7 +416,7 @@ void RecordsController::loadRecord(const TestRecord& r) {
 // The erase: after Yes, the selected entries' rows go, exactly those.
 void RecordsController::eraseSelected(const TestRecord& clicked) {
     SearchPanel& search = window_.search();
-    if (askYesNo(&window_, "Do you want to erase ?", "Message") != Answer::Yes) {
+    if (askYesNo(window_.dialogParent(), "Do you want to erase ?", "Message") != Answer::Yes) {
         search.setEraseValue(0);
         return;
     }
@@ -474,7 +453,7 @@ void RecordsController::fileClicked() {
     // the current database stays what it was.
     const Outcome o = TestDatabase(str(path), busyTimeoutMs_).check();
     if (!o.ok()) {
-        showMessage(&window_, qstr(records::outcomeMessage(o, str(name))));
+        showMessage(window_.dialogParent(), qstr(records::outcomeMessage(o, str(name))));
         return;
     }
     databasePath_ = path;
@@ -498,7 +477,7 @@ void RecordsController::eraseFileClicked() {
     FileListPanel& files = window_.fileList();
     const QString listed = files.chosenFile();
     if (listed == "Harvel_Logo.bmp") return;
-    if (askYesNo(&window_, "Do you want to erase ?", "Message") != Answer::Yes) return;
+    if (askYesNo(window_.dialogParent(), "Do you want to erase ?", "Message") != Answer::Yes) return;
     // From here on a failure ends the erase silently.
     const QString name = QFileInfo(listed).fileName();
     if (name.isEmpty() || name == "." || name == "..") return;

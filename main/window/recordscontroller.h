@@ -12,32 +12,70 @@
 
 #include <QObject>
 #include <QString>
+
+class QTimer;
 #include <array>
 #include <functional>
 #include <vector>
 
 #include "records/database.h"
 #include "records/record.h"
+#include "window/testsheet.h"
 
 namespace harvel {
 
-class MainWindow;
+namespace evaluation { class Evaluation; }
 
-// What "Save work" stores: the window's fields as plain texts.
-struct TestForm {
-    QString name, breed, age, sex, stable, trainer, maxHeartRate, comments;
-    QString discipline;     // the discipline caption; empty keeps the field without a value
-    QString testPicture, droppedPicture;
-    std::vector<records::TestStep> steps;  // 3 to 6 counted steps; otherwise no `Data`
-};
+class ChartPanel;
+class CreatePanel;
+class FileListPanel;
+class HistoryPanel;
+class IdentityPanel;
+class ProbePanel;
+class SearchPanel;
+class StepGrid;
+struct ShownTest;
 
 // The row a TestForm is stored as, with the test's dates.
 records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum);
 
+// What the records use of the window: the panels a test is read from and
+// loaded into, the database panels, the evaluation a loaded test is
+// calculated in, and the window's commands around a load, a save and an
+// erase.
+class RecordsControllerHost {
+public:
+    virtual StepGrid& stepGrid() = 0;
+    virtual IdentityPanel& identity() = 0;
+    virtual ProbePanel& probe() = 0;
+    virtual HistoryPanel& history() = 0;
+    virtual SearchPanel& search() = 0;
+    virtual ChartPanel& chartPanel() = 0;
+    virtual FileListPanel& fileList() = 0;
+    virtual CreatePanel& createPanel() = 0;
+    virtual evaluation::Evaluation& evaluation() = 0;
+    virtual ShownTest& shownTest() = 0;
+    virtual QTimer& tickTimer() = 0;
+    // The test on show, read from the panels.
+    virtual TestSheet testSheet() const = 0;
+
+    virtual void clearAll() = 0;
+    virtual void clearScreen() = 0;
+    virtual void delay() = 0;
+    virtual bool ended() const = 0;
+    virtual void calculate() = 0;
+    virtual void compareTests() = 0;
+    // The parent of its messages.
+    virtual QWidget* dialogParent() = 0;
+
+protected:
+    ~RecordsControllerHost() = default;
+};
+
 class RecordsController : public QObject {
     Q_OBJECT
 public:
-    RecordsController(MainWindow& window, const QString& programFolder, QObject* parent);
+    RecordsController(RecordsControllerHost& window, const QString& programFolder, QObject* parent);
 
     // Start-up: the database path from the settings file, the folder list
     // showing its folder, and Start.mdb in the program folder when missing.
@@ -68,8 +106,6 @@ public:
     void setImportDate(const QString& date) { importDate_ = date; }
     // The create command's beep; tests count it.
     void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
-    // How long to wait for another program's lock on the database.
-    void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
     void createClicked();
     void saveWorkClicked();
@@ -90,15 +126,14 @@ private:
     void loadRecord(const records::TestRecord& r);
     void showLoadedPicture();
     void eraseSelected(const records::TestRecord& clicked);
-    TestForm readForm() const;
 
-    MainWindow& window_;
+    RecordsControllerHost& window_;
     QString programFolder_;
     QString databasePath_, databaseFolder_, databaseFileName_, workName_, savedPath_, searchFieldName_;
     QString importDate_;
     bool searchAllowed_ = false;
     bool listBusy_ = false;  // a click on the test list is being handled
-    int busyTimeoutMs_ = 2000;
+    int busyTimeoutMs_ = 2000;  // how long to wait for another program's lock
     std::function<void()> beep_;
     bool namedDatabaseUnchecked_ = false;
 };

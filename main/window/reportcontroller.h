@@ -16,15 +16,36 @@ class QPrinter;
 
 namespace harvel {
 
-class MainWindow;
+namespace evaluation { class Evaluation; }
 
-// What the page prints, read from the window's panels and its evaluation.
-report::ReportContent reportContentOf(MainWindow& window);
+class SearchPanel;
+struct TestSheet;
+
+// The printer dialog's presets (copies and page range).
+struct PrinterDialogState {
+    int copies = 0, fromPage = 0, toPage = 0;
+};
+
+// What the report uses of the window: the test on show, the evaluation
+// whose history and curves it prints and whose page writes it applies,
+// "Freeze curve" that a print unticks, the printer dialog's presets and the
+// parent of its message and dialog.
+class ReportControllerHost {
+public:
+    virtual TestSheet testSheet() const = 0;
+    virtual evaluation::Evaluation& evaluation() = 0;
+    virtual SearchPanel& search() = 0;
+    virtual const PrinterDialogState& printerPresets() const = 0;
+    virtual QWidget* dialogParent() = 0;
+
+protected:
+    ~ReportControllerHost() = default;
+};
 
 class ReportController : public QObject {
     Q_OBJECT
 public:
-    ReportController(MainWindow& window, QObject* parent);
+    ReportController(ReportControllerHost& window, QObject* parent);
     ~ReportController() override;
 
     // The printer of the report, made at its first use with the print
@@ -44,7 +65,7 @@ public:
     void endDocument();
 
 private:
-    MainWindow& window_;
+    ReportControllerHost& window_;
     std::unique_ptr<QPrinter> printer_;
 };
 

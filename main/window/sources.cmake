@@ -14,6 +14,7 @@ harvel_module(window QT DEPENDS core chart_qt evaluation records report_qt updat
   window/filelist.cpp
   window/createpanel.cpp
   window/stylepanels.cpp
+  window/testsheet.cpp
   window/thresholdprobe.cpp
   window/recordscontroller.cpp
   window/reportcontroller.cpp

@@ -89,11 +89,11 @@ void StylePanel::setText(const QString& box, const QString& text) {
 }
 
 void StylePanel::preview(Value& value, const chart::StyleBoxInfo& info) {
-    if (info.preview == chart::PreviewKind::none) return;
+    if (info.preview == chart::PreviewKind::None) return;
     const std::optional<chart::Colour> c = chart::previewColour(str(value.text));
     if (!c) return;
     value.preview = chart::toQColor(*c);
-    if (info.preview == chart::PreviewKind::chartAndBackground && chart_) chart_->setBackgroundColour(*c);
+    if (info.preview == chart::PreviewKind::ChartAndBackground && chart_) chart_->setBackgroundColour(*c);
 }
 
 QWidget* StylePanel::lastTabStop() const {
@@ -125,7 +125,7 @@ TextBox* StylePanel::addBox(QWidget* parent, const QString& name, int left, int 
 void StylePanel::wirePreviews() {
     for (const auto& [name, value] : values_) {
         const chart::StyleBoxInfo& info = *chart::styleBoxInfo(str(name));
-        if (info.preview == chart::PreviewKind::none) continue;
+        if (info.preview == chart::PreviewKind::None) continue;
         TextBox* box = boxes_.at(name);
         QWidget* target = frame_->findChild<QWidget*>(info.previewTarget);
         if (!target) continue;
@@ -136,20 +136,20 @@ void StylePanel::wirePreviews() {
             if (!c) return;
             const QColor colour = chart::toQColor(*c);
             switch (kind) {
-            case chart::PreviewKind::textColour: textColourOf(target, colour); break;
-            case chart::PreviewKind::chartAndBackground:
+            case chart::PreviewKind::TextColour: textColourOf(target, colour); break;
+            case chart::PreviewKind::ChartAndBackground:
                 if (chart) chart->setBackgroundColour(*c);
                 fillWith(target, colour);
                 break;
-            case chart::PreviewKind::background:
-            case chart::PreviewKind::fill: fillWith(target, colour); break;
-            case chart::PreviewKind::none: break;
+            case chart::PreviewKind::Background:
+            case chart::PreviewKind::Fill: fillWith(target, colour); break;
+            case chart::PreviewKind::None: break;
             }
         };
         // The previews show what they showed while the panel was closed; the
         // chart already has the background colour.
         if (!value.preview) continue;
-        if (kind == chart::PreviewKind::textColour)
+        if (kind == chart::PreviewKind::TextColour)
             textColourOf(target, *value.preview);
         else
             fillWith(target, *value.preview);

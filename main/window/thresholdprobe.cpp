@@ -6,7 +6,7 @@
 #include "evaluation/probe.h"
 #include "window/chartpanel.h"
 #include "window/dialogs.h"
-#include "window/mainwindow.h"
+#include "evaluation/evaluation.h"
 #include "window/probepanel.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
@@ -24,7 +24,7 @@ template <class Box>
 class TypingScope {
 public:
     TypingScope(Box& typing, bool typed, Box box) : typing_(typing), outer_(typing) {
-        if (outer_ == Box::none && typed) typing_ = box;
+        if (outer_ == Box::None && typed) typing_ = box;
     }
     ~TypingScope() { typing_ = outer_; }
     TypingScope(const TypingScope&) = delete;
@@ -37,7 +37,7 @@ private:
 
 }  // namespace
 
-ThresholdProbe::ThresholdProbe(MainWindow& w, QObject* parent) : QObject(parent), window_(w) {
+ThresholdProbe::ThresholdProbe(ThresholdProbeHost& w, QObject* parent) : QObject(parent), window_(w) {
     ChartPanel* chart = &w.chartPanel();
     ProbePanel* probe = &w.probe();
     connect(chart, &ChartPanel::heartRateSliderMoved, this, &ThresholdProbe::heartRateSliderMoved);
@@ -104,11 +104,11 @@ void ThresholdProbe::lactateSliderReleased() {
 
 void ThresholdProbe::speedChanged() {
     ProbePanel& p = window_.probe();
-    const TypingScope scope(typing_, p.speedTyped(), TypedBox::speed);
+    const TypingScope scope(typing_, p.speedTyped(), TypedBox::Speed);
     if (p.speedText().contains(',')) p.setSpeedText(p.speedText().replace(',', '.'));
     // Each step reads the box again: the nested handlers may have changed it.
     // A heart rate being typed stays as it is.
-    if (typing_ != TypedBox::heartRate) {
+    if (typing_ != TypedBox::HeartRate) {
         if (p.speedText().isEmpty())
             p.setHeartRateText("");
         else if (auto hr = evaluation::heartRateAtSpeed(evaluation::probeCurves(window_.evaluation()),
@@ -124,8 +124,8 @@ void ThresholdProbe::speedChanged() {
 
 void ThresholdProbe::heartRateChanged() {
     ProbePanel& p = window_.probe();
-    const TypingScope scope(typing_, p.heartRateTyped(), TypedBox::heartRate);
-    if (typing_ == TypedBox::speed) return;  // the speed being typed stays as it is
+    const TypingScope scope(typing_, p.heartRateTyped(), TypedBox::HeartRate);
+    if (typing_ == TypedBox::Speed) return;  // the speed being typed stays as it is
     if (p.heartRateText().isEmpty()) {
         p.setSpeedText("");
         return;
@@ -141,7 +141,7 @@ void ThresholdProbe::lactateChanged() {
     // Without a unit the probe has nothing to read; the message ends this
     // handler only.
     if (!window_.stepGrid().chosenUnit()) {
-        showMessage(&window_, "Select speed !");
+        showMessage(window_.dialogParent(), "Select speed !");
         return;
     }
     if (window_.search().freezeValue() == 1) return;

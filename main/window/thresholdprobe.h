@@ -18,12 +18,36 @@
 
 namespace harvel {
 
-class MainWindow;
+namespace evaluation { class Evaluation; }
+
+class ChartPanel;
+class ProbePanel;
+class SearchPanel;
+class StepGrid;
+
+// What the probe uses of the window: the panels it reads and writes, the
+// evaluation whose curves it reads off, and the calculation it reruns.
+class ThresholdProbeHost {
+public:
+    virtual ProbePanel& probe() = 0;
+    virtual ChartPanel& chartPanel() = 0;
+    virtual SearchPanel& search() = 0;
+    virtual StepGrid& stepGrid() = 0;
+    virtual evaluation::Evaluation& evaluation() = 0;
+    // A style value of the Screen or Printer panel by its box's objectName.
+    virtual QString styleText(const QString& box) const = 0;
+    virtual void calculate() = 0;
+    // The parent of its messages.
+    virtual QWidget* dialogParent() = 0;
+
+protected:
+    ~ThresholdProbeHost() = default;
+};
 
 class ThresholdProbe : public QObject {
     Q_OBJECT
 public:
-    ThresholdProbe(MainWindow& window, QObject* parent);
+    ThresholdProbe(ThresholdProbeHost& window, QObject* parent);
 
     // Draws the threshold at the probe speed after a fresh calculation run.
     void markChosenThreshold();
@@ -40,10 +64,10 @@ private:
     bool probing() const;
 
     // The probe box the user is typing into while its change runs.
-    enum class TypedBox { none, heartRate, speed };
+    enum class TypedBox { None, HeartRate, Speed };
 
-    MainWindow& window_;
-    TypedBox typing_ = TypedBox::none;
+    ThresholdProbeHost& window_;
+    TypedBox typing_ = TypedBox::None;
 };
 
 }  // namespace harvel

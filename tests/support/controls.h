@@ -56,6 +56,14 @@ inline TextBox* spareBox(const QObject* w, int step) { return box(w, QStringLite
 // Search options Option1..Option7 as 0..6; zone cells Label64(0)..(4).
 inline OptionButton* searchOption(const QObject* w, int i) { return option(w, QStringLiteral("Option%1").arg(i + 1)); }
 inline Label* zoneCell(const QObject* w, int i) { return control<Label>(w, QStringLiteral("Label64(%1)").arg(i)); }
+// The read-outs of the probe speed in four more units.
+enum class ProbeReadOut { Pace, KmPerHour, MetresPerMinute, SecondsPer200m };
+inline constexpr ProbeReadOut kProbeReadOuts[] = {ProbeReadOut::Pace, ProbeReadOut::KmPerHour,
+                                                  ProbeReadOut::MetresPerMinute, ProbeReadOut::SecondsPer200m};
+inline Label* probeReadOut(const QObject* w, ProbeReadOut r) {
+    static const char* const names[] = {"Label18", "Label25", "Label65", "Label58"};
+    return control<Label>(w, names[static_cast<int>(r)]);
+}
 // A cell of the history table: datex(0), V200P(4), ...
 inline Label* historyCell(const QObject* w, const QString& column, int row) {
     return control<Label>(w, QStringLiteral("%1(%2)").arg(column).arg(row));

@@ -96,7 +96,7 @@ TEST(StyleBoxes, EveryBoxOnceWithItsPreview) {
         SCOPED_TRACE(b.box);
         EXPECT_TRUE(names.insert(b.box).second);
         EXPECT_EQ(styleBoxInfo(b.box), &b);
-        const bool previewed = b.preview != PreviewKind::none;
+        const bool previewed = b.preview != PreviewKind::None;
         EXPECT_EQ(previewed, std::string(b.previewTarget).size() > 0);
         if (previewed) {
             ++colourBoxes;
@@ -109,9 +109,9 @@ TEST(StyleBoxes, EveryBoxOnceWithItsPreview) {
     for (int n = 22; n <= 48; ++n) EXPECT_TRUE(names.count("Text" + std::to_string(n))) << n;
     EXPECT_EQ(colourBoxes, 16);
     EXPECT_EQ(styleBoxInfo("Text21"), nullptr);
-    EXPECT_EQ(styleBoxInfo("Text42")->preview, PreviewKind::chartAndBackground);
-    EXPECT_EQ(styleBoxInfo("Text37")->kind, StyleKind::colourValue);
-    EXPECT_EQ(styleBoxInfo("Text47")->kind, StyleKind::unread);
+    EXPECT_EQ(styleBoxInfo("Text42")->preview, PreviewKind::ChartAndBackground);
+    EXPECT_EQ(styleBoxInfo("Text37")->kind, StyleKind::ColourValue);
+    EXPECT_EQ(styleBoxInfo("Text47")->kind, StyleKind::Unread);
 }
 
 }  // namespace

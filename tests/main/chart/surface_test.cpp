@@ -121,10 +121,10 @@ TEST_F(SurfaceTest, DrawingStatePersistsBetweenCalls) {
     }
     // A colour given to one primitive does not become the text colour.
     EXPECT_EQ(surface.foreColour(), paletteColour(12));
-    EXPECT_EQ(backend.of(PrimitiveKind::circle).at(0).colour, paletteColour(9));
-    EXPECT_EQ(backend.of(PrimitiveKind::circle).at(1).colour, paletteColour(12));
+    EXPECT_EQ(backend.of(PrimitiveKind::Circle).at(0).colour, paletteColour(9));
+    EXPECT_EQ(backend.of(PrimitiveKind::Circle).at(1).colour, paletteColour(12));
     EXPECT_EQ(backend.findText("Speed (meter/minute)")->colour, paletteColour(12));
-    EXPECT_EQ(backend.count(PrimitiveKind::clear), 1u);
+    EXPECT_EQ(backend.count(PrimitiveKind::Clear), 1u);
     EXPECT_EQ(backend.sinceClear().size(), 1u);
     EXPECT_EQ(backend.colours(), (std::set<Colour>{paletteColour(9), paletteColour(12)}));
 }
@@ -208,7 +208,7 @@ TEST_F(SurfaceTest, PrimitivesMoveThePrintPosition) {
     surface.clear();
     EXPECT_EQ(surface.currentX(), 0);
     EXPECT_EQ(surface.currentY(), 0);
-    EXPECT_EQ(backend.log().back().kind, PrimitiveKind::clear);
+    EXPECT_EQ(backend.log().back().kind, PrimitiveKind::Clear);
 }
 
 TEST_F(SurfaceTest, PrintUnderThePixelScaleMovesDownInPixels) {

@@ -30,7 +30,7 @@ struct Curve {
 };
 
 bool isDash(const Primitive& p) {
-    return p.kind == PrimitiveKind::line && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-5;
+    return p.kind == PrimitiveKind::Line && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-5;
 }
 
 std::vector<Primitive> dashesIn(const std::vector<Primitive>& drawn, chart::Colour c) {
@@ -71,7 +71,7 @@ protected:
         store(2, {{6, 7, 8, 9}, {1, 2, 3, 5}, {160, 180, 200, 220}, 4, 0.6f, -3, 18, 55});
     }
     void plot() { replotOnCommonScale(ev, in, lakta); }
-    std::vector<Primitive> circles() const { return backend.of(PrimitiveKind::circle); }
+    std::vector<Primitive> circles() const { return backend.of(PrimitiveKind::Circle); }
 
     chart::RecordingBackend backend;
     chart::Surface lakta{backend};
@@ -109,7 +109,7 @@ TEST_F(CommonScaleTest, EveryCurveInItsColoursWithCurveOnesMarks) {
     // Draw order: curve 1's marks, its heart-rate line, its lactate curve, then curve 2.
     std::vector<chart::Colour> order;
     for (const Primitive& p : drawn) {
-        const chart::Colour c = p.kind == PrimitiveKind::circle ? 0xFFFFFFFF : p.colour;
+        const chart::Colour c = p.kind == PrimitiveKind::Circle ? 0xFFFFFFFF : p.colour;
         if (order.empty() || order.back() != c) order.push_back(c);
     }
     EXPECT_EQ(order, (std::vector<chart::Colour>{0xFFFFFFFF, kPulse1, kLactate1, 0xFFFFFFFF, kPulseN, kLactateN}));
@@ -204,7 +204,7 @@ TEST_F(CommonScaleTest, AFailingStatementEndsTheReplot) {
     in.style.curvePenWidth = "wide";  // the first line width cannot be read
     EXPECT_THROW(plot(), StepFailure);
     EXPECT_EQ(circles().size(), 6u);  // curve 1's marks stay
-    EXPECT_EQ(backend.count(PrimitiveKind::line), 0u);
+    EXPECT_EQ(backend.count(PrimitiveKind::Line), 0u);
     EXPECT_EQ(ev.curveIdx, 1);
 
     backend.forget();
@@ -243,7 +243,7 @@ TEST(CommonScaleRun, TwoFrozenTestsShareTheWiderLactateAxis) {
     EXPECT_EQ(ev.scale.chartHrTop, 240);
     const chart::Primitive* top = nullptr;
     for (const Primitive& p : shown)
-        if (p.kind == PrimitiveKind::text && p.text == " 24") top = &p;
+        if (p.kind == PrimitiveKind::Text && p.text == " 24") top = &p;
     ASSERT_NE(top, nullptr);
     EXPECT_FLOAT_EQ(top->x1, 15.2f);
     // The first test in curve-1 colours, the current one in those of curves 2..6.

@@ -40,9 +40,9 @@ TEST_F(ComparisonTest, SpeedsAreComparedInSinglePrecisionAgainstTheFirstTest) {
         ev.histV200[0] = ev.histV2[0] = ev.histV4[0] = c.first;
         ev.histV200[1] = ev.histV2[1] = ev.histV4[1] = c.later;
         compare(false);
-        EXPECT_EQ(ev.history.V200P[0], c.perCent);
-        EXPECT_EQ(ev.history.Vla2P[0], c.perCent);
-        EXPECT_EQ(ev.history.Vla4P[0], c.perCent);
+        EXPECT_EQ(ev.history.speedAt200Percent[0], c.perCent);
+        EXPECT_EQ(ev.history.speedAt2Percent[0], c.perCent);
+        EXPECT_EQ(ev.history.speedAt4Percent[0], c.perCent);
     }
 }
 
@@ -52,14 +52,14 @@ TEST_F(ComparisonTest, EveryLaterTestAgainstTheFirstNotThePrevious) {
     const char* hr2[] = {"160", "150", "170", "160", "200", "80"};
     for (std::size_t i = 0; i < 6; ++i) {
         ev.histV200[i] = v200[i];
-        ev.history.Hr2x[i] = hr2[i];
-        ev.history.Hr4x[i] = "200";
+        ev.history.heartRateAt2[i] = hr2[i];
+        ev.history.heartRateAt4[i] = "200";
     }
     compare(false);
-    EXPECT_EQ(ev.history.V200P, (std::array<std::string, 5>{"25", "-25", "0", "12.5", "-50"}));
+    EXPECT_EQ(ev.history.speedAt200Percent, (std::array<std::string, 5>{"25", "-25", "0", "12.5", "-50"}));
     // Heart rates in double precision: -62.5 floors to -63.
-    EXPECT_EQ(ev.history.Hr2P, (std::array<std::string, 5>{"-6.3", "6.2", "0", "25", "-50"}));
-    EXPECT_EQ(ev.history.Hf4P, (std::array<std::string, 5>{"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(ev.history.heartRateAt2Percent, (std::array<std::string, 5>{"-6.3", "6.2", "0", "25", "-50"}));
+    EXPECT_EQ(ev.history.heartRateAt4Percent, (std::array<std::string, 5>{"0", "0", "0", "0", "0"}));
 }
 
 TEST_F(ComparisonTest, RecoveryChangesTheSignAfterTheFloor) {
@@ -77,62 +77,66 @@ TEST_F(ComparisonTest, RecoveryChangesTheSignAfterTheFloor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.later);
         ev.frozenCount = 2;
-        for (auto* column : {&ev.history.labelx, &ev.history.Vla2, &ev.history.VLA4, &ev.history.Hr2x, &ev.history.Hr4x,
-                             &ev.history.Hr5, &ev.history.Hr10, &ev.history.Hr20}) {
+        HistoryTable& h = ev.history;
+        for (auto* column : {&h.speedAt200, &h.speedAt2, &h.speedAt4, &h.heartRateAt2, &h.heartRateAt4,
+                             &h.heartRateAt5, &h.heartRateAt10, &h.heartRateAt20}) {
             (*column)[0] = c.first;
             (*column)[1] = c.later;
         }
         compare(true);
-        for (const auto* perCents : {&ev.history.V200P, &ev.history.Vla2P, &ev.history.Vla4P, &ev.history.Hr2P,
-                                     &ev.history.Hf4P, &ev.history.H5p, &ev.history.H10p, &ev.history.H20p})
+        for (const auto* perCents : {&h.speedAt200Percent, &h.speedAt2Percent, &h.speedAt4Percent,
+                                     &h.heartRateAt2Percent, &h.heartRateAt4Percent, &h.heartRateAt5Percent,
+                                     &h.heartRateAt10Percent, &h.heartRateAt20Percent})
             EXPECT_EQ((*perCents)[0], c.perCent);
     }
 }
 
 TEST_F(ComparisonTest, APerCentWithoutItsValuesStaysEmpty) {
     // Stale per cents of an earlier comparison.
-    for (auto* perCents : {&ev.history.V200P, &ev.history.Vla2P, &ev.history.Vla4P, &ev.history.Hr2P, &ev.history.Hf4P,
-                           &ev.history.H5p, &ev.history.H10p, &ev.history.H20p})
+    HistoryTable& h = ev.history;
+    for (auto* perCents : {&h.speedAt200Percent, &h.speedAt2Percent, &h.speedAt4Percent, &h.heartRateAt2Percent,
+                           &h.heartRateAt4Percent, &h.heartRateAt5Percent, &h.heartRateAt10Percent,
+                           &h.heartRateAt20Percent})
         perCents->fill("9.9");
     ev.frozenCount = 3;
     // Test 1 is heart-rate only (no V2, V4, Hr2, Hr4); test 2 has everything.
     ev.histV200 = {7.0f, 8.75f, 8.75f};
     ev.histV2 = {5.0f, std::nullopt, 6.25f};
     ev.histV4 = {6.0f, std::nullopt, 7.5f};
-    ev.history.Hr2x = {"160", "", "176"};
-    ev.history.Hr4x = {"0", "", "190"};  // a first value of 0 gives no per cent
+    ev.history.heartRateAt2 = {"160", "", "176"};
+    ev.history.heartRateAt4 = {"0", "", "190"};  // a first value of 0 gives no per cent
     compare(false);
-    EXPECT_EQ(ev.history.V200P[0], "25");
-    EXPECT_EQ(ev.history.Vla2P[0], "");
-    EXPECT_EQ(ev.history.Vla4P[0], "");
-    EXPECT_EQ(ev.history.Hr2P[0], "");  // not -100
-    EXPECT_EQ(ev.history.Hf4P[0], "");
-    EXPECT_EQ(ev.history.Vla2P[1], "25");
-    EXPECT_EQ(ev.history.Vla4P[1], "25");
-    EXPECT_EQ(ev.history.Hr2P[1], "10");
-    EXPECT_EQ(ev.history.Hf4P[1], "");
-    for (const auto* unused : {&ev.history.H5p, &ev.history.H10p, &ev.history.H20p}) {
+    EXPECT_EQ(ev.history.speedAt200Percent[0], "25");
+    EXPECT_EQ(ev.history.speedAt2Percent[0], "");
+    EXPECT_EQ(ev.history.speedAt4Percent[0], "");
+    EXPECT_EQ(ev.history.heartRateAt2Percent[0], "");  // not -100
+    EXPECT_EQ(ev.history.heartRateAt4Percent[0], "");
+    EXPECT_EQ(ev.history.speedAt2Percent[1], "25");
+    EXPECT_EQ(ev.history.speedAt4Percent[1], "25");
+    EXPECT_EQ(ev.history.heartRateAt2Percent[1], "10");
+    EXPECT_EQ(ev.history.heartRateAt4Percent[1], "");
+    for (const auto* unused : {&h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent}) {
         EXPECT_EQ((*unused)[0], "");  // a speed test has no recovery values
         EXPECT_EQ((*unused)[2], "9.9");  // beyond the compared tests nothing is written
     }
-    EXPECT_EQ(ev.history.V200P[2], "9.9");
+    EXPECT_EQ(ev.history.speedAt200Percent[2], "9.9");
 
     // A first test without V200.
     ev.histV200[0] = std::nullopt;
     compare(false);
-    EXPECT_EQ(ev.history.V200P[0], "");
-    EXPECT_EQ(ev.history.V200P[1], "");
+    EXPECT_EQ(ev.history.speedAt200Percent[0], "");
+    EXPECT_EQ(ev.history.speedAt200Percent[1], "");
 }
 
 TEST_F(ComparisonTest, OneTestWritesNothingButSetsThePen) {
     lakta.setDrawWidth(3);
     lakta.setDrawStyle(2);
-    ev.history.V200P[0] = "5";
+    ev.history.speedAt200Percent[0] = "5";
     for (std::int16_t count : {0, 1}) {
         ev.frozenCount = count;
         ev.histV200 = {7.0f, 8.0f};
         compare(false);
-        EXPECT_EQ(ev.history.V200P[0], "5");
+        EXPECT_EQ(ev.history.speedAt200Percent[0], "5");
         EXPECT_EQ(lakta.drawWidth(), 1);
         EXPECT_EQ(lakta.drawStyle(), 0);
     }
@@ -141,7 +145,7 @@ TEST_F(ComparisonTest, OneTestWritesNothingButSetsThePen) {
     ev.frozenCount = 7;
     ev.histV200.fill(7.0f);
     compare(false);
-    EXPECT_EQ(ev.history.V200P[4], "0");
+    EXPECT_EQ(ev.history.speedAt200Percent[4], "0");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ CalcInputs recoveryTest(std::vector<std::string> minutes, std::vector<std::strin
 std::vector<Primitive> dashes(const std::vector<Primitive>& drawn, chart::Colour colour) {
     std::vector<Primitive> out;
     for (const Primitive& p : drawn)
-        if (p.kind == PrimitiveKind::line && p.colour == colour && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-5)
+        if (p.kind == PrimitiveKind::Line && p.colour == colour && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-5)
             out.push_back(p);
     return out;
 }
@@ -69,7 +69,7 @@ std::size_t countOf(const std::vector<Primitive>& drawn, PrimitiveKind kind, cha
 std::size_t countText(const std::vector<Primitive>& drawn, const std::string& text) {
     std::size_t n = 0;
     for (const Primitive& p : drawn)
-        if (p.kind == PrimitiveKind::text && p.text == text) ++n;
+        if (p.kind == PrimitiveKind::Text && p.text == text) ++n;
     return n;
 }
 
@@ -92,7 +92,7 @@ protected:
 struct WholeTest {
     const char* name;
     CalcInputs in;
-    const char* labelx;
+    const char* speedAt200;
     const char* vla2;
     const char* vla4;
     const char* hr2x;
@@ -139,14 +139,14 @@ TEST_F(EvaluationTest, WholeTestsGiveTheirHistoryRowAndAxes) {
         const CalcOutputs out = run(t.in);
         EXPECT_TRUE(out.completed);
         const HistoryTable& h = ev.history;
-        EXPECT_EQ(h.labelx[0], t.labelx);
-        EXPECT_EQ(h.Vla2[0], t.vla2);
-        EXPECT_EQ(h.VLA4[0], t.vla4);
-        EXPECT_EQ(h.Hr2x[0], t.hr2x);
-        EXPECT_EQ(h.Hr4x[0], t.hr4x);
-        EXPECT_EQ(h.Hr5[0], t.hr5);
-        EXPECT_EQ(h.Hr10[0], t.hr10);
-        EXPECT_EQ(h.Hr20[0], t.hr20);
+        EXPECT_EQ(h.speedAt200[0], t.speedAt200);
+        EXPECT_EQ(h.speedAt2[0], t.vla2);
+        EXPECT_EQ(h.speedAt4[0], t.vla4);
+        EXPECT_EQ(h.heartRateAt2[0], t.hr2x);
+        EXPECT_EQ(h.heartRateAt4[0], t.hr4x);
+        EXPECT_EQ(h.heartRateAt5[0], t.hr5);
+        EXPECT_EQ(h.heartRateAt10[0], t.hr10);
+        EXPECT_EQ(h.heartRateAt20[0], t.hr20);
         EXPECT_EQ(ev.scale.chartLaTop, t.laTop);
         EXPECT_EQ(ev.scale.chartHrTop, t.hrTop);
         EXPECT_EQ(ev.scale.hrAxisBase, t.hrBase);
@@ -176,8 +176,8 @@ TEST_F(EvaluationTest, HeartRateOnlyRefillsTheLactateBoxes) {
     const WholeTest t = wholeTests()[4];
     const CalcOutputs out = run(t.in);
     for (const std::string& box : out.lactates) EXPECT_EQ(box, "0.1");
-    EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 0u);
-    EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kHeartRate), 4u);
+    EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kLactate), 0u);
+    EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kHeartRate), 4u);
     EXPECT_TRUE(dashes(visible(), kLactate).empty());
     EXPECT_FALSE(dashes(visible(), kHeartRate).empty());
     EXPECT_TRUE(ev.histV200[0].has_value());
@@ -193,9 +193,9 @@ TEST_F(EvaluationTest, HiddenLactateBoxesAreRefilledWhateverTheyHeld) {
     fillColumn(in, &GridStep::lactate, six({"5", "x", "", "7.5", "0", "2,5"}));
     const CalcOutputs out = run(in);
     for (const std::string& box : out.lactates) EXPECT_EQ(box, "0.1");
-    EXPECT_EQ(ev.history.labelx[0], "1:35");
+    EXPECT_EQ(ev.history.speedAt200[0], "1:35");
     EXPECT_EQ(ev.scale.chartLaTop, 6);
-    EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 0u);
+    EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kLactate), 0u);
     // The refill is done even when the run ends during the chart preparation.
     in.style.gridPenWidth = "0";
     EXPECT_EQ(run(in).lactates[0], "0.1");
@@ -223,7 +223,7 @@ TEST_F(EvaluationTest, RecoveryReadsTheTypedTimes) {
     CalcInputs in = recoveryTest({"1,0", "5", "10", "20"}, {"8", "6.1", "4.2", "2"}, {"180", "120", "100", "90"});
     run(in);
     EXPECT_EQ(ev.stepX[0], "1.0");
-    EXPECT_EQ(ev.history.labelx[0], "8.7");
+    EXPECT_EQ(ev.history.speedAt200[0], "8.7");
 }
 
 // ---------------------------------------------------------------------------
@@ -232,20 +232,20 @@ TEST_F(EvaluationTest, RecoveryReadsTheTypedTimes) {
 TEST_F(EvaluationTest, DateCellsComeFromTheLoadedTestOrStayAsTheImportWroteThem) {
     CalcInputs in = wholeTests()[2].in;
     in.loadedTestDate = "2024-05-01";
-    ev.history.datex[1] = "old";
+    ev.history.dates[1] = "old";
     run(in);
-    EXPECT_EQ(ev.history.datex[0], "2024-05-01");
-    EXPECT_EQ(ev.history.datex[1], "");
+    EXPECT_EQ(ev.history.dates[0], "2024-05-01");
+    EXPECT_EQ(ev.history.dates[1], "");
 
     in.loadedTestDate = "";  // the window forgets the date when cleared
     run(in);
-    EXPECT_EQ(ev.history.datex[0], "");
+    EXPECT_EQ(ev.history.dates[0], "");
 
-    ev.history.datex[0] = "2024-06-02 10:15";
+    ev.history.dates[0] = "2024-06-02 10:15";
     in.importedTest = true;
     in.loadedTestDate = "2024-05-01";
     run(in);
-    EXPECT_EQ(ev.history.datex[0], "2024-06-02 10:15");
+    EXPECT_EQ(ev.history.dates[0], "2024-06-02 10:15");
 }
 
 // ---------------------------------------------------------------------------
@@ -284,13 +284,13 @@ TEST_F(EvaluationTest, SpeedChartFrame) {
     for (int y = 1; y <= 12; ++y) {
         std::size_t row = 0;
         for (const Primitive& p : drawn)
-            if (p.kind == PrimitiveKind::point && p.colour == kBlack && p.y1 == y) ++row;
+            if (p.kind == PrimitiveKind::Point && p.colour == kBlack && p.y1 == y) ++row;
         EXPECT_EQ(row, 111u) << "row " << y;
     }
     // Ten ticks, coloured by the number 7 itself.
     std::size_t ticks = 0;
     for (const Primitive& p : drawn)
-        if (p.kind == PrimitiveKind::line && p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) {
+        if (p.kind == PrimitiveKind::Line && p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) {
             ++ticks;
             EXPECT_EQ(p.colour, 7u);
         }
@@ -317,7 +317,7 @@ TEST_F(EvaluationTest, RecoveryChartFrame) {
     EXPECT_EQ(countText(drawn, "Time (minutes)"), 1u);
     std::size_t ticks = 0;
     for (const Primitive& p : drawn)
-        if (p.kind == PrimitiveKind::line && p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) ++ticks;
+        if (p.kind == PrimitiveKind::Line && p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) ++ticks;
     EXPECT_EQ(ticks, 33u);
     for (int m = 2; m <= 32; m += 2) EXPECT_EQ(countText(drawn, " " + std::to_string(m)), m <= 8 ? 2u : 1u) << m;
     EXPECT_EQ(countText(drawn, " 34"), 0u);
@@ -350,9 +350,9 @@ TEST_F(EvaluationTest, StepCirclesAndTheirFill) {
     // Four steps: hollow circles.
     lakta.setFillStyle(0);
     run(wholeTests()[0].in);
-    EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 4u);
-    EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kHeartRate), 4u);
-    for (const Primitive& p : backend.of(PrimitiveKind::circle)) {
+    EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kLactate), 4u);
+    EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kHeartRate), 4u);
+    for (const Primitive& p : backend.of(PrimitiveKind::Circle)) {
         EXPECT_EQ(p.fill.style, 1);
         EXPECT_FLOAT_EQ(p.radius, 0.07f);
     }
@@ -360,8 +360,8 @@ TEST_F(EvaluationTest, StepCirclesAndTheirFill) {
     lakta.setFillStyle(0);
     backend.forget();
     run(wholeTests()[2].in);
-    for (const Primitive& p : backend.of(PrimitiveKind::circle)) EXPECT_EQ(p.fill.style, 0);
-    const auto circles = backend.of(PrimitiveKind::circle);
+    for (const Primitive& p : backend.of(PrimitiveKind::Circle)) EXPECT_EQ(p.fill.style, 0);
+    const auto circles = backend.of(PrimitiveKind::Circle);
     ASSERT_EQ(circles.size(), 6u);
     EXPECT_FLOAT_EQ(circles[0].x1, 6.66f);
     EXPECT_FLOAT_EQ(circles[0].y1, 2.2f);           // 1.1 mmol/l at scale 2
@@ -372,10 +372,10 @@ TEST_F(EvaluationTest, AColourBoxOutOfRangeLeavesOutOnlyWhatUsesIt) {
     CalcInputs in = wholeTests()[2].in;
     in.style.lactateColour = "16";
     run(in);
-    EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kHeartRate), 3u);
-    EXPECT_EQ(backend.of(PrimitiveKind::circle).size(), 3u);
+    EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kHeartRate), 3u);
+    EXPECT_EQ(backend.of(PrimitiveKind::Circle).size(), 3u);
     EXPECT_FALSE(dashes(visible(), kHeartRate).empty());
-    EXPECT_EQ(ev.history.labelx[0], "499.9");
+    EXPECT_EQ(ev.history.speedAt200[0], "499.9");
 }
 
 TEST_F(EvaluationTest, ABadHelpLineWidthEndsTheRunAfterThePreparation) {
@@ -391,7 +391,7 @@ TEST_F(EvaluationTest, ABadHelpLineWidthEndsTheRunAfterThePreparation) {
         EXPECT_FALSE(out.slider2Max.has_value());
         EXPECT_TRUE(visible().empty());
         EXPECT_EQ(ev.fitLaSlope, slope);
-        EXPECT_EQ(ev.history.labelx[0], "499.9");
+        EXPECT_EQ(ev.history.speedAt200[0], "499.9");
     }
 }
 
@@ -429,8 +429,8 @@ TEST_F(EvaluationTest, UntickedEveryRunWritesRowOneAndCurveOne) {
     run(wholeTests()[2].in);
     EXPECT_EQ(ev.frozenCount, 1);
     EXPECT_EQ(ev.historyRowCount, 1);
-    EXPECT_EQ(ev.history.labelx[0], "499.9");
-    EXPECT_EQ(ev.history.labelx[1], "");
+    EXPECT_EQ(ev.history.speedAt200[0], "499.9");
+    EXPECT_EQ(ev.history.speedAt200[1], "");
     EXPECT_EQ(ev.frozen.curves[1].stepCount, 3);
     EXPECT_EQ(ev.frozen.curves[1].stepX[0], 6.66f);
     EXPECT_EQ(ev.frozen.curves[1].stepHeartRate[5], 0);
@@ -450,7 +450,7 @@ TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
         countsSeen.push_back(e.frozenCount);
     };
     ev.freezeChanged(lakta);
-    EXPECT_EQ(backend.log().back().kind, PrimitiveKind::clear);
+    EXPECT_EQ(backend.log().back().kind, PrimitiveKind::Clear);
     const auto tests = wholeTests();
     const int order[] = {2, 0, 1, 3, 2, 0};  // Rid, Trav, Endur, Galopp, Rid, Trav
     for (int k = 0; k < 6; ++k) {
@@ -459,7 +459,7 @@ TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
         run(in);
         EXPECT_EQ(ev.frozenCount, k + 1);
         EXPECT_EQ(ev.historyRowCount, k + 1);
-        EXPECT_EQ(ev.history.labelx[static_cast<std::size_t>(k)], tests[static_cast<std::size_t>(order[k])].labelx);
+        EXPECT_EQ(ev.history.speedAt200[static_cast<std::size_t>(k)], tests[static_cast<std::size_t>(order[k])].speedAt200);
         if (k >= 1) {
             EXPECT_EQ(countText(visible(), "b/min"), 1u);  // the common frame alone
         }
@@ -479,7 +479,7 @@ TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
     EXPECT_TRUE(visible().empty());
     EXPECT_EQ(countsSeen.back(), 0);
     EXPECT_EQ(ev.historyRowCount, 7);
-    EXPECT_EQ(ev.history.labelx, before.labelx);
+    EXPECT_EQ(ev.history.speedAt200, before.speedAt200);
     EXPECT_TRUE(ev.histV200[6].has_value());
     EXPECT_EQ(ev.frozen.fits[7].laSlope, static_cast<float>(ev.fitLaSlope));
 
@@ -512,7 +512,7 @@ TEST_F(EvaluationTest, CommonFrameUsesThePulseColourForBothAxes) {
     }
     std::size_t pulseAxes = 0;
     for (const Primitive& p : visible())
-        if (p.kind == PrimitiveKind::line && p.colour == kHeartRate && p.y1 == 0 && p.y2 == 12) ++pulseAxes;
+        if (p.kind == PrimitiveKind::Line && p.colour == kHeartRate && p.y1 == 0 && p.y2 == 12) ++pulseAxes;
     EXPECT_EQ(pulseAxes, 2u);
     EXPECT_EQ(ev.stepX[0], "6.66");  // the common frame takes the converted speeds
 }
@@ -528,7 +528,7 @@ TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
     lakta.setForeColour(kHeartRate);  // as the run leaves it: the last heart-rate label
     ev.drawCommonFrame(in, lakta);
     const auto drawn = backend.sinceClear();
-    ASSERT_EQ(backend.log().front().kind, PrimitiveKind::clear);
+    ASSERT_EQ(backend.log().front().kind, PrimitiveKind::Clear);
     // Each unit caption after a point in palette colour 2 at its corner, in the colour in force.
     for (const auto& [text, x] : {std::pair{"b/min", 4.0f}, {"mmol/l", 14.0f}}) {
         const Primitive* caption = backend.findText(text);
@@ -536,7 +536,7 @@ TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
         EXPECT_EQ(caption->x1, x);
         EXPECT_EQ(caption->y1, 12.8f);
         EXPECT_EQ(caption->colour, kHeartRate);
-        EXPECT_EQ((caption - 1)->kind, PrimitiveKind::point);
+        EXPECT_EQ((caption - 1)->kind, PrimitiveKind::Point);
         EXPECT_EQ((caption - 1)->colour, chart::paletteColour(2));
     }
     const Primitive* xCaption = backend.findText("Speed (meter/minute)");
@@ -546,7 +546,7 @@ TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
     EXPECT_EQ(xCaption->y1, -2.0f);
     std::size_t ticks = 0, pulseAxes = 0, blackAxis = 0;
     for (const Primitive& p : drawn) {
-        if (p.kind != PrimitiveKind::line) continue;
+        if (p.kind != PrimitiveKind::Line) continue;
         if (p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) {
             ++ticks;
             EXPECT_EQ(p.colour, kBlack);
@@ -583,7 +583,7 @@ TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
     EXPECT_EQ(countText(drawn, "Time (minutes)"), 1u);
     std::size_t ticks = 0;
     for (const Primitive& p : drawn)
-        if (p.kind == PrimitiveKind::line && p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) {
+        if (p.kind == PrimitiveKind::Line && p.y1 == 0 && p.y2 == 0.2f && p.x1 == p.x2) {
             ++ticks;
             EXPECT_EQ(p.colour, 7u);  // the number itself
         }
@@ -595,7 +595,7 @@ TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
     EXPECT_EQ(backend.findText(" 240")->colour, kHeartRate);
     const Primitive* eight = nullptr;
     for (const Primitive& p : drawn)
-        if (p.kind == PrimitiveKind::text && p.text == " 8" && p.x1 == 15.2f) eight = &p;
+        if (p.kind == PrimitiveKind::Text && p.text == " 8" && p.x1 == 15.2f) eight = &p;
     ASSERT_NE(eight, nullptr);
     EXPECT_EQ(eight->colour, chart::paletteColour(7));
     // The common frame takes the converted minutes, not the typed times.
@@ -613,11 +613,11 @@ TEST_F(EvaluationTest, CommonFrameWithoutAPulseColourOrAtTheSeventhCurve) {
     ev.drawCommonFrame(in, lakta);
     std::size_t vertical = 0;
     for (const Primitive& p : backend.sinceClear())
-        if (p.kind == PrimitiveKind::line && p.y1 == 0 && p.y2 == 12) ++vertical;
+        if (p.kind == PrimitiveKind::Line && p.y1 == 0 && p.y2 == 12) ++vertical;
     EXPECT_EQ(vertical, 0u);
     EXPECT_NE(backend.findText("Speed (meter/minute)"), nullptr);
     EXPECT_NE(backend.findText(" 900"), nullptr);
-    EXPECT_EQ(backend.of(PrimitiveKind::point).size(), 2u + 12 * 111);
+    EXPECT_EQ(backend.of(PrimitiveKind::Point).size(), 2u + 12 * 111);
 
     backend.forget();
     ev.frozenCount = 7;
@@ -674,15 +674,15 @@ TEST_F(EvaluationTest, AResultThatCannotBeComputedLeavesItsCellEmpty) {
         SCOPED_TRACE(c.name);
         ev = Evaluation();
         run(wholeTests()[0].in);  // a good test first: nothing of it may stay
-        ASSERT_EQ(ev.history.Vla2[0], "2:11");
+        ASSERT_EQ(ev.history.speedAt2[0], "2:11");
         run(c.in);
         const HistoryTable& h = ev.history;
-        EXPECT_EQ(!h.labelx[0].empty(), c.v200);
+        EXPECT_EQ(!h.speedAt200[0].empty(), c.v200);
         EXPECT_EQ(ev.histV200[0].has_value(), c.v200);
-        EXPECT_EQ(!h.Vla2[0].empty(), c.speeds);
-        EXPECT_EQ(!h.VLA4[0].empty(), c.speeds);
-        EXPECT_EQ(!h.Hr2x[0].empty(), c.heartRates);
-        EXPECT_EQ(!h.Hr4x[0].empty(), c.heartRates);
+        EXPECT_EQ(!h.speedAt2[0].empty(), c.speeds);
+        EXPECT_EQ(!h.speedAt4[0].empty(), c.speeds);
+        EXPECT_EQ(!h.heartRateAt2[0].empty(), c.heartRates);
+        EXPECT_EQ(!h.heartRateAt4[0].empty(), c.heartRates);
         EXPECT_EQ(ev.histV2[0].has_value(), c.lactateFit);
         EXPECT_EQ(ev.histV4[0].has_value(), c.lactateFit);
     }
@@ -691,33 +691,33 @@ TEST_F(EvaluationTest, AResultThatCannotBeComputedLeavesItsCellEmpty) {
 TEST_F(EvaluationTest, AHeartRateOnlyTestShowsNoLactateValuesOfTheTestBefore) {
     run(wholeTests()[0].in);
     run(wholeTests()[4].in);
-    EXPECT_EQ(ev.history.labelx[0], "1:35");
-    EXPECT_EQ(ev.history.Vla2[0], "");
-    EXPECT_EQ(ev.history.Hr4x[0], "");
+    EXPECT_EQ(ev.history.speedAt200[0], "1:35");
+    EXPECT_EQ(ev.history.speedAt2[0], "");
+    EXPECT_EQ(ev.history.heartRateAt4[0], "");
     // A visible first lactate box of exactly 0.1: V2 and V4 shown, heart rates not.
     CalcInputs in = wholeTests()[0].in;
     in.steps[0].lactate = "0.1";
     run(in);
-    EXPECT_NE(ev.history.Vla2[0], "");
-    EXPECT_EQ(ev.history.Hr2x[0], "");
+    EXPECT_NE(ev.history.speedAt2[0], "");
+    EXPECT_EQ(ev.history.heartRateAt2[0], "");
     EXPECT_FALSE(ev.histV2[0].has_value());
-    EXPECT_EQ(countOf(visible(), PrimitiveKind::circle, kLactate), 0u);
+    EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kLactate), 0u);
 }
 
 TEST_F(EvaluationTest, ASpeedTestAfterARecoveryTestShowsNoRecoveryHeartRates) {
     run(wholeTests()[5].in);
-    ASSERT_EQ(ev.history.Hr5[0], "139");
+    ASSERT_EQ(ev.history.heartRateAt5[0], "139");
     run(wholeTests()[2].in);
-    EXPECT_EQ(ev.history.Hr5[0], "");
-    EXPECT_EQ(ev.history.Hr20[0], "");
+    EXPECT_EQ(ev.history.heartRateAt5[0], "");
+    EXPECT_EQ(ev.history.heartRateAt20[0], "");
 }
 
 TEST_F(EvaluationTest, EmptyOrShortGridsDrawNoPointsAndShowNothing) {
     const CalcOutputs out = run(speedTest("Trav", {}, {}, {}));
     EXPECT_TRUE(out.completed);
     EXPECT_EQ(ev.testStepCount, 0);
-    EXPECT_TRUE(backend.of(PrimitiveKind::circle).empty());
-    EXPECT_EQ(ev.history.labelx[0], "");
+    EXPECT_TRUE(backend.of(PrimitiveKind::Circle).empty());
+    EXPECT_EQ(ev.history.speedAt200[0], "");
     EXPECT_EQ(ev.scale.chartLaTop, 6);
     EXPECT_EQ(*out.slider2Max, 60);
 
@@ -725,8 +725,8 @@ TEST_F(EvaluationTest, EmptyOrShortGridsDrawNoPointsAndShowNothing) {
     run(wholeTests()[2].in);
     run(speedTest("Rid", {"6.66", "7.5"}, {"1.1", "2"}, {"160", "180"}));
     EXPECT_EQ(ev.testStepCount, 3);
-    EXPECT_EQ(ev.history.labelx[0], "");
-    EXPECT_EQ(ev.history.Vla2[0], "");
+    EXPECT_EQ(ev.history.speedAt200[0], "");
+    EXPECT_EQ(ev.history.speedAt2[0], "");
 }
 
 TEST_F(EvaluationTest, StepCountFollowsTheLastFilledBox) {

@@ -112,7 +112,7 @@ protected:
         ev.scale.hrAxisBase = 120;
         lakta.setScale(3, 13, 16, -3);
     }
-    std::vector<Primitive> lines() const { return backend.of(PrimitiveKind::line); }
+    std::vector<Primitive> lines() const { return backend.of(PrimitiveKind::Line); }
 
     chart::RecordingBackend backend;
     chart::Surface lakta{backend};

@@ -35,7 +35,7 @@ CalcInputs styledTest() {
 }
 
 bool isDash(const Primitive& p) {
-    return p.kind == PrimitiveKind::line && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-5;
+    return p.kind == PrimitiveKind::Line && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-5;
 }
 
 struct Drawn {
@@ -47,7 +47,7 @@ Drawn drawnIn(const std::vector<Primitive>& log, chart::Colour colour) {
     Drawn d;
     for (const Primitive& p : log) {
         if (p.colour != colour) continue;
-        if (p.kind == PrimitiveKind::circle) {
+        if (p.kind == PrimitiveKind::Circle) {
             ++d.circles;
             d.circleWidths.push_back(p.pen.width);
         } else if (isDash(p)) {
@@ -120,14 +120,14 @@ TEST(StyleInTheRun, EachValueOnItsOwn) {
         const std::vector<Primitive> log = backend.sinceClear();
         if (!c.completed) {
             EXPECT_TRUE(log.empty());
-            EXPECT_EQ(ev.history.labelx[0], "");
+            EXPECT_EQ(ev.history.speedAt200[0], "");
             continue;
         }
         // The thresholds never depend on the look.
-        EXPECT_EQ(ev.history.labelx[0], "1:48");
-        EXPECT_EQ(ev.history.Vla2[0], "2:11");
+        EXPECT_EQ(ev.history.speedAt200[0], "1:48");
+        EXPECT_EQ(ev.history.speedAt2[0], "2:11");
         int circles = 0;
-        for (const Primitive& p : log) circles += p.kind == PrimitiveKind::circle;
+        for (const Primitive& p : log) circles += p.kind == PrimitiveKind::Circle;
         EXPECT_EQ(circles, (c.lactateColour != kNone) * 4 + (c.heartColour != kNone) * 4);
         for (int colour : {c.lactateColour, c.heartColour}) {
             if (colour == kNone) continue;
@@ -161,7 +161,7 @@ TEST(StyleInTheRun, SpeedAxisTakesItsBoxTwoWays) {
         const Primitive* axisLine = nullptr;
         int tickCount = 0;
         for (const Primitive& p : log) {
-            if (p.kind != PrimitiveKind::line) continue;
+            if (p.kind != PrimitiveKind::Line) continue;
             if (p.x1 == 4 && p.y1 == 0 && p.x2 == 15 && p.y2 == 0) axisLine = &p;
             if (p.y1 == 0 && std::fabs(p.y2 - 0.2) < 1e-6 && p.x1 == p.x2) {
                 ++tickCount;

@@ -56,7 +56,7 @@ TEST_P(HrmLineEnds, ReadsHeaderMarksAndSamplesWhateverTheLineEnds) {
     s.laps = marks(4);
     s.samples = {"120\t150\t30", "121\t152"};
     const HrmRecording r = readHrm(makeHrm(s));
-    ASSERT_EQ(r.status, HrmStatus::ok) << r.message;
+    ASSERT_EQ(r.status, HrmStatus::Ok) << r.message;
     EXPECT_EQ(r.dateLine, "Date=20261215");
     EXPECT_EQ(r.startTimeLine, "StartTime=10:15:30.0");
     EXPECT_EQ(r.maxHrLine, "MaxHR=210");
@@ -99,7 +99,7 @@ TEST_P(HrmMarks, ShowsPairedMarksInTwelveBoxes) {
     EXPECT_EQ(r.status, GetParam().status);
     for (int i = 0; i < int(kMarkBoxes); ++i)
         EXPECT_EQ(r.marks[std::size_t(i)], i < GetParam().shown ? harvel::test::clockText(60 * (i + 1)) : "") << i;
-    if (r.status == HrmStatus::noTimeEvents) {
+    if (r.status == HrmStatus::NoTimeEvents) {
         EXPECT_EQ(r.message, "No Time Events is set !");
         EXPECT_TRUE(r.samples.empty());
     } else {
@@ -108,19 +108,19 @@ TEST_P(HrmMarks, ShowsPairedMarksInTwelveBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, HrmMarks,
-                         ::testing::Values(MarkCase{"none", 0, HrmStatus::noTimeEvents, 0},
-                                           MarkCase{"one", 1, HrmStatus::noTimeEvents, 1},
-                                           MarkCase{"two", 2, HrmStatus::ok, 2}, MarkCase{"five", 5, HrmStatus::ok, 4},
-                                           MarkCase{"nine", 9, HrmStatus::ok, 8},
-                                           MarkCase{"thirteen", 13, HrmStatus::ok, 12},
-                                           MarkCase{"fourteen", 14, HrmStatus::ok, 12}),
+                         ::testing::Values(MarkCase{"none", 0, HrmStatus::NoTimeEvents, 0},
+                                           MarkCase{"one", 1, HrmStatus::NoTimeEvents, 1},
+                                           MarkCase{"two", 2, HrmStatus::Ok, 2}, MarkCase{"five", 5, HrmStatus::Ok, 4},
+                                           MarkCase{"nine", 9, HrmStatus::Ok, 8},
+                                           MarkCase{"thirteen", 13, HrmStatus::Ok, 12},
+                                           MarkCase{"fourteen", 14, HrmStatus::Ok, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HrmReader, RecordingWithoutLapSectionHasNoMarksAndNoMessage) {
     RecordingPlan s;
     s.samples = {"120\t150"};
     const HrmRecording r = readHrm(makeHrm(s));
-    EXPECT_EQ(r.status, HrmStatus::ok);
+    EXPECT_EQ(r.status, HrmStatus::Ok);
     EXPECT_TRUE(r.laps.empty());
     EXPECT_EQ(r.samples.size(), 1u);
 }
@@ -142,7 +142,7 @@ TEST_P(HrmNotes, JoinsNoteLinesAndFieldsWithCommas) {
     s.laps = marks(2);
     s.samples = {"120\t150"};
     const HrmRecording r = readHrm(makeHrm(s));
-    ASSERT_EQ(r.status, HrmStatus::ok);
+    ASSERT_EQ(r.status, HrmStatus::Ok);
     EXPECT_EQ(r.hasNote, GetParam().hasNote);
     EXPECT_EQ(r.note, GetParam().note);
 }
@@ -163,7 +163,7 @@ TEST(HrmReader, SampleLinesWithoutTabOrWithJunkAreListedWithTheirTimes) {
     s.interval = "Interval=2";
     s.samples = {"130", "131\t180", "132", "junk\tline", "133\t190\t5\t7"};
     const HrmRecording r = readHrm(makeHrm(s));
-    ASSERT_EQ(r.status, HrmStatus::ok);
+    ASSERT_EQ(r.status, HrmStatus::Ok);
     EXPECT_EQ(listLines(r), (std::vector<std::string>{"130\t \t00:00:00", "131\t180\t \t00:00:02", "132\t \t00:00:04",
                                                        "junk\tline\t \t00:00:06", "133\t190\t5\t7\t00:00:08"}));
     std::vector<std::pair<bool, float>> stored;
@@ -183,7 +183,7 @@ TEST(HrmReader, ElapsedTimesOfLongRecordings) {
     s.interval = "Interval=1";
     s.samples.assign(86401, "120\t100");
     const HrmRecording r = readHrm(makeHrm(s));
-    ASSERT_EQ(r.status, HrmStatus::ok);
+    ASSERT_EQ(r.status, HrmStatus::Ok);
     EXPECT_EQ(r.listLine(60), "120\t100\t \t00:01:00");
     EXPECT_EQ(r.listLine(3600 * 12), "120\t100\t \t012:00:00");
     EXPECT_EQ(r.elapsedOf(86400), 86400);
@@ -236,22 +236,22 @@ TEST_P(HrmBadInput, AnswersWithAStatusAndAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, HrmBadInput,
-                         ::testing::Values(BadCase{"empty", "", HrmStatus::noHrData},
-                                           BadCase{"cut_in_a_lap_block", cutInLapBlock(), HrmStatus::noHrData},
-                                           BadCase{"binary", binary(), HrmStatus::noHrData},
-                                           BadCase{"no_hrdata", withoutHrData(), HrmStatus::noHrData},
-                                           BadCase{"interval_0", withInterval("Interval=0"), HrmStatus::badInterval},
-                                           BadCase{"interval_abc", withInterval("Interval=abc"), HrmStatus::badInterval},
-                                           BadCase{"interval_minus_5", withInterval("Interval=-5"), HrmStatus::badInterval},
-                                           BadCase{"interval_half", withInterval("Interval=0.5"), HrmStatus::badInterval},
-                                           BadCase{"interval_absurd", withInterval("Interval=1e300"), HrmStatus::badInterval},
-                                           BadCase{"no_interval", withInterval("Version=106"), HrmStatus::badInterval}),
+                         ::testing::Values(BadCase{"empty", "", HrmStatus::NoHrData},
+                                           BadCase{"cut_in_a_lap_block", cutInLapBlock(), HrmStatus::NoHrData},
+                                           BadCase{"binary", binary(), HrmStatus::NoHrData},
+                                           BadCase{"no_hrdata", withoutHrData(), HrmStatus::NoHrData},
+                                           BadCase{"interval_0", withInterval("Interval=0"), HrmStatus::BadInterval},
+                                           BadCase{"interval_abc", withInterval("Interval=abc"), HrmStatus::BadInterval},
+                                           BadCase{"interval_minus_5", withInterval("Interval=-5"), HrmStatus::BadInterval},
+                                           BadCase{"interval_half", withInterval("Interval=0.5"), HrmStatus::BadInterval},
+                                           BadCase{"interval_absurd", withInterval("Interval=1e300"), HrmStatus::BadInterval},
+                                           BadCase{"no_interval", withInterval("Version=106"), HrmStatus::BadInterval}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HrmReader, RefusesFilesOver64MiBBeforeReadingThem) {
     const std::string big(100u * 1024 * 1024, 'x');
     const HrmRecording r = readHrm(big);
-    EXPECT_EQ(r.status, HrmStatus::tooLarge);
+    EXPECT_EQ(r.status, HrmStatus::TooLarge);
     EXPECT_TRUE(r.bytes.empty());
 }
 
@@ -260,7 +260,7 @@ TEST(HrmReader, AbsurdLapCountsAreBounded) {
     s.laps = marks(12000);
     s.samples = {"120\t150"};
     const HrmRecording r = readHrm(makeHrm(s));
-    EXPECT_EQ(r.status, HrmStatus::ok);
+    EXPECT_EQ(r.status, HrmStatus::Ok);
     EXPECT_EQ(r.laps.size(), kMaxLaps);
     EXPECT_EQ(r.marks[11], "00:12:00");
 }

@@ -22,7 +22,7 @@ class Datagrams : public ::testing::TestWithParam<DatagramCase> {};
 TEST_P(Datagrams, AreSamplesEndsOrIgnored) {
     const Datagram d = readDatagram(GetParam().bytes);
     EXPECT_EQ(d.kind, GetParam().kind);
-    if (d.kind == Datagram::sample) {
+    if (d.kind == Datagram::Sample) {
         EXPECT_FLOAT_EQ(d.speed, GetParam().speed);
         EXPECT_FLOAT_EQ(d.heartRate, GetParam().heartRate);
     }
@@ -30,24 +30,24 @@ TEST_P(Datagrams, AreSamplesEndsOrIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, Datagrams,
-    ::testing::Values(DatagramCase{"sample", "7.5:152", Datagram::sample, 7.5f, 152},
-                      DatagramCase{"blanks_and_line_end", " 6.2 :\t140\r\n", Datagram::sample, 6.2f, 140},
-                      DatagramCase{"trailing_text", "6.2m/s:140bpm", Datagram::sample, 6.2f, 140},
-                      DatagramCase{"half_to_even_down", "5:150.5", Datagram::sample, 5, 150},
-                      DatagramCase{"half_to_even_up", "5:151.5", Datagram::sample, 5, 152},
-                      DatagramCase{"zero_speed", "0:80", Datagram::sample, 0, 80},
-                      DatagramCase{"end", "utloggad", Datagram::end, 0, 0},
-                      DatagramCase{"end_inside_text", "user utloggad now", Datagram::end, 0, 0},
-                      DatagramCase{"empty", "", Datagram::ignored, 0, 0},
-                      DatagramCase{"no_colon", "7.5152", Datagram::ignored, 0, 0},
-                      DatagramCase{"not_numbers", "abc:def", Datagram::ignored, 0, 0},
-                      DatagramCase{"infinite_word", "inf:80", Datagram::ignored, 0, 0},
-                      DatagramCase{"nan_word", "nan:80", Datagram::ignored, 0, 0},
-                      DatagramCase{"beyond_single", std::string(50, '9') + ":80", Datagram::ignored, 0, 0},
-                      DatagramCase{"heart_rate_too_high", "5:99999", Datagram::ignored, 0, 0},
-                      DatagramCase{"heart_rate_negative", "5:-3", Datagram::ignored, 0, 0},
-                      DatagramCase{"over_64_bytes", "7.5:152" + std::string(60, ' '), Datagram::ignored, 0, 0},
-                      DatagramCase{"64_kib_end", std::string(65536, 'x') + "utloggad", Datagram::ignored, 0, 0}),
+    ::testing::Values(DatagramCase{"sample", "7.5:152", Datagram::Sample, 7.5f, 152},
+                      DatagramCase{"blanks_and_line_end", " 6.2 :\t140\r\n", Datagram::Sample, 6.2f, 140},
+                      DatagramCase{"trailing_text", "6.2m/s:140bpm", Datagram::Sample, 6.2f, 140},
+                      DatagramCase{"half_to_even_down", "5:150.5", Datagram::Sample, 5, 150},
+                      DatagramCase{"half_to_even_up", "5:151.5", Datagram::Sample, 5, 152},
+                      DatagramCase{"zero_speed", "0:80", Datagram::Sample, 0, 80},
+                      DatagramCase{"end", "utloggad", Datagram::End, 0, 0},
+                      DatagramCase{"end_inside_text", "user utloggad now", Datagram::End, 0, 0},
+                      DatagramCase{"empty", "", Datagram::Ignored, 0, 0},
+                      DatagramCase{"no_colon", "7.5152", Datagram::Ignored, 0, 0},
+                      DatagramCase{"not_numbers", "abc:def", Datagram::Ignored, 0, 0},
+                      DatagramCase{"infinite_word", "inf:80", Datagram::Ignored, 0, 0},
+                      DatagramCase{"nan_word", "nan:80", Datagram::Ignored, 0, 0},
+                      DatagramCase{"beyond_single", std::string(50, '9') + ":80", Datagram::Ignored, 0, 0},
+                      DatagramCase{"heart_rate_too_high", "5:99999", Datagram::Ignored, 0, 0},
+                      DatagramCase{"heart_rate_negative", "5:-3", Datagram::Ignored, 0, 0},
+                      DatagramCase{"over_64_bytes", "7.5:152" + std::string(60, ' '), Datagram::Ignored, 0, 0},
+                      DatagramCase{"64_kib_end", std::string(65536, 'x') + "utloggad", Datagram::Ignored, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

@@ -26,7 +26,7 @@ std::vector<Row> rowsOf(const ImportHandOver& h) {
 
 ImportHandOver handOver(const RecordingPlan& plan) {
     const HrmRecording r = readHrm(makeHrm(plan));
-    EXPECT_EQ(r.status, HrmStatus::ok) << r.message;
+    EXPECT_EQ(r.status, HrmStatus::Ok) << r.message;
     return extractionHandOver(&r, r.marks);
 }
 

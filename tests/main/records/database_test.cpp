@@ -90,19 +90,19 @@ std::vector<std::string> columnsOf(const std::string& path) {
 
 StoredRow row(const std::string& name, const std::string& datum, const std::string& data = "1 150 3 2 170 2.5 4 190 2.2") {
     StoredRow r;
-    at(r, Field::Namn) = name;
-    at(r, Field::Datum) = datum;
-    at(r, Field::Ras) = "Varmblod";
-    at(r, Field::Alder) = "5";
-    at(r, Field::Kon) = "Sto";
-    at(r, Field::Disiplin) = "Trav";
-    at(r, Field::Bitmap) = "dummy.jpg";
-    at(r, Field::Maxpuls) = "220";
-    at(r, Field::Stall) = " ";
-    at(r, Field::Coach) = " ";
-    at(r, Field::ExDatum) = datum.substr(0, 10);
-    at(r, Field::Data) = data;
-    at(r, Field::Kommentarer) = " ";
+    at(r, Field::Name) = name;
+    at(r, Field::TakenAt) = datum;
+    at(r, Field::Breed) = "Varmblod";
+    at(r, Field::Age) = "5";
+    at(r, Field::Sex) = "Sto";
+    at(r, Field::Discipline) = "Trav";
+    at(r, Field::Picture) = "dummy.jpg";
+    at(r, Field::MaxHeartRate) = "220";
+    at(r, Field::Stable) = " ";
+    at(r, Field::Trainer) = " ";
+    at(r, Field::DateText) = datum.substr(0, 10);
+    at(r, Field::Steps) = data;
+    at(r, Field::Comments) = " ";
     return r;
 }
 
@@ -131,7 +131,7 @@ TEST_F(Database, CreateMakesTheTableWithItsThirteenTextFields) {
     EXPECT_EQ(columnsOf(path), expected);
     EXPECT_EQ(rowCount(db), 0u);
     std::vector<std::string> values;
-    EXPECT_TRUE(db.distinctValues(Field::Namn, values).ok());
+    EXPECT_TRUE(db.distinctValues(Field::Name, values).ok());
     EXPECT_TRUE(values.empty());
     // Nothing but the file itself is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -185,14 +185,14 @@ TEST_F(Database, TextsWithQuotesLettersAndSqlComeBackExactly) {
         ASSERT_TRUE(db.append(r).ok()) << text;
     }
     for (const std::string& text : nasty)
-        for (Field f : {Field::Namn, Field::Ras, Field::Alder, Field::Kon, Field::Stall, Field::Coach, Field::ExDatum}) {
+        for (Field f : {Field::Name, Field::Breed, Field::Age, Field::Sex, Field::Stable, Field::Trainer, Field::DateText}) {
             std::vector<TestRecord> found;
             ASSERT_TRUE(db.find(f, text, found).ok());
             ASSERT_EQ(found.size(), 1u) << text << " in " << fieldName(f);
             for (int k = 0; k < kFieldCount; ++k) EXPECT_EQ(*found[0].stored[k], text);
         }
     std::vector<std::string> names;
-    ASSERT_TRUE(db.distinctValues(Field::Namn, names).ok());
+    ASSERT_TRUE(db.distinctValues(Field::Name, names).ok());
     EXPECT_EQ(names.size(), nasty.size());
     EXPECT_EQ(rowCount(db), nasty.size());
     EXPECT_EQ(columnsOf(path).size(), 13u);
@@ -202,30 +202,30 @@ TEST_F(Database, SearchIsByTheFieldAndListsEveryMatchingRow) {
     ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
     ASSERT_TRUE(db.append(row("Castor", "2015-03-05 10:00:00")).ok());
     StoredRow other = row("Bella", "2015-04-01 09:30:00");
-    at(other, Field::Kon) = "Valack";
-    at(other, Field::Stall) = "Stall \xC3\x85";
+    at(other, Field::Sex) = "Valack";
+    at(other, Field::Stable) = "Stall \xC3\x85";
     ASSERT_TRUE(db.append(other).ok());
 
     std::vector<TestRecord> found;
-    ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    ASSERT_TRUE(db.find(Field::Name, "Bella", found).ok());
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].text(Field::Datum), "2015-03-04 10:00:00");
-    EXPECT_EQ(found[1].text(Field::Datum), "2015-04-01 09:30:00");
-    ASSERT_TRUE(db.find(Field::Kon, "Sto", found).ok());
+    EXPECT_EQ(found[0].text(Field::TakenAt), "2015-03-04 10:00:00");
+    EXPECT_EQ(found[1].text(Field::TakenAt), "2015-04-01 09:30:00");
+    ASSERT_TRUE(db.find(Field::Sex, "Sto", found).ok());
     EXPECT_EQ(found.size(), 2u);
-    ASSERT_TRUE(db.find(Field::ExDatum, "2015-03-05", found).ok());
+    ASSERT_TRUE(db.find(Field::DateText, "2015-03-05", found).ok());
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].text(Field::Namn), "Castor");
+    EXPECT_EQ(found[0].text(Field::Name), "Castor");
     // The collating order ignores case, also of Å Ä Ö.
-    ASSERT_TRUE(db.find(Field::Stall, "stall \xC3\xA5", found).ok());
+    ASSERT_TRUE(db.find(Field::Stable, "stall \xC3\xA5", found).ok());
     EXPECT_EQ(found.size(), 1u);
-    ASSERT_TRUE(db.find(Field::Namn, "Nobody", found).ok());
+    ASSERT_TRUE(db.find(Field::Name, "Nobody", found).ok());
     EXPECT_TRUE(found.empty());
 
     std::vector<std::string> values;
-    ASSERT_TRUE(db.distinctValues(Field::Namn, values).ok());
+    ASSERT_TRUE(db.distinctValues(Field::Name, values).ok());
     EXPECT_EQ(values, (std::vector<std::string>{"Bella", "Castor"}));
-    ASSERT_TRUE(db.distinctValues(Field::Stall, values).ok());
+    ASSERT_TRUE(db.distinctValues(Field::Stable, values).ok());
     EXPECT_EQ(values, (std::vector<std::string>{" ", "Stall \xC3\x85"}));
 }
 
@@ -270,13 +270,13 @@ TEST_F(Database, ValueListIsWhatTheCollatingQueryGives) {
         rawExec(path, "DELETE FROM MyTable");
         for (const std::string& name : names) ASSERT_TRUE(db.append(row(name, "2015-03-04 10:00:00")).ok()) << name;
         std::vector<std::string> values;
-        ASSERT_TRUE(db.distinctValues(Field::Namn, values).ok());
+        ASSERT_TRUE(db.distinctValues(Field::Name, values).ok());
         EXPECT_EQ(values, distinctByQuery(path, "Namn")) << names.front();
     }
     // Numbers and bytes stored by another program: the query's own answer.
     rawExec(path, "INSERT INTO MyTable (Namn) VALUES (7), (2.5), (x'41'), ('7'), ('a')");
     std::vector<std::string> values;
-    ASSERT_TRUE(db.distinctValues(Field::Namn, values).ok());
+    ASSERT_TRUE(db.distinctValues(Field::Name, values).ok());
     EXPECT_EQ(values, distinctByQuery(path, "Namn"));
     EXPECT_EQ(values.front(), "2.5");  // numbers sort before texts
     EXPECT_NE(std::find(values.begin(), values.end(), "a"), values.end());
@@ -287,10 +287,10 @@ TEST_F(Database, ValueListInFinnishOrderWithoutEmptyValues) {
         ASSERT_TRUE(db.append(row(name, "2015-03-04 10:00:00")).ok());
     }
     StoredRow noName = row("x", "2015-03-04 10:00:00");
-    at(noName, Field::Namn).reset();
+    at(noName, Field::Name).reset();
     ASSERT_TRUE(db.append(noName).ok());
     std::vector<std::string> values;
-    ASSERT_TRUE(db.distinctValues(Field::Namn, values).ok());
+    ASSERT_TRUE(db.distinctValues(Field::Name, values).ok());
     ASSERT_EQ(values.size(), 5u);
     EXPECT_EQ(collate(values[0], "bella"), 0);
     EXPECT_EQ(values[1], "zeta");
@@ -307,29 +307,29 @@ TEST_F(Database, RowsWithoutValuesOrWithLongValuesAreNeverLost) {
                   "printf('%.*c', 100000, '1'), printf('%.*c', 20000, 'x'))");
     ASSERT_TRUE(db.append(row("Bella", "2015-03-05 10:00:00")).ok());
     std::vector<TestRecord> found;
-    ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    ASSERT_TRUE(db.find(Field::Name, "Bella", found).ok());
     ASSERT_EQ(found.size(), 4u);
-    EXPECT_EQ(found[1].text(Field::Data), "");
-    EXPECT_FALSE(found[1].stored[int(Field::Data)]);
-    EXPECT_EQ(found[2].text(Field::Datum), "sometime");
-    EXPECT_EQ(found[2].text(Field::Data).size(), 100000u);
-    EXPECT_EQ(decodeData(found[2].text(Field::Data)).count, 1);
-    EXPECT_EQ(found[3].text(Field::Datum), "2015-03-05 10:00:00");
+    EXPECT_EQ(found[1].text(Field::Steps), "");
+    EXPECT_FALSE(found[1].stored[int(Field::Steps)]);
+    EXPECT_EQ(found[2].text(Field::TakenAt), "sometime");
+    EXPECT_EQ(found[2].text(Field::Steps).size(), 100000u);
+    EXPECT_EQ(decodeData(found[2].text(Field::Steps)).count, 1);
+    EXPECT_EQ(found[3].text(Field::TakenAt), "2015-03-05 10:00:00");
 }
 
 TEST_F(Database, OverlongValueIsRefusedAndNothingIsWritten) {
     ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
     const std::string before = bytesOf(path);
     StoredRow r = row("Castor", "2015-03-04 10:00:00");
-    at(r, Field::Kommentarer) = std::string(255, 'x');
+    at(r, Field::Comments) = std::string(255, 'x');
     EXPECT_TRUE(db.append(r).ok());
     // 255 characters of two bytes each are still 255 characters.
     std::string letters;
     for (int i = 0; i < 255; ++i) letters += "\xC3\xA4";
-    at(r, Field::Kommentarer) = letters;
+    at(r, Field::Comments) = letters;
     EXPECT_TRUE(db.append(r).ok());
     const std::string afterTwo = bytesOf(path);
-    at(r, Field::Kommentarer) = std::string(256, 'x');
+    at(r, Field::Comments) = std::string(256, 'x');
     const Outcome o = db.append(r);
     EXPECT_EQ(o.status, Status::TooLong);
     EXPECT_EQ(o.detail, "Kommentarer");
@@ -346,8 +346,8 @@ TEST_F(Database, EraseDeletesExactlyTheGivenRows) {
     ASSERT_TRUE(db.append(row("Bella", "2015-03-05 10:00:00")).ok());
     ASSERT_TRUE(db.append(row("O'Neil", "2015-03-04 10:00:00")).ok());
     std::vector<TestRecord> bella, oneil;
-    ASSERT_TRUE(db.find(Field::Namn, "Bella", bella).ok());
-    ASSERT_TRUE(db.find(Field::Namn, "O'Neil", oneil).ok());
+    ASSERT_TRUE(db.find(Field::Name, "Bella", bella).ok());
+    ASSERT_TRUE(db.find(Field::Name, "O'Neil", oneil).ok());
     // The second of the two twins and the other horse's test.
     ASSERT_TRUE(db.erase({bella[1], oneil[0]}).ok());
     std::vector<TestRecord> left;
@@ -361,7 +361,7 @@ TEST_F(Database, EraseOfARowChangedSinceTheSearchErasesNothing) {
     ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
     ASSERT_TRUE(db.append(row("Bella", "2015-03-05 10:00:00")).ok());
     std::vector<TestRecord> found;
-    ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    ASSERT_TRUE(db.find(Field::Name, "Bella", found).ok());
     rawExec(path, "UPDATE MyTable SET Kommentarer = 'changed' WHERE Datum = '2015-03-05 10:00:00'");
     const Outcome o = db.erase(found);
     EXPECT_EQ(o.status, Status::Changed);
@@ -380,8 +380,8 @@ TEST(BadFiles, MissingFileIsNeverCreated) {
     std::vector<std::string> values;
     EXPECT_EQ(db.check().status, Status::Missing);
     EXPECT_EQ(db.append(row("Bella", "2015-03-04 10:00:00")).status, Status::Missing);
-    EXPECT_EQ(db.find(Field::Namn, "Bella", found).status, Status::Missing);
-    EXPECT_EQ(db.distinctValues(Field::Namn, values).status, Status::Missing);
+    EXPECT_EQ(db.find(Field::Name, "Bella", found).status, Status::Missing);
+    EXPECT_EQ(db.distinctValues(Field::Name, values).status, Status::Missing);
     EXPECT_EQ(db.erase({}).status, Status::Missing);
     EXPECT_FALSE(fs::exists(dir / "Nothing.mdb"));
     EXPECT_EQ(TestDatabase(dir.path()).check().status, Status::NotATestDatabase);  // a folder
@@ -408,8 +408,8 @@ TEST_P(ForeignFiles, AreRefusedAndLeftUntouched) {
     std::vector<std::string> values;
     EXPECT_EQ(db.check().status, GetParam().status);
     EXPECT_EQ(db.append(row("Bella", "2015-03-04 10:00:00")).status, GetParam().status);
-    EXPECT_EQ(db.find(Field::Namn, "Bella", found).status, GetParam().status);
-    EXPECT_EQ(db.distinctValues(Field::Namn, values).status, GetParam().status);
+    EXPECT_EQ(db.find(Field::Name, "Bella", found).status, GetParam().status);
+    EXPECT_EQ(db.distinctValues(Field::Name, values).status, GetParam().status);
     TestRecord r;
     r.rowId = 1;
     EXPECT_EQ(db.erase({r}).status, GetParam().status);
@@ -467,7 +467,7 @@ TEST_F(Database, ReadOnlyFileReadsButRefusesWrites) {
     const std::string before = bytesOf(path);
     std::vector<TestRecord> found;
     EXPECT_TRUE(db.check().ok());
-    EXPECT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    EXPECT_TRUE(db.find(Field::Name, "Bella", found).ok());
     EXPECT_EQ(found.size(), 1u);
     EXPECT_EQ(db.append(row("Castor", "2015-03-04 10:00:00")).status, Status::ReadOnly);
     EXPECT_EQ(db.erase(found).status, Status::ReadOnly);
@@ -485,12 +485,12 @@ TEST_F(Database, LockedFileGivesUpAndLosesNothing) {
     std::vector<std::string> values;
     EXPECT_EQ(db.check().status, Status::Locked);
     EXPECT_EQ(db.append(row("Castor", "2015-03-04 10:00:00")).status, Status::Locked);
-    EXPECT_EQ(db.find(Field::Namn, "Bella", found).status, Status::Locked);
-    EXPECT_EQ(db.distinctValues(Field::Namn, values).status, Status::Locked);
+    EXPECT_EQ(db.find(Field::Name, "Bella", found).status, Status::Locked);
+    EXPECT_EQ(db.distinctValues(Field::Name, values).status, Status::Locked);
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(rowCount(db), 2u);
-    ASSERT_TRUE(db.find(Field::Namn, "Bella", found).ok());
+    ASSERT_TRUE(db.find(Field::Name, "Bella", found).ok());
     ASSERT_TRUE(db.erase(found).ok());
     EXPECT_EQ(rowCount(db), 1u);
 }
@@ -553,8 +553,8 @@ TEST(CrashSafety, KilledWriterLosesNoCommittedRow) {
         EXPECT_LE(all.size(), committed + 1);  // the row whose report the kill cut off
         committed = all.size();
         for (const TestRecord& r : all) {
-            EXPECT_EQ(r.text(Field::Data).size(), 200u);
-            EXPECT_EQ(r.text(Field::Coach), " ");
+            EXPECT_EQ(r.text(Field::Steps).size(), 200u);
+            EXPECT_EQ(r.text(Field::Trainer), " ");
         }
     }
 }

@@ -131,19 +131,19 @@ TEST(Record, SlotsAndEntry) {
     const char* values[] = {"Bella", "2015-03-04 10:22:33", "Varmblod", "5", "Sto", "Trav", "dummy.jpg",
                             " ", "Stall A", "Coach B", "2015-03-04", "1 2 3", "Fin"};
     for (int k = 0; k < kFieldCount; ++k) row[k] = values[k];
-    at(row, Field::Kommentarer).reset();  // a field without a value
+    at(row, Field::Comments).reset();  // a field without a value
     const TestRecord r = recordFromRow(row, 7);
     EXPECT_EQ(r.rowId, 7);
     const std::pair<Field, const char*> texts[] = {
-        {Field::Namn, "Bella"},       {Field::Datum, "2015-03-04 10:22:33"}, {Field::Ras, "Varmblod"},
-        {Field::Alder, "5"},          {Field::Kon, "Sto"},                   {Field::Disiplin, "Trav"},
-        {Field::Bitmap, "dummy.jpg"}, {Field::Data, "1 2 3"},                {Field::Kommentarer, ""},
-        {Field::Maxpuls, " "},        {Field::Stall, "Stall A"},             {Field::Coach, "Coach B"},
-        {Field::ExDatum, "2015-03-04"}};
+        {Field::Name, "Bella"},       {Field::TakenAt, "2015-03-04 10:22:33"}, {Field::Breed, "Varmblod"},
+        {Field::Age, "5"},          {Field::Sex, "Sto"},                   {Field::Discipline, "Trav"},
+        {Field::Picture, "dummy.jpg"}, {Field::Steps, "1 2 3"},                {Field::Comments, ""},
+        {Field::MaxHeartRate, " "},        {Field::Stable, "Stall A"},             {Field::Trainer, "Coach B"},
+        {Field::DateText, "2015-03-04"}};
     for (const auto& [field, text] : texts) EXPECT_EQ(r.text(field), text) << fieldName(field);
     EXPECT_EQ(r.entryText(), "Bella\t2015-03-04 10:22:33");
-    EXPECT_EQ(fieldName(Field::Alder), std::string("\xC3\x85lder"));
-    EXPECT_EQ(fieldName(Field::Kon), std::string("K\xC3\xB6n"));
+    EXPECT_EQ(fieldName(Field::Age), std::string("\xC3\x85lder"));
+    EXPECT_EQ(fieldName(Field::Sex), std::string("K\xC3\xB6n"));
 }
 
 TEST(Pictures, StoredNameAndFileName) {

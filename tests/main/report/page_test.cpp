@@ -1,6 +1,7 @@
 // The report page drawn on a recording surface: the splitting rules, the
 // printed axis rule, the chart's curves, marks and guide lines, and what bad
 // style boxes leave off.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -136,6 +137,44 @@ TEST(PrintedAxes, HeartRateLabelsStandAtTheirValues) {
     }
 }
 
+// The paper chooses its heart-rate axis from what the screen left: for every
+// axis the screen can choose, the printed labels are the screen's, at the
+// same heights.
+TEST(PrintedAxes, EachScreenHeartRateAxisPrintsItsOwnLabels) {
+    struct ScreenCase {
+        const char* name;
+        float heartRate;
+        bool recovery;
+        double firstStepHr;
+        chart::HeartRateAxisKind kind;
+    };
+    using K = chart::HeartRateAxisKind;
+    const ScreenCase cases[] = {
+        {"recovery", 150, true, 90, K::Recovery},
+        {"fast, first step above 119", 190, false, 120, K::From120To240},
+        {"fast, first step at 119", 190, false, 119, K::From60To240},
+        {"middle", 186, false, 100, K::From60To240},
+        {"up to 185", 185, false, 130, K::From65To185},
+        {"up to 135", 135, false, 130, K::From75To135},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chart::screenHeartRateAxis(c.heartRate, c.recovery, c.firstStepHr), c.kind);
+        chart::ChartScale scale;
+        const chart::AxisLabels screen = chart::chooseChartAxes(scale, 5, c.heartRate, c.recovery, c.firstStepHr);
+        const chart::ChartScale screenScale = scale;
+        const chart::AxisLabels paper = printedAxes(scale, c.recovery);
+        EXPECT_EQ(scale.chartHrTop, screenScale.chartHrTop);
+        EXPECT_EQ(scale.hrAxisBase, screenScale.hrAxisBase);
+        EXPECT_EQ(scale.hrScale, screenScale.hrScale);
+        ASSERT_EQ(paper.heartRate.size(), screen.heartRate.size());
+        for (std::size_t k = 0; k < paper.heartRate.size(); ++k) {
+            EXPECT_EQ(paper.heartRate[k].value, screen.heartRate[k].value);
+            EXPECT_NEAR(paper.heartRate[k].y, screen.heartRate[k].y, 1e-5) << paper.heartRate[k].value;
+        }
+    }
+}
+
 // ------------------------------------------------------------ the drawn page
 
 struct Drawn {
@@ -148,19 +187,19 @@ struct Drawn {
     std::size_t dashes(chart::Colour c) const {
         std::size_t n = 0;
         for (const Primitive& p : paper.log())
-            if (p.kind == PrimitiveKind::line && p.colour == c && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-4)
+            if (p.kind == PrimitiveKind::Line && p.colour == c && p.y1 == p.y2 && std::fabs(p.x2 - p.x1 - 0.01) < 1e-4)
                 ++n;
         return n;
     }
     std::vector<Primitive> lines(chart::Colour c) const {
         std::vector<Primitive> out;
-        for (const Primitive& p : paper.of(PrimitiveKind::line))
+        for (const Primitive& p : paper.of(PrimitiveKind::Line))
             if (p.colour == c) out.push_back(p);
         return out;
     }
     std::size_t circles(chart::Colour outline) const {
         std::size_t n = 0;
-        for (const Primitive& p : paper.of(PrimitiveKind::circle)) n += p.colour == outline;
+        for (const Primitive& p : paper.of(PrimitiveKind::Circle)) n += p.colour == outline;
         return n;
     }
 };
@@ -195,11 +234,92 @@ TEST(ReportChart, EveryFrozenTestGetsItsMarksLineAndCurveInTheSameColours) {
     }
 }
 
+// The chart on paper stands where its values put it: a lactate at its value
+// times the scale of the lactate axis's top, a heart rate at its height above
+// the axis base, each label just above the value it names. The scales are
+// written out here from the axis rule, so a wrong scale or offset on paper
+// fails here and not only in the scale the page leaves behind.
+TEST(ReportChart, MarksCurvesAndLabelsStandAtTheirValues) {
+    for (int tests : {1, 3}) {
+        SCOPED_TRACE(tests);
+        const ReportContent c = colouredSample(tests);
+        const Drawn d(c);
+        const float laTop = c.chart.scale.chartLaTop;
+        const double laScale = laTop > 12 ? 0.5 : laTop > 8 ? 1.0 : laTop > 6 ? 1.5 : 2.0;
+        const double hrTop = c.chart.scale.chartHrTop;
+        const double base = c.chart.scale.hrAxisBase;  // the paper keeps the screen's base
+        const double hrScale = hrTop > 185 && base == 60 ? 1.0 / 15 : hrTop > 135 ? 0.1 : 0.2;
+        auto laY = [&](double lactate) { return lactate * laScale; };
+        auto hrY = [&](double heartRate) { return (heartRate - base) * hrScale; };
+
+        // Marks: speed tests take the stored speeds as chart x.
+        std::vector<Primitive> lactateMarks, heartRateMarks;
+        for (const Primitive& p : d.paper.of(PrimitiveKind::Circle))
+            (p.colour == kLactateMark ? lactateMarks : heartRateMarks).push_back(p);
+        ASSERT_EQ(lactateMarks.size(), 5u * tests);
+        ASSERT_EQ(heartRateMarks.size(), 5u * tests);
+        for (int j = 1; j <= tests; ++j) {
+            const evaluation::FrozenCurve& curve = c.chart.frozen.curves[static_cast<std::size_t>(j)];
+            for (std::size_t k = 0; k < 5; ++k) {
+                const Primitive& la = lactateMarks[5 * (j - 1) + k];
+                const Primitive& hr = heartRateMarks[5 * (j - 1) + k];
+                EXPECT_NEAR(la.x1, curve.stepX[k], 1e-4);
+                EXPECT_NEAR(la.y1, laY(curve.stepLactate[k]), 1e-4) << "curve " << j << " step " << k;
+                EXPECT_NEAR(hr.x1, curve.stepX[k], 1e-4);
+                EXPECT_NEAR(hr.y1, hrY(curve.stepHeartRate[k]), 1e-4) << "curve " << j << " step " << k;
+            }
+        }
+
+        // Curves: every dash lies on the fit of one of the curves.
+        const auto& fits = c.chart.frozen.fits;
+        auto nearest = [&](double y, auto&& curveY) {
+            double best = 1e9;
+            for (int j = 1; j <= tests; ++j) best = std::min(best, std::fabs(y - curveY(fits[static_cast<std::size_t>(j)])));
+            return best;
+        };
+        std::size_t lactateDashes = 0, heartRateDashes = 0;
+        for (const Primitive& p : d.paper.of(PrimitiveKind::Line)) {
+            if (p.y1 != p.y2 || std::fabs(p.x2 - p.x1 - 0.01) > 1e-4) continue;
+            if (p.colour == kLactate) {
+                EXPECT_LT(nearest(p.y1, [&](const evaluation::FrozenFit& f) {
+                              return laY(static_cast<float>(std::exp(f.laIntercept + p.x1 * f.laSlope)));
+                          }),
+                          1e-3)
+                    << "lactate at x " << p.x1;
+                ++lactateDashes;
+            } else if (p.colour == kHeartRate) {
+                EXPECT_LT(nearest(p.y1, [&](const evaluation::FrozenFit& f) { return hrY(f.hrIntercept + p.x1 * f.hrSlope); }),
+                          1e-3)
+                    << "heart rate at x " << p.x1;
+                ++heartRateDashes;
+            }
+        }
+        EXPECT_GE(lactateDashes, 400u * tests);
+        EXPECT_GE(heartRateDashes, 400u * tests);
+
+        // Labels: lactate at x 15.2, half a unit above its value; heart rate
+        // at x 3.2, 0.3 above its value on the axes to 240 and 0.5 on the lower ones.
+        const double hrLabelOffset = hrTop > 185 ? 0.3 : 0.5;
+        std::size_t lactateLabels = 0, heartRateLabels = 0;
+        for (const Primitive& p : d.paper.of(PrimitiveKind::Text)) {
+            if (std::fabs(p.x1 - 15.2) < 1e-4) {
+                EXPECT_NEAR(p.y1, laY(std::stoi(p.text)) + 0.5, 1e-4) << "lactate label" << p.text;
+                ++lactateLabels;
+            } else if (std::fabs(p.x1 - 3.2) < 1e-4) {
+                EXPECT_NEAR(p.y1, hrY(std::stoi(p.text)) + hrLabelOffset, 1e-4) << "heart-rate label" << p.text;
+                ++heartRateLabels;
+            }
+        }
+        EXPECT_GE(lactateLabels, 4u);
+        EXPECT_GE(heartRateLabels, 10u);
+    }
+}
+
 TEST(ReportChart, NoFrozenCurveLeavesTheFrameOnly) {
     ReportContent c = colouredSample();
     c.chart.frozenCount = 0;
     const Drawn d(c);
-    EXPECT_EQ(d.paper.count(PrimitiveKind::circle), 0u);
+    EXPECT_EQ(d.paper.count(PrimitiveKind::Circle), 0u);
     EXPECT_EQ(d.dashes(kHeartRate) + d.dashes(kLactate), 0u);
     EXPECT_TRUE(d.lines(kGuide).empty());
     EXPECT_EQ(d.lines(kHeartRate).size(), 1u);  // the heart-rate axis
@@ -326,7 +446,7 @@ struct FontCase {
 
 TEST(ReportPage, EachSectionHasItsSizeAndWeight) {
     ReportContent c = test::sampleContent();
-    c.history.Hr5[0] = "HR5CELL";
+    c.history.heartRateAt5[0] = "HR5CELL";
     const FontCase cases[] = {
         {"Name", 10, true},           {"Gelding", 8, true},          {"TRACK WET", 8, true},
         {"Input data", 10, true},     {"Lactate", 10, true},         {"148", 10, false},

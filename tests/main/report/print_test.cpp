@@ -155,14 +155,14 @@ TEST(PrintedReport, HistoryHeadingsAndPerCentsFollowTheTest) {
     };
     ReportContent frozen = test::sampleContent(3);
     const evaluation::HistoryTable& h = frozen.history;
-    ASSERT_FALSE(h.labelx[2].empty());
-    ASSERT_FALSE(h.V200P[1].empty());
+    ASSERT_FALSE(h.speedAt200[2].empty());
+    ASSERT_FALSE(h.speedAt200Percent[1].empty());
     const Case cases[] = {
         {"speed test", false, 5,
          {{"Fixed", 9, 26.4}, {"Date", 5, 25.4}, {"V2", 8, 25.4}, {"%", 8.6, 25.4}, {"Hr4", 11, 25.4},
-          {"%", 11.6, 25.4}, {h.labelx[0], 7, 24.6}, {h.labelx[2], 7, 23.4}, {h.VLA4[1], 9, 24.0},
+          {"%", 11.6, 25.4}, {h.speedAt200[0], 7, 24.6}, {h.speedAt200[2], 7, 23.4}, {h.speedAt4[1], 9, 24.0},
           // the per cents of test k + 1 on its line, half a unit right of its value
-          {h.V200P[0], 7.5, 24.0}, {h.V200P[1], 7.5, 23.4}, {h.Hr2P[1], 10.5, 23.4}},
+          {h.speedAt200Percent[0], 7.5, 24.0}, {h.speedAt200Percent[1], 7.5, 23.4}, {h.heartRateAt2Percent[1], 10.5, 23.4}},
          {"La(0)", "Hr(20)"}},
         {"recovery test", true, 8,
          {{"La(5)", 8, 25.4}, {"La(20)", 10, 25.4}, {"Hr(0)", 11, 25.4}, {"Hr(20)", 14, 25.4}, {"%", 14.6, 25.4}},
@@ -199,12 +199,12 @@ TEST(PrintedReport, ACellThatWouldReachTheNextIsPrintedSmaller) {
     ReportContent base = test::sampleContent(3);
     const evaluation::HistoryTable& h = base.history;
     const Case cases[] = {
-        {"a stored date with more than its time", false, &evaluation::HistoryTable::datex, 0,
-         "2026-12-16 07:05:01.123456789 +0100", 5, 24.6, h.labelx[0], 7},
-        {"a long value before its per cent", false, &evaluation::HistoryTable::labelx, 1, "-12345.678", 7, 24.0,
-         h.V200P[0], 7.5},
-        {"a date in a recovery test's smaller type", true, &evaluation::HistoryTable::datex, 2,
-         "2026-12-16 07:05:01.123456789 +0100", 5, 23.4, h.labelx[2], 7},
+        {"a stored date with more than its time", false, &evaluation::HistoryTable::dates, 0,
+         "2026-12-16 07:05:01.123456789 +0100", 5, 24.6, h.speedAt200[0], 7},
+        {"a long value before its per cent", false, &evaluation::HistoryTable::speedAt200, 1, "-12345.678", 7, 24.0,
+         h.speedAt200Percent[0], 7.5},
+        {"a date in a recovery test's smaller type", true, &evaluation::HistoryTable::dates, 2,
+         "2026-12-16 07:05:01.123456789 +0100", 5, 23.4, h.speedAt200[2], 7},
     };
     for (const Case& hc : cases) {
         SCOPED_TRACE(hc.name);

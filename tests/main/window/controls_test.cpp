@@ -437,8 +437,8 @@ void ControlsTest::optionGroups() {
     auto* list = s.find<TestList>("List1");
     QVERIFY(list);
     records::TestRecord b, a;
-    b.text(records::Field::Namn) = "b";
-    a.text(records::Field::Namn) = "a";
+    b.text(records::Field::Name) = "b";
+    a.text(records::Field::Name) = "a";
     list->tests().setTests({b, a});
     QCOMPARE(entries(s.window.get()), QStringList({"a\t", "b\t"}));
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);

@@ -38,6 +38,7 @@ void pageUp(QSlider* slider, int times) {
 
 QString text(Started& s, const char* name) { return s.box(name)->text(); }
 QString caption(Started& s, const char* name) { return s.find<Label>(name)->caption(); }
+QString readOut(Started& s, ProbeReadOut r) { return probeReadOut(&*s.window, r)->caption(); }
 
 }  // namespace
 
@@ -70,10 +71,10 @@ void ProbeWindowTest::heartRateSliderReadsTheLine() {
     QCOMPARE(s.find<QSlider>("Slider1")->value(), 150);
     QCOMPARE(text(s, "Text3"), QString("3.5"));
     QCOMPARE(text(s, "Text2"), QString("150"));
-    QCOMPARE(caption(s, "Label18"), QString(" 4' 45.7"));
-    QCOMPARE(caption(s, "Label25"), QString("12.6"));
-    QCOMPARE(caption(s, "Label58"), QString("57.14"));
-    QCOMPARE(caption(s, "Label65"), QString("210"));
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 4' 45.7"));
+    QCOMPARE(readOut(s, ProbeReadOut::KmPerHour), QString("12.6"));
+    QCOMPARE(readOut(s, ProbeReadOut::SecondsPer200m), QString("57.14"));
+    QCOMPARE(readOut(s, ProbeReadOut::MetresPerMinute), QString("210"));
     QCOMPARE(caption(s, "Label21"), QString("min/km"));
     QCOMPARE(text(s, "Text1"), QString());  // the heart-rate slider leaves the lactate
 }
@@ -87,10 +88,10 @@ void ProbeWindowTest::lactateSliderSettlesAndReleaseMarksTheThreshold() {
     // The slider's 6.77 m/s gives 215 b/min, whose speed 6.75 comes back.
     QCOMPARE(text(s, "Text3"), QString("6.75"));
     QCOMPARE(text(s, "Text2"), QString("215"));
-    QCOMPARE(caption(s, "Label18"), QString(" 2' 28.1"));
-    QCOMPARE(caption(s, "Label25"), QString("24.3"));
-    QCOMPARE(caption(s, "Label58"), QString("29.63"));
-    QCOMPARE(caption(s, "Label65"), QString("405"));
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 2' 28.1"));
+    QCOMPARE(readOut(s, ProbeReadOut::KmPerHour), QString("24.3"));
+    QCOMPARE(readOut(s, ProbeReadOut::SecondsPer200m), QString("29.63"));
+    QCOMPARE(readOut(s, ProbeReadOut::MetresPerMinute), QString("405"));
     QCOMPARE(text(s, "Text1"), QString("4"));
 
     int runs = 0;
@@ -113,14 +114,14 @@ void ProbeWindowTest::thresholdKeepsTheSpeedOnTheChart() {
     QTest::mouseRelease(s.find<QSlider>("Slider1"), Qt::LeftButton);
     QCOMPARE(text(s, "Text3"), QString("15"));
     QCOMPARE(text(s, "Text2"), QString("380"));
-    QCOMPARE(caption(s, "Label65"), QString("900"));
+    QCOMPARE(readOut(s, ProbeReadOut::MetresPerMinute), QString("900"));
     // An empty speed becomes the left edge.
     s.box("Text3")->setText("");
     QCOMPARE(text(s, "Text2"), QString());
-    QCOMPARE(caption(s, "Label18"), QString(" 0' 0"));
-    QCOMPARE(caption(s, "Label25"), QString("0"));
-    QCOMPARE(caption(s, "Label65"), QString("0"));
-    QCOMPARE(caption(s, "Label58"), QString("13.33"));  // no time per 200 m at 0 m/s: 15 m/s kept
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 0' 0"));
+    QCOMPARE(readOut(s, ProbeReadOut::KmPerHour), QString("0"));
+    QCOMPARE(readOut(s, ProbeReadOut::MetresPerMinute), QString("0"));
+    QCOMPARE(readOut(s, ProbeReadOut::SecondsPer200m), QString("13.33"));  // no time per 200 m at 0 m/s: 15 m/s kept
     QTest::mouseRelease(s.find<QSlider>("Slider1"), Qt::LeftButton);
     QCOMPARE(text(s, "Text3"), QString("4"));
     QCOMPARE(text(s, "Text2"), QString("160"));
@@ -134,7 +135,7 @@ void ProbeWindowTest::slidersOnlyActOnACalculatedTest() {
         pageUp(slider1, 2);
         pageUp(s.find<QSlider>("Slider2"), 2);
         for (const char* box : {"Text1", "Text2", "Text3"}) QCOMPARE(text(s, box), QString());
-        QCOMPARE(caption(s, "Label18"), QString());
+        QCOMPARE(readOut(s, ProbeReadOut::Pace), QString());
         QTest::mouseRelease(slider1, Qt::LeftButton);  // no heart rate typed
         QCOMPARE(slider1->value(), 120);
         QTest::mouseRelease(s.find<QSlider>("Slider2"), Qt::LeftButton);
@@ -165,7 +166,7 @@ void ProbeWindowTest::slidersOnlyActOnACalculatedTest() {
         pageUp(s.find<QSlider>("Slider1"), 3);
         s.window->clearScreen();
         for (const char* box : {"Text1", "Text2", "Text3"}) QCOMPARE(text(s, box), QString());
-        for (const char* label : {"Label18", "Label25", "Label58", "Label65"}) QCOMPARE(caption(s, label), QString());
+        for (ProbeReadOut r : kProbeReadOuts) QCOMPARE(readOut(s, r), QString());
         auto* slider1 = s.find<QSlider>("Slider1");
         auto* slider2 = s.find<QSlider>("Slider2");
         pageUp(slider1, 5);
@@ -204,7 +205,7 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     s.box("Text3")->setText("5");
     s.box("Text2")->setText("150");
     QCOMPARE(text(s, "Text3"), QString("5"));
-    QCOMPARE(caption(s, "Label18"), QString(" 3' 20"));
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 20"));
     // After a calculation the typed heart rate finds its speed; emptying it
     // empties the speed.
     calculate(s);
@@ -213,7 +214,7 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     s.box("Text3")->setText("5,5");
     QCOMPARE(text(s, "Text3"), QString("5.5"));
     QCOMPARE(text(s, "Text2"), QString("190"));
-    QCOMPARE(caption(s, "Label18"), QString(" 3' 1.8"));
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 1.8"));
     s.box("Text2")->setText("");
     QCOMPARE(text(s, "Text3"), QString());
     s.box("Text2")->setText("99999");  // beyond the speed's range: kept
@@ -250,8 +251,8 @@ void ProbeWindowTest::typingKeepsTheBoxBeingTyped() {
     QTest::keyClicks(box, keys);
     QTEST(text(s, "Text3"), "speed");
     QTEST(text(s, "Text2"), "heartRate");
-    QTEST(caption(s, "Label65"), "metresPerMinute");
-    QTEST(caption(s, "Label25"), "kmPerHour");
+    QTEST(readOut(s, ProbeReadOut::MetresPerMinute), "metresPerMinute");
+    QTEST(readOut(s, ProbeReadOut::KmPerHour), "kmPerHour");
     QCOMPARE(caption(s, "Label21"), QString("min/km"));
 
     // The sliders still run the whole coupling, even with the focus left in

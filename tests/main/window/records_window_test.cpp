@@ -93,7 +93,10 @@ class RecordsWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void defaultDatabaseAtStartUp();
+    void saveAndLoadEveryKindOfTest_data();
     void saveAndLoadEveryKindOfTest();
+    void saveWithoutAnIdentityFocusesTheFirstEmptyBox_data();
+    void saveWithoutAnIdentityFocusesTheFirstEmptyBox();
     void saveChecksAndStoredTexts();
     void saveThatFailsKeepsTheTest();
     void searchByEachField();
@@ -140,7 +143,24 @@ void RecordsWindowTest::defaultDatabaseAtStartUp() {
     QVERIFY(!QFileInfo::exists(t.folder.path("Elsewhere.mdb")));
 }
 
+void RecordsWindowTest::saveAndLoadEveryKindOfTest_data() {
+    QTest::addColumn<int>("kind");  // index into kTypedTests
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("heartRateOnly");
+    QTest::newRow("Trav") << 0 << "Trav horse" << false;
+    QTest::newRow("Endur") << 1 << "Endur horse" << false;
+    QTest::newRow("Rid") << 2 << "Rid horse" << false;
+    QTest::newRow("Galopp") << 3 << "Galopp horse" << false;
+    QTest::newRow("Recovery") << 4 << "Recovery horse" << false;
+    QTest::newRow("Only Hr") << 0 << "Only Hr horse" << true;
+}
+
+// Each kind of test is saved beside a test of another kind, and loads back
+// into every box as it was typed.
 void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, heartRateOnly);
     Started s;
     MainWindow* w = s.window.get();
     struct Case {
@@ -149,9 +169,9 @@ void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
         bool heartRateOnly;
         QStringList row;  // the history row Calculate showed
     };
-    std::vector<Case> cases = {{&kTrav, "Trav horse", false, {}},   {&kEndur, "Endur horse", false, {}},
-                               {&kRid, "Rid horse", false, {}},     {&kGalopp, "Galopp horse", false, {}},
-                               {&kRecovery, "Recovery horse", false, {}}, {&kTrav, "Only Hr horse", true, {}}};
+    const TypedTest* kTypedTests[] = {&kTrav, &kEndur, &kRid, &kGalopp, &kRecovery};
+    const TypedTest* other = kind == 2 ? &kTrav : &kRid;
+    std::vector<Case> cases = {{kTypedTests[kind], name, heartRateOnly, {}}, {other, "Other horse", false, {}}};
     for (Case& c : cases) {
         typeTest(w, *c.test, c.name, c.heartRateOnly);
         control<TextBox>(w, "Text8")->setText(QString::fromUtf8("Stall Åby"));
@@ -166,7 +186,8 @@ void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
         QCOMPARE(control<TextBox>(w, "Text4")->text(), QString());  // cleared after the save
     }
     QCOMPARE(comboValues(w).size(), int(cases.size()));
-    for (const Case& c : cases) {
+    {
+        const Case& c = cases[0];
         QVERIFY(choose(w, c.name));
         QCOMPARE(control<TestList>(w, "List1")->count(), 1);
         QVERIFY(control<TestList>(w, "List1")->entryText(0).startsWith(c.name + "\t"));
@@ -208,6 +229,34 @@ void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
     QCOMPARE(allRows(w->records().databasePath()).size(), cases.size() + 1);
 }
 
+// The first empty box in the order name, breed, age, sex gets the focus,
+// and nothing is stored.
+void RecordsWindowTest::saveWithoutAnIdentityFocusesTheFirstEmptyBox_data() {
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("name") << QStringList{"Text4"} << "Text4";
+    QTest::newRow("breed") << QStringList{"Text5"} << "Text5";
+    QTest::newRow("age") << QStringList{"Text6"} << "Text6";
+    QTest::newRow("sex") << QStringList{"Text7"} << "Text7";
+    QTest::newRow("sex and breed") << QStringList{"Text7", "Text5"} << "Text5";
+    QTest::newRow("age and name") << QStringList{"Text6", "Text4"} << "Text4";
+}
+
+void RecordsWindowTest::saveWithoutAnIdentityFocusesTheFirstEmptyBox() {
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, focused);
+    Started s;
+    MainWindow* w = s.window.get();
+    w->records().setWorkName("Start.mdb");
+    typeTest(w, kTrav, "Bella");
+    for (const QString& b : emptied) control<TextBox>(w, b)->setText("");
+    control<Button>(w, "Command6")->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
+    QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
+    QCOMPARE(w->focusWidget(), static_cast<QWidget*>(control<TextBox>(w, focused)));
+    QVERIFY(allRows(w->records().databasePath()).empty());
+}
+
 void RecordsWindowTest::saveChecksAndStoredTexts() {
     Started s;
     MainWindow* w = s.window.get();
@@ -218,20 +267,6 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
     QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
     w->records().setWorkName("Start.mdb");
     s.dialogs.shown.clear();
-    // The first empty box in the order name, breed, age, sex gets the focus.
-    const std::vector<std::pair<std::vector<TextBox*>, TextBox*>> missingCases = {
-        {{control<TextBox>(w, "Text4")}, control<TextBox>(w, "Text4")}, {{control<TextBox>(w, "Text5")}, control<TextBox>(w, "Text5")}, {{control<TextBox>(w, "Text6")}, control<TextBox>(w, "Text6")}, {{control<TextBox>(w, "Text7")}, control<TextBox>(w, "Text7")},
-        {{control<TextBox>(w, "Text7"), control<TextBox>(w, "Text5")}, control<TextBox>(w, "Text5")}, {{control<TextBox>(w, "Text6"), control<TextBox>(w, "Text4")}, control<TextBox>(w, "Text4")}};
-    for (const auto& [missing, focused] : missingCases) {
-        typeTest(w, kTrav, "Bella");
-        for (TextBox* b : missing) b->setText("");
-        control<Button>(w, "Command6")->click();
-        QCOMPARE(s.dialogs.texts(), QStringList{"Id data missing!"});
-        QCOMPARE(s.dialogs.shown[0].title, QString("Harvel"));
-        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(focused));
-        s.dialogs.shown.clear();
-    }
-    QVERIFY(allRows(w->records().databasePath()).empty());
 
     // Two rows typed: one message for row 3, the row is stored without steps.
     w->clearAll();
@@ -256,16 +291,16 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
     QCOMPARE(rows.size(), std::size_t(2));
     using records::Field;
     const records::StoredRow& two = rows[0].stored;
-    QVERIFY(!records::at(two, Field::Data));
-    for (Field f : {Field::Maxpuls, Field::Stall, Field::Coach, Field::Kommentarer}) QCOMPARE(*records::at(two, f), std::string(" "));
-    QCOMPARE(*records::at(two, Field::Bitmap), std::string("dummy.jpg"));
-    QCOMPARE(*records::at(two, Field::Disiplin), std::string("Trav"));
+    QVERIFY(!records::at(two, Field::Steps));
+    for (Field f : {Field::MaxHeartRate, Field::Stable, Field::Trainer, Field::Comments}) QCOMPARE(*records::at(two, f), std::string(" "));
+    QCOMPARE(*records::at(two, Field::Picture), std::string("dummy.jpg"));
+    QCOMPARE(*records::at(two, Field::Discipline), std::string("Trav"));
     const records::StoredRow& three = rows[1].stored;
-    QCOMPARE(*records::at(three, Field::Data), std::string("1.2 150 2.30 1.9 172 2.10 3.6 190 1.55"));
-    const QDateTime datum = QDateTime::fromString(QString::fromStdString(*records::at(three, Field::Datum)), "yyyy-MM-dd hh:mm:ss");
+    QCOMPARE(*records::at(three, Field::Steps), std::string("1.2 150 2.30 1.9 172 2.10 3.6 190 1.55"));
+    const QDateTime datum = QDateTime::fromString(QString::fromStdString(*records::at(three, Field::TakenAt)), "yyyy-MM-dd hh:mm:ss");
     QVERIFY(datum.isValid());
     QVERIFY(qAbs(datum.secsTo(QDateTime::currentDateTime())) < 120);
-    QCOMPARE(QString::fromStdString(*records::at(three, Field::ExDatum)), QDate::currentDate().toString("yyyy-MM-dd"));
+    QCOMPARE(QString::fromStdString(*records::at(three, Field::DateText)), QDate::currentDate().toString("yyyy-MM-dd"));
 
     // An imported test keeps the recording's start and date.
     typeTest(w, kTrav, "Imported");
@@ -274,8 +309,8 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
     historyCell(w, "datex", 0)->setCaption("2014-06-01  07:05:09");
     control<Button>(w, "Command6")->click();
     const auto imported = allRows(w->records().databasePath()).back().stored;
-    QCOMPARE(*records::at(imported, Field::Datum), std::string("2014-06-01 07:05:09"));
-    QCOMPARE(*records::at(imported, Field::ExDatum), std::string("2014-06-01"));
+    QCOMPARE(*records::at(imported, Field::TakenAt), std::string("2014-06-01 07:05:09"));
+    QCOMPARE(*records::at(imported, Field::DateText), std::string("2014-06-01"));
 }
 
 void RecordsWindowTest::saveThatFailsKeepsTheTest() {
@@ -418,7 +453,7 @@ void RecordsWindowTest::eraseTests() {
     auto after = allRows(w->records().databasePath());
     QCOMPARE(after.size(), std::size_t(2));
     QCOMPARE(after[0].rowId, middle);
-    QCOMPARE(after[1].text(records::Field::Namn), std::string("Castor"));
+    QCOMPARE(after[1].text(records::Field::Name), std::string("Castor"));
     QCOMPARE(control<CheckBox>(w, "SSCheck3")->value(), 0);
     QCOMPARE(control<TestList>(w, "List1")->count(), 0);
     QVERIFY(w->chartPanel().cleared());
@@ -497,7 +532,7 @@ void RecordsWindowTest::storedPictureStaysInTheDatabaseFolder() {
     typeTest(w, kTrav, "Bella");
     w->chartPanel().setTestPicture("../horse.bmp");  // a name with a folder part, as another program might store it
     control<Button>(w, "Command6")->click();
-    QCOMPARE(*records::at(allRows(path)[0].stored, records::Field::Bitmap), std::string("../horse.bmp"));
+    QCOMPARE(*records::at(allRows(path)[0].stored, records::Field::Picture), std::string("../horse.bmp"));
     action(w, "Ja1")->trigger();  // the picture at its own size
     QVERIFY(choose(w, "Bella"));
     control<CheckBox>(w, "SSCheck1")->setValue(1);
@@ -560,8 +595,8 @@ void RecordsWindowTest::fileListPanel() {
     const QString good = folder + "/Good.mdb";
     QVERIFY(records::TestDatabase(good.toStdString()).create().ok());
     records::StoredRow row;
-    records::at(row, records::Field::Namn) = "Stored horse";
-    records::at(row, records::Field::Datum) = "2015-03-04 10:00:00";
+    records::at(row, records::Field::Name) = "Stored horse";
+    records::at(row, records::Field::TakenAt) = "2015-03-04 10:00:00";
     QVERIFY(records::TestDatabase(good.toStdString()).append(row).ok());
     s.folder.write("db/Foreign.mdb", "not a database");
     w->fileList().setFolder(folder);
@@ -676,7 +711,7 @@ void RecordsWindowTest::saveInPictureModeKeepsTheTest() {
     control<Button>(w, "Command6")->click();
     const auto rows = allRows(w->records().databasePath());
     QCOMPARE(rows.size(), std::size_t(2));
-    QCOMPARE(rows[0].text(records::Field::Data), rows[1].text(records::Field::Data));
+    QCOMPARE(rows[0].text(records::Field::Steps), rows[1].text(records::Field::Steps));
 }
 
 void RecordsWindowTest::pointerOverSaveWorkTakesTheFocus() {

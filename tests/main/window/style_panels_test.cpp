@@ -76,7 +76,7 @@ void StylePanelsTest::formDefaults() {
         auto* box = w.findChild<TextBox*>(b.box);
         QVERIFY2(box, b.box);
         QCOMPARE(box->text(), QString(b.formDefault));
-        if (b.preview != chart::PreviewKind::none) QVERIFY2(w.findChild<QWidget*>(b.previewTarget), b.previewTarget);
+        if (b.preview != chart::PreviewKind::None) QVERIFY2(w.findChild<QWidget*>(b.previewTarget), b.previewTarget);
     }
     // Every text box of the two panels is a style value.
     QCOMPARE(control<Frame>(&w, "Frame1")->findChildren<TextBox*>().size() +

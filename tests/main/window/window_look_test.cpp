@@ -113,6 +113,7 @@ private slots:
     void smallScreenReachesEveryControl();
     void quietControlsAndPlatformPaths();
     void valueListDropsBelowItsBox();
+    void windowIconIsTheLogo_data();
     void windowIconIsTheLogo();
 };
 
@@ -319,25 +320,26 @@ void WindowLookTest::valueListDropsBelowItsBox() {
     QCOMPARE(values->text(), QString("Bl"));
 }
 
-void WindowLookTest::windowIconIsTheLogo() {
+void WindowLookTest::windowIconIsTheLogo_data() {
+    QTest::addColumn<QImage>("logo");  // none: the shipped logo
     QImage odd(3, 2, QImage::Format_RGB32);  // rows padded in the file
     for (int y = 0; y < odd.height(); ++y)
         for (int x = 0; x < odd.width(); ++x) odd.setPixel(x, y, qRgb(40 * x, 90 * y, 200 - 30 * x));
-    const std::pair<const char*, QImage> logos[] = {
-        {"shipped", QImage()},
-        {"odd width", odd},
-        {"palette", odd.convertToFormat(QImage::Format_Indexed8)},  // read by Qt
-    };
-    for (const auto& [kind, logo] : logos) {
-        ProgramFolder folder;
-        if (!logo.isNull()) QVERIFY(logo.save(folder.path("Harvel_Logo.bmp"), "BMP"));
-        QImageReader qtReader(folder.path("Harvel_Logo.bmp"), "bmp");
-        const QImage expected = qtReader.read().convertToFormat(QImage::Format_ARGB32);
-        QVERIFY2(!expected.isNull(), kind);
-        MainWindow window(folder.path());
-        const QImage icon = window.windowIcon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
-        QVERIFY2(icon == expected, kind);
-    }
+    QTest::newRow("shipped") << QImage();
+    QTest::newRow("odd width") << odd;
+    QTest::newRow("palette") << odd.convertToFormat(QImage::Format_Indexed8);  // read by Qt
+}
+
+void WindowLookTest::windowIconIsTheLogo() {
+    QFETCH(QImage, logo);
+    ProgramFolder folder;
+    if (!logo.isNull()) QVERIFY(logo.save(folder.path("Harvel_Logo.bmp"), "BMP"));
+    QImageReader qtReader(folder.path("Harvel_Logo.bmp"), "bmp");
+    const QImage expected = qtReader.read().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!expected.isNull());
+    MainWindow window(folder.path());
+    const QImage icon = window.windowIcon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(icon == expected);
 }
 
 QTEST_MAIN(WindowLookTest)

@@ -314,8 +314,8 @@ void WindowTest::inputRules() {
     QCOMPARE(s.box("puls4")->text(), QString("150,5"));
     s.box("Text15")->setText("3,25");
     QCOMPARE(s.box("Text15")->text(), QString("3.25"));
-    s.find<Label>("Label25")->setCaption("12,5");
-    QCOMPARE(s.find<Label>("Label25")->caption(), QString("12.5"));
+    probeReadOut(&*s.window, ProbeReadOut::KmPerHour)->setCaption("12,5");
+    QCOMPARE(probeReadOut(&*s.window, ProbeReadOut::KmPerHour)->caption(), QString("12.5"));
     auto* memo = s.find<MemoBox>("Text56");
     memo->setText("");
     QTest::keyClicks(memo, QString::fromUtf8("abc å"));
@@ -744,7 +744,7 @@ void WindowTest::clearScreenStepByStep() {
     control<ListBox>(&w, "File1")->addItem("x.mdb");
     control<ListBox>(&w, "File1")->setCurrentRow(control<ListBox>(&w, "File1")->count() - 1);
     records::TestRecord found;
-    found.text(records::Field::Namn) = "Blixt";
+    found.text(records::Field::Name) = "Blixt";
     control<TestList>(&w, "List1")->tests().setTests({found});
     control<ComboBox>(&w, "Combo1")->addItem("Blixt");
     w.chartPanel().setTestPicture("horse.bmp");

@@ -1,0 +1,12 @@
+# The window's controllers reach the window only through their host
+# interfaces: none of their files includes the window's header.
+#   cmake -DWINDOW_DIR=<main/window> -P controller_includes_test.cmake
+foreach(controller recordscontroller reportcontroller thresholdprobe heartrateinput)
+  foreach(ext h cpp)
+    set(file "${WINDOW_DIR}/${controller}.${ext}")
+    file(STRINGS "${file}" includes REGEX "^#include \"window/mainwindow.h\"")
+    if(includes)
+      message(FATAL_ERROR "${controller}.${ext} includes window/mainwindow.h")
+    endif()
+  endforeach()
+endforeach()
