@@ -11,6 +11,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace harvel::hrinput;
     const Datagram d = readDatagram(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (d.kind == Datagram::sample && !(d.heartRate >= 0 && d.heartRate <= 32767)) std::abort();
+    if (d.kind == Datagram::Sample && !(d.heartRate >= 0 && d.heartRate <= 32767)) std::abort();
     return 0;
 }
