@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tutorel::Mfs image;
     try {
-        image.loadFromBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+        image.loadFromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     } catch (const tutorel::Error&) {
         return 0;
     }

@@ -48,7 +48,7 @@ FtpDownload::~FtpDownload() { cancel(); }
 bool FtpDownload::start(DownloadRequest request, EventSink sink) {
     if (running_) return false;
     if (!run_) {
-        sink(TransferEvent{kError, "0", kNoTransferLibraryText});
+        sink(TransferEvent{TransferState::Error, "0", kNoTransferLibraryText});
         return false;
     }
     join();

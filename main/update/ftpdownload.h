@@ -20,12 +20,14 @@
 #include <string>
 #include <thread>
 
+#include "update/statelines.h"
+
 namespace harvel::update {
 
 // One state change of a transfer (see statelines.h) with the server's
 // response code and text where the state carries them (11 and 12).
 struct TransferEvent {
-    int state = 0;
+    TransferState state = TransferState::None;
     std::string responseCode;
     std::string responseText;
 };

@@ -36,16 +36,16 @@ struct Session {
     bool tooLarge = false;
     std::string* memory = nullptr;
     ReplyReader replies{[this](ReplyReader::Step step) {
-        emit(step == ReplyReader::Step::Connected   ? kConnected
-             : step == ReplyReader::Step::Receiving ? kReceivingResponse
-                                                    : kResponseReceived);
+        emit(step == ReplyReader::Step::Connected   ? TransferState::Connected
+             : step == ReplyReader::Step::Receiving ? TransferState::ReceivingResponse
+                                                    : TransferState::ResponseReceived);
     }};
 
     Session(const EventSink& sink, const std::atomic<bool>& cancelled, const std::string& password)
         : sink(sink), cancelled(cancelled), password(password) {}
 
-    void emit(int state, const std::string& code = {}, const std::string& text = {}) {
-        if (state == kConnected) reachedServer = true;
+    void emit(TransferState state, const std::string& code = {}, const std::string& text = {}) {
+        if (state == TransferState::Connected) reachedServer = true;
         sink(TransferEvent{state, maskedPassword(code, password), maskedPassword(text, password)});
     }
 };
@@ -54,8 +54,8 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     auto* s = static_cast<Session*>(user);
     if (s->quiet) return 0;
     if (type == CURLINFO_HEADER_OUT) {
-        s->emit(kRequesting);
-        s->emit(kRequestSent);
+        s->emit(TransferState::Requesting);
+        s->emit(TransferState::RequestSent);
     } else if (type == CURLINFO_HEADER_IN) {
         s->replies.feed(std::string_view(data, size));
     }
@@ -66,8 +66,8 @@ curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
     auto* s = static_cast<Session*>(user);
     if (!s->socketOpened && !s->quiet) {
         s->socketOpened = true;
-        s->emit(kHostResolved);
-        s->emit(kConnecting);
+        s->emit(TransferState::HostResolved);
+        s->emit(TransferState::Connecting);
     }
     return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
@@ -101,10 +101,10 @@ TransferEvent failure(CURLcode rc, CURL* curl, const char* errorBuffer, const Se
     long reply = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     if (reply >= 400 && std::to_string(reply) == s.replies.code())
-        return {kError, s.replies.code(), s.replies.text()};
-    if (s.cancelled) return {kError, std::to_string(int(rc)), "Cancelled"};
-    if (s.tooLarge) return {kError, std::to_string(int(rc)), "The file is larger than a program file can be"};
-    return {kError, std::to_string(int(rc)), errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)};
+        return {TransferState::Error, s.replies.code(), s.replies.text()};
+    if (s.cancelled) return {TransferState::Error, std::to_string(int(rc)), "Cancelled"};
+    if (s.tooLarge) return {TransferState::Error, std::to_string(int(rc)), "The file is larger than a program file can be"};
+    return {TransferState::Error, std::to_string(int(rc)), errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)};
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
     Session s(sink, cancelled, request.password);
     DownloadResult result;
     auto finish = [&](const TransferEvent& last) {
-        if (last.state != kCompleted) {
+        if (last.state != TransferState::Completed) {
             std::remove(request.partPath.c_str());
             result = {};
         }
@@ -124,17 +124,17 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
         return result;
     };
 
-    s.emit(kResolvingHost);
+    s.emit(TransferState::ResolvingHost);
     const int fd = ::open(request.partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     s.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!s.file) {
         if (fd >= 0) ::close(fd);
-        return finish({kError, "0", "The downloaded file cannot be written in the program folder"});
+        return finish({TransferState::Error, "0", "The downloaded file cannot be written in the program folder"});
     }
     CURL* curl = curl_easy_init();
     if (!curl) {
         std::fclose(s.file);
-        return finish({kError, "0", "libcurl could not start"});
+        return finish({TransferState::Error, "0", "libcurl could not start"});
     }
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -163,11 +163,11 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
     CURLcode rc = curl_easy_perform(curl);
     const bool closed = std::fclose(s.file) == 0;
     s.file = nullptr;
-    TransferEvent last{kCompleted, {}, {}};
+    TransferEvent last{TransferState::Completed, {}, {}};
     if (rc != CURLE_OK) {
         last = failure(rc, curl, error, s);
     } else if (!closed) {
-        last = {kError, "0", "The downloaded file cannot be written in the program folder"};
+        last = {TransferState::Error, "0", "The downloaded file cannot be written in the program folder"};
     } else {
         last.responseText = s.replies.code() + " " + s.replies.text();
         // The signature beside it, over the same connection.
@@ -184,10 +184,10 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
             last = failure(rc, curl, error, s);
     }
     s.quiet = true;
-    if (s.reachedServer) s.emit(kDisconnecting);
+    if (s.reachedServer) s.emit(TransferState::Disconnecting);
     curl_easy_cleanup(curl);
-    if (s.reachedServer) s.emit(kDisconnected);
-    result.completed = last.state == kCompleted;
+    if (s.reachedServer) s.emit(TransferState::Disconnected);
+    result.completed = last.state == TransferState::Completed;
     return finish(last);
 }
 

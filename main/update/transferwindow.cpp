@@ -120,7 +120,7 @@ void TransferWindow::downloadClicked() {
     if (host.left(6).toLower() != "ftp://") host = "ftp://" + host;
     const auto url = ftpUrl(host.toStdString(), txtRemoteFile->text().trimmed().toStdString());
     if (!url || !isPlainFileName(localFileName())) {
-        stateChanged({kError, "0",
+        stateChanged({TransferState::Error, "0",
                       !url ? "The host or the remote file is not a valid FTP address"
                            : "The local file must be a file name in the program folder"});
         return;
@@ -135,11 +135,11 @@ void TransferWindow::downloadClicked() {
 void TransferWindow::stateChanged(const TransferEvent& event) {
     if (closed_) return;
     appendLog(QString::fromStdString(stateLine(event.state, event.responseCode, event.responseText)));
-    if (event.state != kError && event.state != kCompleted) return;
+    if (event.state != TransferState::Error && event.state != TransferState::Completed) return;
     // The window stays disabled while a transfer runs, so that a second
     // Download cannot start beside it.
     busy_ = false;
-    ftpDone_ = event.state == kCompleted;
+    ftpDone_ = event.state == TransferState::Completed;
     setEnabled(true);
     unsetCursor();
     if (ftpDone_) emit completed();

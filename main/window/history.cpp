@@ -118,31 +118,6 @@ void HistoryPanel::show(const evaluation::HistoryTable& h) {
     fill(heartRateAt20Percent_, h.heartRateAt20Percent);
 }
 
-evaluation::HistoryTable HistoryPanel::shown() const {
-    evaluation::HistoryTable h;
-    auto read = [](const auto& cells, auto& texts) {
-        for (std::size_t k = 0; k < cells.size(); ++k) texts[k] = cells[k]->caption().toStdString();
-    };
-    read(dates_, h.dates);
-    read(speedAt200_, h.speedAt200);
-    read(speedAt2_, h.speedAt2);
-    read(speedAt4_, h.speedAt4);
-    read(heartRateAt2_, h.heartRateAt2);
-    read(heartRateAt4_, h.heartRateAt4);
-    read(heartRateAt5_, h.heartRateAt5);
-    read(heartRateAt10_, h.heartRateAt10);
-    read(heartRateAt20_, h.heartRateAt20);
-    read(speedAt200Percent_, h.speedAt200Percent);
-    read(speedAt2Percent_, h.speedAt2Percent);
-    read(speedAt4Percent_, h.speedAt4Percent);
-    read(heartRateAt2Percent_, h.heartRateAt2Percent);
-    read(heartRateAt4Percent_, h.heartRateAt4Percent);
-    read(heartRateAt5Percent_, h.heartRateAt5Percent);
-    read(heartRateAt10Percent_, h.heartRateAt10Percent);
-    read(heartRateAt20Percent_, h.heartRateAt20Percent);
-    return h;
-}
-
 void HistoryPanel::clear() {
     for (int k = 0; k < 6; ++k)
         for (Label* l : {speedAt200_[k], dates_[k], speedAt4_[k], speedAt2_[k], heartRateAt2_[k], heartRateAt4_[k],

@@ -20,8 +20,6 @@ public:
     Frame* tableFrame() const { return frame_; }
     void setHeader(const QString& caption);
     void show(const evaluation::HistoryTable& table);
-    // What the table shows: every cell's caption.
-    evaluation::HistoryTable shown() const;
     void clear();
     // The first row's date: the recording date of an imported test.
     QString firstDate() const;

@@ -68,8 +68,6 @@ public:
     // of other names are skipped unread.
     void extractFile(const QString& fileName, const QString& target);
 
-    const CabErrorRecord& errorRecord() const { return record_; }
-
 private:
     struct Callbacks;
     struct System;

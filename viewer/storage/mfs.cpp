@@ -445,8 +445,6 @@ MfsSession& Mfs::session() {
 
 std::unique_ptr<MfsSession> Mfs::createSession(MfsFolder* folder) { return std::make_unique<MfsSession>(*this, folder); }
 
-void Mfs::loadFromBytes(QByteArrayView data) { loadFromBytes(data.toByteArray()); }
-
 void Mfs::loadFromBytes(const QByteArray& data) {
     if (data.size() < 11 || QByteArrayView(data).first(3) != QByteArrayView("MFS"))
         throw MfsError(errorText(texts::kIncorrectSerializedFormat));

@@ -278,10 +278,8 @@ public:
     // The new tree is built aside and swapped in only on success; every
     // session then stands at the new root. The files' data are parts of
     // data sharing its bytes (no second copy; the bytes stay while any file
-    // holds a part, and changing a file copies its part first); from a view
-    // the bytes are copied once.
+    // holds a part, and changing a file copies its part first).
     void loadFromBytes(const QByteArray& data);
-    void loadFromBytes(QByteArrayView data);
     // The serialized image of the tree, children in key order. A name with a
     // character outside Windows-1252 fails with `File name "%s" is incorrect`.
     QByteArray saveToBytes() const;

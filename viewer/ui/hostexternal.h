@@ -119,9 +119,6 @@ public:
     // Navigate goes where the link rule lets a page of that scheme go.
     void call(const QString& member, const QByteArray& arguments, Reply reply, const QString& originScheme = {});
 
-    // The user window being shown, or nullptr.
-    UserFormControl* activeUserForm() const { return activeForm_; }
-
 private:
     ExternalResult callNow(const QString& member, const QJsonArray& arguments, const QString& originScheme);
     ExternalResult storyMember(const QString& name, const QJsonArray& arguments);

@@ -65,13 +65,10 @@ public:
 
     HostBrowser* browser() const { return webMain_; }
     ViewerToolbar* viewerToolbar() const { return tools_; }
-    HostExternal* hostExternal() const { return hostExternal_.get(); }
     Mfs& bookImage() { return filesMfs_; }
     Mfs& systemImage() { return systemMfs_; }
     const SystemSettings& settings() const { return settings_; }
     QWebEngineProfile* profile() const { return profile_; }
-    // Refuses the pages' requests for anything outside the viewer's schemes.
-    ViewerRequestGuard* requestGuard() const { return requestGuard_; }
 
 signals:
     // The window has closed; the program ends here.

@@ -51,7 +51,6 @@ public:
     const std::vector<QPixmap>& images() const { return images_; }
     // One entry per button, in file order: the low byte of its Kind.
     const std::vector<std::uint8_t>& buttonKinds() const { return kinds_; }
-    const QStringList& buttonOnClick() const { return onClick_; }
     const std::vector<BookMark>& bookMarks() const { return bookMarks_; }
     // The toolbar's action for button i, and its tool button.
     QAction* buttonAction(int index) const;

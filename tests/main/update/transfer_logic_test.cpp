@@ -25,10 +25,15 @@ using harvel::test::SigningKey;
 using harvel::test::SilentServer;
 using harvel::test::writeFile;
 
+namespace harvel::update {
+// A failing comparison names the state as the log would.
+void PrintTo(TransferState state, std::ostream* out) { *out << stateLine(state, "", ""); }
+}  // namespace harvel::update
+
 // ------------------------------------------------------------ log lines
 
 struct LineCase {
-    int state;
+    int state;  // any number, not only a known state
     const char* expected;
 };
 
@@ -50,7 +55,7 @@ TEST(StateLine, EveryStateHasItsText) {
         {13, "State = 13"},
         {-1, "State = -1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(stateLine(c.state, "530", "Login incorrect."), c.expected) << c.state;
+    for (const auto& c : cases) EXPECT_EQ(stateLine(TransferState(c.state), "530", "Login incorrect."), c.expected) << c.state;
 }
 
 // ------------------------------------------------------------ FTP address
@@ -214,8 +219,8 @@ struct FtpSite {
 struct Transfer {
     std::vector<TransferEvent> events;
     DownloadResult result;
-    std::vector<int> states() const {
-        std::vector<int> out;
+    std::vector<TransferState> states() const {
+        std::vector<TransferState> out;
         for (const auto& e : events) out.push_back(e.state);
         return out;
     }
@@ -236,15 +241,19 @@ TEST(FtpDownloadRun, AGoodDownloadPassesTheStatesInOrderAndKeepsThePartFile) {
     const Transfer run = download(site.request());
     const auto states = run.states();
     ASSERT_GE(states.size(), 12u);
-    EXPECT_EQ(std::vector<int>(states.begin(), states.begin() + 6), (std::vector<int>{1, 2, 3, 4, 7, 8}));
-    EXPECT_EQ(std::vector<int>(states.end() - 3, states.end()), (std::vector<int>{9, 10, 12}));
+    using enum TransferState;
+    EXPECT_EQ(std::vector<TransferState>(states.begin(), states.begin() + 6),
+              (std::vector<TransferState>{ResolvingHost, HostResolved, Connecting, Connected, ReceivingResponse,
+                                          ResponseReceived}));
+    EXPECT_EQ(std::vector<TransferState>(states.end() - 3, states.end()),
+              (std::vector<TransferState>{Disconnecting, Disconnected, Completed}));
     // Every command is requested, sent and answered in that order.
     for (std::size_t i = 6; i + 3 < states.size(); ++i) {
-        if (states[i] != kRequesting) continue;
-        EXPECT_EQ(states[i + 1], kRequestSent);
-        EXPECT_EQ(states[i + 2], kReceivingResponse);
+        if (states[i] != TransferState::Requesting) continue;
+        EXPECT_EQ(states[i + 1], TransferState::RequestSent);
+        EXPECT_EQ(states[i + 2], TransferState::ReceivingResponse);
     }
-    for (int s : states) EXPECT_TRUE(s >= 1 && s <= 12 && s != kError);
+    for (TransferState s : states) EXPECT_TRUE(s >= ResolvingHost && s <= Completed && s != Error);
     EXPECT_EQ(run.events.back().responseText, "226 Transfer complete.");
     ASSERT_TRUE(run.result.completed);
     EXPECT_EQ(readFile(site.part()), site.program);
@@ -275,7 +284,7 @@ TEST(FtpDownloadRun, FailuresEndInTheErrorStateAndLeaveNoFile) {
         ASSERT_GT(site.server->port(), 0) << c.name;
         const Transfer run = download(site.request(c.remote, c.wrongPassword ? "wrong" + site.password : QString()));
         ASSERT_FALSE(run.events.empty()) << c.name;
-        EXPECT_EQ(run.events.back().state, kError) << c.name;
+        EXPECT_EQ(run.events.back().state, TransferState::Error) << c.name;
         if (c.code) {
             EXPECT_EQ(run.events.back().responseCode, c.code) << c.name;
         }
@@ -290,7 +299,7 @@ TEST(FtpDownloadRun, AMissingSignatureStillCompletesTheTransferWithoutOne) {
     FtpSite site(false);
     ASSERT_GT(site.server->port(), 0);
     const Transfer run = download(site.request());
-    EXPECT_EQ(run.events.back().state, kCompleted);
+    EXPECT_EQ(run.events.back().state, TransferState::Completed);
     EXPECT_TRUE(run.result.completed);
     EXPECT_FALSE(run.result.signature);
     EXPECT_EQ(readFile(site.part()), site.program);
@@ -301,7 +310,7 @@ TEST(FtpDownloadRun, AnUnwritablePartFileIsAnErrorBeforeAnyConnection) {
     DownloadRequest request = site.request();
     request.partPath = "/proc/HarvelX.part";
     const Transfer run = download(request);
-    EXPECT_EQ(run.states(), (std::vector<int>{kResolvingHost, kError}));
+    EXPECT_EQ(run.states(), (std::vector<TransferState>{TransferState::ResolvingHost, TransferState::Error}));
 }
 
 // ------------------------------------------------------------ server replies

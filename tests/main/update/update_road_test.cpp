@@ -140,7 +140,7 @@ private slots:
         const int states[] = {1, 2, 3, 4, 13, 11};
         const int barAfter[] = {0, 1, 2, 3, 4, 5};
         for (int i = 0; i < 6; ++i) {
-            w.stateChanged({states[i], "550", "No such file or directory."});
+            w.stateChanged({TransferState(states[i]), "550", "No such file or directory."});
             QCOMPARE(bar->value(), barAfter[i]);
         }
         QCOMPARE(log->toPlainText().split('\n'),
