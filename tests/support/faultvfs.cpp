@@ -64,12 +64,27 @@ int fileUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
     return realMethods(f)->xUnfetch(realFile(f), offset, page);
 }
 
-// Version 3, as the system's VFS: memory-mapped reads and shared memory are
-// passed on.
+// Version 3, as the system's own VFS on Linux: memory-mapped reads and
+// shared memory are passed on.
 const sqlite3_io_methods kMethods = {
-    3,           fileClose,   fileRead,     fileWrite,        fileTruncate,         fileSync,
-    fileSize,    fileLock,    fileUnlock,   fileCheckReservedLock, fileControl,     fileSectorSize,
-    fileDeviceCharacteristics, fileShmMap, fileShmLock, fileShmBarrier, fileShmUnmap, fileFetch,
+    3,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReservedLock,
+    fileControl,
+    fileSectorSize,
+    fileDeviceCharacteristics,
+    fileShmMap,
+    fileShmLock,
+    fileShmBarrier,
+    fileShmUnmap,
+    fileFetch,
     fileUnfetch,
 };
 
@@ -104,7 +119,9 @@ void vfsDlClose(sqlite3_vfs* vfs, void* handle) { wrapped(vfs)->real->xDlClose(w
 int vfsRandomness(sqlite3_vfs* vfs, int size, char* out) {
     return wrapped(vfs)->real->xRandomness(wrapped(vfs)->real, size, out);
 }
-int vfsSleep(sqlite3_vfs* vfs, int microseconds) { return wrapped(vfs)->real->xSleep(wrapped(vfs)->real, microseconds); }
+int vfsSleep(sqlite3_vfs* vfs, int microseconds) {
+    return wrapped(vfs)->real->xSleep(wrapped(vfs)->real, microseconds);
+}
 int vfsCurrentTime(sqlite3_vfs* vfs, double* out) { return wrapped(vfs)->real->xCurrentTime(wrapped(vfs)->real, out); }
 int vfsGetLastError(sqlite3_vfs* vfs, int size, char* out) {
     return wrapped(vfs)->real->xGetLastError(wrapped(vfs)->real, size, out);

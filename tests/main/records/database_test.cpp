@@ -613,7 +613,8 @@ protected:
     void SetUp() override {
         const TestDatabase seed(dir / "Seed.mdb");
         ASSERT_TRUE(seed.create().ok());
-        for (const char* name : {"Bella", "Castor", "Dolly"}) ASSERT_TRUE(seed.append(row(name, "2015-03-04 10:00:00")).ok());
+        for (const char* name : {"Bella", "Castor", "Dolly"})
+            ASSERT_TRUE(seed.append(row(name, "2015-03-04 10:00:00")).ok());
         seedBytes = bytesOf(dir / "Seed.mdb");
         seedRows = storedRows(seed);
     }

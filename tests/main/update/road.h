@@ -37,7 +37,8 @@ struct Road {
         command.endProgram = [this] { ++ends; };
         command.ftpLimits = {5, 10};
         command.markerLimits = {2000, 5000};
-        QObject::connect(&command, &update::UpdateCommand::runningChanged, [this](bool r) { runningChanges.push_back(r); });
+        QObject::connect(&command, &update::UpdateCommand::runningChanged,
+                         [this](bool r) { runningChanges.push_back(r); });
     }
     // "Check for updates", waiting (bounded) for the marker's answer.
     bool run() {
