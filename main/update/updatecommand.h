@@ -7,7 +7,8 @@
 //   signature checked    a file that fails is deleted; nothing else changed;
 //   renamed              HarvelX.sig beside it, then HarvelX.part made
 //                        executable and renamed to HarvelX: complete and
-//                        verified. A failing step removes both files;
+//                        verified. A failing step removes HarvelX.part
+//                        and HarvelX.sig;
 //   settings written     by endProgram, as Exit writes them;
 //   rename started       it waits for Harvel to end and puts HarvelX in
 //                        place of Harvel (see rename/rename.cpp).
