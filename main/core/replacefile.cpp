@@ -6,9 +6,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 
 namespace harvel {
 namespace {
@@ -22,16 +19,6 @@ PathParts partsOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {"./", path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
 }
 
 // The temporary names: "<name>." and six random letters or digits
@@ -51,24 +38,24 @@ bool isLeftoverName(const std::string& entry, const std::string& name) {
 
 }  // namespace
 
-bool replaceFile(const std::string& path, std::string_view bytes, int (*sync)(int)) {
-    if (!sync) sync = ::fsync;
+bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& files) {
     const PathParts parts = partsOf(path);
     std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = files.openTemporary(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && sync(fd) == 0;
-    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    const bool written = files.chmod(temporary.c_str(), mode) == 0 && writeAll(files, fd, bytes.data(), bytes.size()) &&
+                         files.sync(fd) == 0;
+    if (files.close(fd) != 0 || !written || files.rename(temporary.c_str(), path.c_str()) != 0) {
+        files.unlink(temporary.c_str());
         return false;
     }
     // The new name reaches the disk with the folder.
-    const int folder = ::open(parts.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = files.open(parts.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (folder >= 0) {
-        sync(folder);
-        ::close(folder);
+        files.sync(folder);
+        files.close(folder);
     }
     return true;
 }

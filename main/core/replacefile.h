@@ -4,14 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/filecalls.h"
+
 namespace harvel {
 
 // Writes `bytes` as the file at `path`: into a temporary file "<name>.XXXXXX"
 // beside it (with the old file's permissions), synced to the disk, renamed
 // over `path`, then the folder synced. False when any step fails, a failing
 // sync included; the old file then stays as it was and the temporary file
-// is removed. `sync` is fsync unless a test puts a failing one in its place.
-bool replaceFile(const std::string& path, std::string_view bytes, int (*sync)(int) = nullptr);
+// is removed. Every step is a call of `files`.
+bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& files = posixFileCalls());
 
 // Removes what a write of `path` left when the program was ended midway: the
 // regular files of this user named "<name>." and six letters or digits (not

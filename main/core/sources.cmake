@@ -5,4 +5,7 @@ harvel_module(core SOURCES
   core/bitmap.cpp
   core/readablefile.cpp
   core/replacefile.cpp
+  core/filecalls.cpp
 )
+# The update's transfer library (a shared object) links it too.
+set_target_properties(harvel_core PROPERTIES POSITION_INDEPENDENT_CODE ON)

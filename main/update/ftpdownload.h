@@ -3,11 +3,12 @@
 // What survives a failure, and where:
 //   nothing  -> the program file is written to `partPath` only;
 //   error    -> (state 11) `partPath` is removed before the last event; no
-//               other file is touched;
+//               other file is touched; a file that cannot be written, synced
+//               or closed is such an error;
 //   complete -> (state 12) `partPath` holds the whole program file as the
-//               server sent it, and the result holds its signature (if the
-//               server had one). Checking it and putting it in place is the
-//               update command's work, never this one's.
+//               server sent it, synced to the disk, and the result holds its
+//               signature (if the server had one). Checking it and putting
+//               it in place is the update command's work, never this one's.
 // The password goes to libcurl as a credential only: never into the URL,
 // and never into an event (server texts are scrubbed of it).
 #pragma once
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "core/filecalls.h"
 #include "update/statelines.h"
 
 namespace harvel::update {
@@ -43,6 +45,7 @@ struct DownloadRequest {
     std::string password;
     std::string partPath;  // where the program file is written
     FtpLimits limits;
+    FileCalls* files = &posixFileCalls();  // every call on the part file
 };
 
 struct DownloadResult {

@@ -3,9 +3,6 @@
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "update/curlglobal.h"
 #include "update/ftpdownload.h"
@@ -18,6 +15,7 @@ namespace {
 
 // A detached signature is 64 bytes; anything much longer is not one.
 constexpr size_t kMaxSignatureBytes = 4096;
+constexpr char kCannotWriteText[] = "The downloaded file cannot be written in the program folder";
 
 // What the callbacks of one download share. The states come from libcurl's
 // callbacks: the first socket opened (host resolved, connecting), the
@@ -28,12 +26,14 @@ struct Session {
     const EventSink& sink;
     const std::atomic<bool>& cancelled;
     const std::string& password;
+    FileCalls& files;
     bool quiet = false;  // after the transfers: closing is reported as one step
     bool socketOpened = false;
     bool reachedServer = false;  // the server's first line arrived
-    FILE* file = nullptr;
+    int file = -1;  // the part file
     long long written = 0;
     bool tooLarge = false;
+    bool writeFailed = false;
     std::string* memory = nullptr;
     ReplyReader replies{[this](ReplyReader::Step step) {
         emit(step == ReplyReader::Step::Connected   ? TransferState::Connected
@@ -41,8 +41,8 @@ struct Session {
                                                     : TransferState::ResponseReceived);
     }};
 
-    Session(const EventSink& sink, const std::atomic<bool>& cancelled, const std::string& password)
-        : sink(sink), cancelled(cancelled), password(password) {}
+    Session(const EventSink& sink, const std::atomic<bool>& cancelled, const std::string& password, FileCalls& files)
+        : sink(sink), cancelled(cancelled), password(password), files(files) {}
 
     void emit(TransferState state, const std::string& code = {}, const std::string& text = {}) {
         if (state == TransferState::Connected) reachedServer = true;
@@ -80,7 +80,11 @@ size_t onFileData(char* data, size_t size, size_t count, void* user) {
         s->tooLarge = true;
         return 0;
     }
-    return std::fwrite(data, 1, bytes, s->file);
+    if (!writeAll(s->files, s->file, data, bytes)) {
+        s->writeFailed = true;
+        return 0;
+    }
+    return bytes;
 }
 
 size_t onSignatureData(char* data, size_t size, size_t count, void* user) {
@@ -104,6 +108,7 @@ TransferEvent failure(CURLcode rc, CURL* curl, const char* errorBuffer, const Se
         return {TransferState::Error, s.replies.code(), s.replies.text()};
     if (s.cancelled) return {TransferState::Error, std::to_string(int(rc)), "Cancelled"};
     if (s.tooLarge) return {TransferState::Error, std::to_string(int(rc)), "The file is larger than a program file can be"};
+    if (s.writeFailed) return {TransferState::Error, std::to_string(int(rc)), kCannotWriteText};
     return {TransferState::Error, std::to_string(int(rc)), errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)};
 }
 
@@ -112,11 +117,12 @@ TransferEvent failure(CURLcode rc, CURL* curl, const char* errorBuffer, const Se
 DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink, const std::atomic<bool>& cancelled,
                            const std::function<void(const DownloadResult&)>& beforeLastEvent) {
     ensureCurl();
-    Session s(sink, cancelled, request.password);
+    FileCalls& files = request.files ? *request.files : posixFileCalls();
+    Session s(sink, cancelled, request.password, files);
     DownloadResult result;
     auto finish = [&](const TransferEvent& last) {
         if (last.state != TransferState::Completed) {
-            std::remove(request.partPath.c_str());
+            files.unlink(request.partPath.c_str());
             result = {};
         }
         if (beforeLastEvent) beforeLastEvent(result);
@@ -125,15 +131,11 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
     };
 
     s.emit(TransferState::ResolvingHost);
-    const int fd = ::open(request.partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    s.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!s.file) {
-        if (fd >= 0) ::close(fd);
-        return finish({TransferState::Error, "0", "The downloaded file cannot be written in the program folder"});
-    }
+    s.file = files.open(request.partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (s.file < 0) return finish({TransferState::Error, "0", kCannotWriteText});
     CURL* curl = curl_easy_init();
     if (!curl) {
-        std::fclose(s.file);
+        files.close(s.file);
         return finish({TransferState::Error, "0", "libcurl could not start"});
     }
     char error[CURL_ERROR_SIZE] = {};
@@ -161,13 +163,15 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &s);
 
     CURLcode rc = curl_easy_perform(curl);
-    const bool closed = std::fclose(s.file) == 0;
-    s.file = nullptr;
+    // A complete file is on the disk before the transfer says so.
+    const bool synced = rc == CURLE_OK && files.sync(s.file) == 0;
+    const bool closed = files.close(s.file) == 0;
+    s.file = -1;
     TransferEvent last{TransferState::Completed, {}, {}};
     if (rc != CURLE_OK) {
         last = failure(rc, curl, error, s);
-    } else if (!closed) {
-        last = {TransferState::Error, "0", "The downloaded file cannot be written in the program folder"};
+    } else if (!synced || !closed) {
+        last = {TransferState::Error, "0", kCannotWriteText};
     } else {
         last.responseText = s.replies.code() + " " + s.replies.text();
         // The signature beside it, over the same connection.

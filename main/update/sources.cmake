@@ -18,7 +18,7 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/update/buildkey.cpp.in ${CMAKE_CURREN
 
 # What needs neither Qt nor libcurl: the state lines, the FTP reply lines,
 # the key and the verdicts, the FTP address and the download's thread.
-harvel_module(update_rules FOLDER update SOURCES
+harvel_module(update_rules FOLDER update DEPENDS core SOURCES
   update/statelines.cpp
   update/ftpreplies.cpp
   update/signature.cpp

@@ -14,9 +14,10 @@
 
 namespace harvel::update {
 
-// Changes whenever TransferFunctions changes: a library of another build is
+// Changes whenever TransferFunctions or what its functions take changes
+// (DownloadRequest, MarkerLimits, ...): a library of another build is
 // refused rather than called wrongly.
-inline constexpr int kTransferInterfaceVersion = 1;
+inline constexpr int kTransferInterfaceVersion = 2;
 inline constexpr char kTransferLibraryName[] = "libharvel_transfer.so";
 // The library's one entry point, an extern "C" function returning the table.
 inline constexpr char kTransferEntryName[] = "harvelTransferFunctions";

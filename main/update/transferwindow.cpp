@@ -126,7 +126,7 @@ void TransferWindow::downloadClicked() {
         return;
     }
     DownloadRequest request{*url, txtUserName->text().toStdString(), txtPassword->text().toStdString(),
-                            QFile::encodeName(partPath()).toStdString(), limits};
+                            QFile::encodeName(partPath()).toStdString(), limits, files};
     download_.start(std::move(request), [this](const TransferEvent& event) {
         QMetaObject::invokeMethod(this, [this, event] { stateChanged(event); }, Qt::QueuedConnection);
     });

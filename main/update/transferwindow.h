@@ -46,7 +46,8 @@ public:
     // The last transfer's outcome (its signature); valid after completed().
     DownloadResult result() const { return download_.result(); }
 
-    FtpLimits limits;  // time limits of the transfers
+    FtpLimits limits;                      // time limits of the transfers
+    FileCalls* files = &posixFileCalls();  // the calls on the part file
 
 signals:
     void completed();  // a transfer reached state 12

@@ -4,10 +4,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
-#include <cstdio>
-#include <memory>
 #include <fcntl.h>
-#include <unistd.h>
+
+#include <memory>
 
 #include "update/transferlibrary.h"
 #include "update/transferwindow.h"
@@ -16,14 +15,14 @@
 namespace harvel::update {
 namespace {
 
-// Writes the signature's bytes to `path` (a new file of this user only).
-bool writeSignature(const QString& path, const std::string& bytes) {
-    QFile::remove(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0644);
+// Writes the signature's bytes to `path` (a new file of this user only),
+// synced to the disk.
+bool writeSignature(FileCalls& files, const std::string& path, const std::string& bytes) {
+    files.unlink(path.c_str());
+    const int fd = files.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    return ::close(fd) == 0 && written;
+    const bool written = writeAll(files, fd, bytes.data(), bytes.size()) && files.sync(fd) == 0;
+    return files.close(fd) == 0 && written;
 }
 
 }  // namespace
@@ -118,6 +117,7 @@ void UpdateCommand::markerChecked(const MarkerResult& marker, const UpdateSettin
     delete window_;
     window_ = new TransferWindow(programFolder_, settings, password_, mainWindow_);
     window_->limits = ftpLimits;
+    window_->files = fileCalls;
     connect(window_, &TransferWindow::completed, this, &UpdateCommand::transferCompleted);
     connect(window_, &TransferWindow::cancelled, this, [this] {
         password_ = window_->password();
@@ -151,19 +151,22 @@ void UpdateCommand::transferCompleted() {
     const Verdict verdict =
         transferFunctions()->verifyFile(QFile::encodeName(part).toStdString(), result.signature, trustedKey);
     if (verdict != Verdict::Verified) {
-        QFile::remove(part);
+        fileCalls->unlink(QFile::encodeName(part).constData());
         finish();
         say(QString::fromStdString(verdictMessage(verdict)));
         return;
     }
     // The rename program checks the signature again before it installs the
-    // file: it goes beside the file, then one rename puts the checked file
-    // under its name, replacing any other.
-    if (!writeSignature(local + ".sig", *result.signature) ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(local).constData()) != 0 ||
-        !QFile::setPermissions(local, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)) {
-        QFile::remove(part);
+    // file: it goes beside the file, then the checked file is made
+    // executable and one rename puts it under its name, replacing any other.
+    // HarvelX is there only whole, verified and executable.
+    FileCalls& files = *fileCalls;
+    const std::string partName = QFile::encodeName(part).toStdString(),
+                      localName = QFile::encodeName(local).toStdString(), signatureName = localName + ".sig";
+    if (!writeSignature(files, signatureName, *result.signature) || files.chmod(partName.c_str(), 0755) != 0 ||
+        files.rename(partName.c_str(), localName.c_str()) != 0) {
+        files.unlink(partName.c_str());
+        files.unlink(signatureName.c_str());
         finish();
         say(folderNotWritableText(programFolder_));
         return;

@@ -5,7 +5,10 @@
 // The hand-over, step by step (what is on disk after each):
 //   transfer complete    HarvelX.part in the program folder, unchecked;
 //   signature checked    a file that fails is deleted; nothing else changed;
-//   renamed              HarvelX, executable, complete and verified;
+//   renamed              HarvelX.sig beside it, then HarvelX.part made
+//                        executable and renamed to HarvelX: complete and
+//                        verified. A failing step removes HarvelX.part
+//                        and HarvelX.sig;
 //   settings written     by endProgram, as Exit writes them;
 //   rename started       it waits for Harvel to end and puts HarvelX in
 //                        place of Harvel (see rename/rename.cpp).
@@ -49,6 +52,8 @@ public:
     QString settingsPath;  // update.ini; updateSettingsPath() unless replaced
     MarkerLimits markerLimits;
     FtpLimits ftpLimits;
+    // Every call on the downloaded file, its signature and their names.
+    FileCalls* fileCalls = &posixFileCalls();
 
     // The Click handler of "Check for updates". Starts the marker check on
     // a thread of its own and returns at once (the update counts as running

@@ -346,7 +346,7 @@ void MainWindow::writeSettingsFile() {
         showMessage(this, "A setting holds a line break and cannot be stored in def4.txt; its previous value is kept.");
     // Written beside the old file, synced and renamed over it: a failed
     // write keeps the previous settings.
-    if (!replaceFile(str(QDir::current().filePath("def4.txt")), bytes))
+    if (!replaceFile(str(QDir::current().filePath("def4.txt")), bytes, *files_))
         std::fprintf(stderr, "Harvel: def4.txt could not be written; the previous settings are kept\n");
 }
 

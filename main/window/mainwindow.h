@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/filecalls.h"
 #include "core/settings.h"
 #include "evaluation/evaluation.h"
 #include "window/heartrateinput.h"
@@ -75,6 +76,9 @@ public:
     // Ends the program once Exit has written the settings. The default ends
     // the process at once; tests replace it.
     void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
+    // The file calls Exit writes the settings file with; the system's
+    // unless a test puts failing ones in their place.
+    void setFileCalls(FileCalls& files) { files_ = &files; }
     // Exit's call on the printer's open document.
     void setPrinterDocumentEnd(std::function<void()> end) { endPrinterDocument_ = std::move(end); }
     bool ended() const override { return ended_; }
@@ -179,6 +183,7 @@ private:
     PrinterDialogState printerPresets_;
     bool focusNamePending_ = false;
     std::function<void()> programEnd_, endPrinterDocument_;
+    FileCalls* files_ = &posixFileCalls();
     bool ended_ = false;
     QEventLoop* delayLoop_ = nullptr;
 };

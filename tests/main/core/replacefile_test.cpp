@@ -10,9 +10,14 @@
 #include <sstream>
 
 #include "core/replacefile.h"
+#include "core/settings.h"
+#include "support/failurepoint.h"
 
 namespace fs = std::filesystem;
 using namespace harvel;
+using harvel::test::FailurePoint;
+using harvel::test::FileCall;
+using harvel::test::nameOf;
 
 namespace {
 
@@ -42,11 +47,6 @@ struct TempFolder {
     }
 };
 
-int failingSync(int) {
-    errno = EIO;
-    return -1;
-}
-
 }  // namespace
 
 TEST(ReplaceFile, ReplacesTheFileWholeWithItsPermissions) {
@@ -61,13 +61,9 @@ TEST(ReplaceFile, ReplacesTheFileWholeWithItsPermissions) {
     EXPECT_EQ(f.names(), std::set<std::string>{"def4.txt"});
 }
 
-// A sync that fails is a failed write: the old file stays, nothing is left.
-TEST(ReplaceFile, AFailedSyncOrAnUnwritableFolderKeepsTheOldFile) {
+TEST(ReplaceFile, AnUnwritableFolderKeepsTheOldFile) {
     TempFolder f;
     f.write("def4.txt", "old");
-    EXPECT_FALSE(replaceFile(f.file("def4.txt"), "new", failingSync));
-    EXPECT_EQ(f.read("def4.txt"), "old");
-    EXPECT_EQ(f.names(), std::set<std::string>{"def4.txt"});
     if (::geteuid() != 0) {  // root writes into any folder
         ::chmod(f.path.c_str(), 0500);
         EXPECT_FALSE(replaceFile(f.file("def4.txt"), "new"));
@@ -75,6 +71,57 @@ TEST(ReplaceFile, AFailedSyncOrAnUnwritableFolderKeepsTheOldFile) {
     }
     EXPECT_FALSE(replaceFile(f.file("no-such-folder/def4.txt"), "new"));
 }
+
+// A full or failing disk under the settings file as Exit writes it: for
+// N = 1, 2, ... the Nth call of one kind fails, until a write makes fewer
+// calls of that kind. Each time either true came back and the new file is
+// there whole, or false came back and the old file is there byte for byte;
+// never a temporary file beside it. (Files are removed only after a failed
+// call of another kind, so removal is not a kind of its own here.)
+struct FailingCall {
+    const char* name;
+    FileCall kind;
+    int error;
+};
+
+void PrintTo(const FailingCall& c, std::ostream* out) { *out << c.name; }
+
+class ReplaceFileFaults : public ::testing::TestWithParam<FailingCall> {};
+
+TEST_P(ReplaceFileFaults, TheOldFileStaysOrTheNewOneIsThereWhole) {
+    const FailingCall c = GetParam();
+    const std::string before = writeSettings(formDefaults());
+    SettingsValues changed = formDefaults();
+    changed.dbPath = "/data/Stable/Test.mdb";
+    const std::string after = writeSettings(changed);
+    FailurePoint point;
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(std::string("call ") + std::to_string(n) + " of kind " + nameOf(c.kind) + " fails");
+        TempFolder f;
+        f.write("def4.txt", before);
+        point.arm(c.kind, n, c.error);
+        const bool written = replaceFile(f.file("def4.txt"), after, point);
+        EXPECT_EQ(f.read("def4.txt"), written ? after : before);
+        EXPECT_EQ(f.names(), std::set<std::string>{"def4.txt"});
+        if (point.calls(c.kind) < n) {
+            EXPECT_TRUE(written);
+            break;
+        }
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GT(n, 1) << "the write makes no call of kind " << nameOf(c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ReplaceFileFaults,
+                         ::testing::Values(FailingCall{"open", FileCall::Open, EIO},
+                                           FailingCall{"mode", FileCall::Mode, EPERM},
+                                           FailingCall{"write_full", FileCall::Write, ENOSPC},
+                                           FailingCall{"write_io", FileCall::Write, EIO},
+                                           FailingCall{"sync", FileCall::Sync, EIO},
+                                           FailingCall{"close", FileCall::Close, EIO},
+                                           FailingCall{"rename", FileCall::Rename, EIO}),
+                         [](const ::testing::TestParamInfo<FailingCall>& info) { return info.param.name; });
 
 TEST(ReplaceFile, LeftoversOfAnEndedWriteAreRemovedAndNothingElse) {
     TempFolder f;

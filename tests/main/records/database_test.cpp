@@ -11,12 +11,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "records/database.h"
+#include "support/faultvfs.h"
 
 using namespace harvel::records;
+using harvel::test::FailurePoint;
+using harvel::test::FaultVfs;
+using harvel::test::FileCall;
+using harvel::test::nameOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -104,6 +110,21 @@ StoredRow row(const std::string& name, const std::string& datum, const std::stri
     at(r, Field::Steps) = data;
     at(r, Field::Comments) = " ";
     return r;
+}
+
+// What SQLite's integrity check says of the file.
+std::string integrityOf(const std::string& path) {
+    sqlite3* raw = nullptr;
+    std::string result = "cannot be opened";
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &s, nullptr);
+        const auto* text = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_text(s, 0) : nullptr;
+        result = text ? reinterpret_cast<const char*>(text) : sqlite3_errmsg(raw);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(raw);
+    return result;
 }
 
 std::size_t rowCount(const TestDatabase& db) {
@@ -539,14 +560,7 @@ TEST(CrashSafety, KilledWriterLosesNoCommittedRow) {
         ::close(pipeFds[0]);
         committed += reported;
 
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &s, nullptr);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
-        sqlite3_finalize(s);
-        sqlite3_close(raw);
+        EXPECT_EQ(integrityOf(path), "ok");
         std::vector<TestRecord> all;
         ASSERT_TRUE(TestDatabase(path).readAll(all).ok());
         EXPECT_GE(all.size(), committed);
@@ -558,3 +572,115 @@ TEST(CrashSafety, KilledWriterLosesNoCommittedRow) {
         }
     }
 }
+
+// ---------------------------------------------------------------- failing disk
+
+// A full or failing disk under a save and an erase: for N = 1, 2, ... the
+// Nth call of one kind that SQLite makes fails (once, or from then on while
+// the disk stays full), until the operation makes fewer calls of that kind.
+// Each time the operation either said Ok and is done whole, or said what
+// failed and the file holds exactly its earlier rows; either way the file
+// passes SQLite's integrity check and is still a test database. (Neither
+// truncates a file: the rollback journal is deleted when a write ends.)
+namespace {
+
+struct FailingCall {
+    const char* name;
+    FileCall kind;
+    int error;
+    bool persistent;
+};
+
+void PrintTo(const FailingCall& c, std::ostream* out) { *out << c.name; }
+
+std::vector<StoredRow> storedRows(const TestDatabase& db) {
+    std::vector<TestRecord> all;
+    EXPECT_TRUE(db.readAll(all).ok());
+    std::vector<StoredRow> out;
+    for (const TestRecord& r : all) out.push_back(r.stored);
+    return out;
+}
+
+class DatabaseFaults : public ::testing::TestWithParam<FailingCall> {
+protected:
+    TempFolder dir;
+    std::string path = dir / "Horses.mdb";
+    FailurePoint point;
+    FaultVfs vfs{point};
+    std::string seedBytes;
+    std::vector<StoredRow> seedRows;
+
+    void SetUp() override {
+        const TestDatabase seed(dir / "Seed.mdb");
+        ASSERT_TRUE(seed.create().ok());
+        for (const char* name : {"Bella", "Castor", "Dolly"})
+            ASSERT_TRUE(seed.append(row(name, "2015-03-04 10:00:00")).ok());
+        seedBytes = bytesOf(dir / "Seed.mdb");
+        seedRows = storedRows(seed);
+    }
+
+    // Runs `operation` on a fresh copy of the seed for every N; `done` are
+    // the rows after an operation that said Ok.
+    void expectWholeOrUndone(const std::function<Outcome(const TestDatabase&)>& operation,
+                             const std::vector<StoredRow>& done) {
+        const FailingCall c = GetParam();
+        int n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE(std::string("call ") + std::to_string(n) + " of kind " + nameOf(c.kind) + " fails" +
+                         (c.persistent ? " and every later one" : ""));
+            point.disarm();
+            std::error_code ec;
+            fs::remove(path + "-journal", ec);
+            writeBytes(path, seedBytes);
+            const TestDatabase db(path, 50);
+            point.arm(c.kind, n, c.error, c.persistent);
+            const Outcome outcome = operation(db);
+            const bool reached = point.calls(c.kind) >= n;
+            point.disarm();
+            // The next opening rolls back what a failed write left.
+            const std::vector<StoredRow> rows = storedRows(db);
+            if (outcome.ok()) {
+                EXPECT_FALSE(reached) << "a failed call was reported as success";
+                EXPECT_TRUE(rows == done) << rows.size() << " rows";
+            } else {
+                EXPECT_TRUE(reached) << outcomeMessage(outcome, "Horses.mdb");
+                EXPECT_TRUE(rows == seedRows) << rows.size() << " rows";
+                EXPECT_TRUE(outcome.status == Status::Failed || outcome.status == Status::ReadOnly ||
+                            outcome.status == Status::CannotOpen)
+                    << outcomeMessage(outcome, "Horses.mdb");
+            }
+            EXPECT_EQ(integrityOf(path), "ok");
+            EXPECT_TRUE(db.check().ok());
+            EXPECT_FALSE(fs::exists(path + "-journal"));
+            if (!reached) break;
+            ASSERT_LT(n, 1000);
+        }
+        EXPECT_GT(n, 1) << "the operation makes no call of kind " << nameOf(c.kind);
+    }
+};
+
+}  // namespace
+
+TEST_P(DatabaseFaults, ASaveIsThereWholeOrNotAtAll) {
+    const StoredRow added = row("Elsa", "2016-05-06 11:00:00");
+    std::vector<StoredRow> done = seedRows;
+    done.push_back(added);
+    expectWholeOrUndone([&](const TestDatabase& db) { return db.append(added); }, done);
+}
+
+TEST_P(DatabaseFaults, AnEraseIsDoneWholeOrNotAtAll) {
+    std::vector<TestRecord> all;
+    ASSERT_TRUE(TestDatabase(dir / "Seed.mdb").readAll(all).ok());
+    expectWholeOrUndone([&](const TestDatabase& db) { return db.erase({all[0], all[2]}); }, {seedRows[1]});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DatabaseFaults,
+                         ::testing::Values(FailingCall{"open", FileCall::Open, EIO, false},
+                                           FailingCall{"write_full", FileCall::Write, ENOSPC, false},
+                                           FailingCall{"write_full_from_then_on", FileCall::Write, ENOSPC, true},
+                                           FailingCall{"write_io", FileCall::Write, EIO, false},
+                                           FailingCall{"sync", FileCall::Sync, EIO, false},
+                                           FailingCall{"sync_from_then_on", FileCall::Sync, EIO, true},
+                                           FailingCall{"delete", FileCall::Unlink, EIO, false},
+                                           FailingCall{"delete_from_then_on", FileCall::Unlink, EIO, true}),
+                         [](const ::testing::TestParamInfo<FailingCall>& info) { return info.param.name; });

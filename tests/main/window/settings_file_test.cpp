@@ -1,16 +1,22 @@
 // Start-up and Exit over settings files that are not as Exit writes them: an
 // overlong line, bytes that are not UTF-8, something that is no regular file,
-// a database path that cannot stand on one line, and the leftover of a
-// write that was ended midway.
+// a database path that cannot stand on one line, the leftover of a write
+// that was ended midway, and a write that fails.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtTest>
+#include <cstdio>
+#include <functional>
 
+#include "support/failurepoint.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 
 using namespace harvel;
+using harvel::test::FailurePoint;
 using harvel::test::FakeDialogs;
+using harvel::test::FileCall;
 using harvel::test::ProgramFolder;
 using harvel::test::Started;
 
@@ -30,6 +36,21 @@ QList<QByteArray> linesOf(const QByteArray& file) {
     return lines;
 }
 
+// What the program writes to its standard error while `run` runs.
+QByteArray standardErrorOf(const std::function<void()>& run) {
+    QTemporaryFile capture;
+    if (!capture.open()) return "(standard error not captured)";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
 }  // namespace
 
 class SettingsFileTest : public QObject {
@@ -41,6 +62,7 @@ private slots:
     void onlyARegularFileIsRead();
     void pathWithALineBreakIsNotStored();
     void startUpRemovesWhatAnEndedWriteLeft();
+    void aFailedWriteAtExitKeepsThePreviousFile();
 };
 
 void SettingsFileTest::longFirstLineKeepsTheOtherLines() {
@@ -131,6 +153,26 @@ void SettingsFileTest::startUpRemovesWhatAnEndedWriteLeft() {
     QVERIFY(!QFile::exists(folder.path("def4.txt.Xq7zK2")));
     QVERIFY(QFile::exists(folder.path("def4.txt.backup")));
     QVERIFY(QFile::exists(folder.path("def4.txt")));
+}
+
+// Exit on a full disk: the failure is reported as Exit reports it, the
+// previous file stays byte for byte with nothing beside it, and the program
+// ends all the same. (Every failing call of the write: replacefile_test.cpp.)
+void SettingsFileTest::aFailedWriteAtExitKeepsThePreviousFile() {
+    FailurePoint point;
+    const QByteArray file = shippedWith(26, "/data/Old/Test.mdb");
+    Started s(&file);
+    QVERIFY(s.loaded);
+    s.window->records().setDatabasePath("/data/New/Test.mdb");
+    point.arm(FileCall::Write, 1, ENOSPC);
+    s.window->setFileCalls(point);
+    const QByteArray said = standardErrorOf([&] { s.window->exitProgram(); });
+    QVERIFY(point.failed());
+    QVERIFY2(said.contains("Harvel: def4.txt could not be written; the previous settings are kept\n"), said);
+    QCOMPARE(s.folder.read("def4.txt"), file);
+    QCOMPARE(QDir(s.folder.path()).entryList({"def4.txt*"}, QDir::Files | QDir::Hidden), QStringList{"def4.txt"});
+    QCOMPARE(s.ends, 1);
+    QVERIFY(s.dialogs.shown.empty());
 }
 
 QTEST_MAIN(SettingsFileTest)
