@@ -445,7 +445,7 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
     }
     const int r = historyRowCount_;
     const TestFit fit = exactFit();
-    thresholds_ = computeThresholds(fit);
+    const Thresholds results = computeThresholds(fit);
 
     // A value that this test cannot give leaves its cell empty, never the
     // previous test's value.
@@ -468,11 +468,11 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
     if (!in.recovery) {
         const std::string& d = in.discipline;
         const bool known = d == "Trav" || d == "Endur" || d == "Rid" || d == "Galopp";
-        cell(h.speedAt200, r - 1, known ? speed(thresholds_.v200) : std::nullopt);
-        keep(historySpeeds_.v200, r - 1, known ? thresholds_.v200 : std::nullopt);
+        cell(h.speedAt200, r - 1, known ? speed(results.v200) : std::nullopt);
+        keep(historySpeeds_.v200, r - 1, known ? results.v200 : std::nullopt);
         const bool lactateShown = known && in.lactateShown;
-        cell(h.speedAt2, r - 1, lactateShown ? speed(thresholds_.v2) : std::nullopt);
-        cell(h.speedAt4, r - 1, lactateShown ? speed(thresholds_.v4) : std::nullopt);
+        cell(h.speedAt2, r - 1, lactateShown ? speed(results.v2) : std::nullopt);
+        cell(h.speedAt4, r - 1, lactateShown ? speed(results.v4) : std::nullopt);
         // The recovery columns hold nothing of a speed test.
         cell(h.heartRateAt5, r - 1, std::nullopt);
         cell(h.heartRateAt10, r - 1, std::nullopt);
@@ -486,10 +486,10 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
     cell(h.dates, r, std::string());
 
     const bool withLactate = !heartRateOnly(in);
-    keep(historySpeeds_.v4, r - 1, withLactate ? thresholds_.v4 : std::nullopt);
-    keep(historySpeeds_.v2, r - 1, withLactate ? thresholds_.v2 : std::nullopt);
-    cell(h.heartRateAt4, r - 1, withLactate ? whole(thresholds_.hr4) : std::nullopt);
-    cell(h.heartRateAt2, r - 1, withLactate ? whole(thresholds_.hr2) : std::nullopt);
+    keep(historySpeeds_.v4, r - 1, withLactate ? results.v4 : std::nullopt);
+    keep(historySpeeds_.v2, r - 1, withLactate ? results.v2 : std::nullopt);
+    cell(h.heartRateAt4, r - 1, withLactate ? whole(results.hr4) : std::nullopt);
+    cell(h.heartRateAt2, r - 1, withLactate ? whole(results.hr2) : std::nullopt);
 
     if (in.recovery) {
         auto lactateAt = [&](double t) { return fit.laValid ? recoveryLactateText(fit, t) : std::nullopt; };

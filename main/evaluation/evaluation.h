@@ -6,12 +6,15 @@
 // No widget is touched here. The window hands over what its controls hold as
 // a CalcInputs, draws through a chart::Surface, and writes back what the run
 // returns in CalcOutputs; everything that lives between runs (the current fit,
-// the store, the history table, the chart scale) is state of an Evaluation.
+// the store, the history table, the chart scale) is state of an Evaluation,
+// private to it: others read it through const views and change it through
+// named operations.
 //
 // Failure modes, as the window's procedures have them: the start of the run
 // (freeze bookkeeping, heart-rate-only refill, chart preparation) ends the run
 // at its first failure; from then on a statement that fails is skipped and the
-// run goes on. Nothing throws out of the public functions below.
+// run goes on. Nothing throws out of the public functions below except where
+// said.
 #pragma once
 
 #include <array>
@@ -156,7 +159,7 @@ class Evaluation;
 // The common-scale redraw of frozen curves, called by the run after drawCommonFrame.
 using CommonScaleReplot = std::function<void(Evaluation&, const CalcInputs&, chart::Surface&)>;
 
-// Test code that has to plant state no run can reach; defined with the tests.
+// For tests that plant state no run reaches; defined in tests/support/evaluationaccess.h.
 struct EvaluationTestAccess;
 
 class Evaluation {
@@ -253,8 +256,6 @@ public:
     const FrozenPoints& frozenPoints() const { return frozenPoints_; }
     std::int16_t historyRowCount() const { return historyRowCount_; }
     const HistoryTable& history() const { return history_; }
-    // Thresholds of the current test; empty where they could not be computed.
-    const Thresholds& thresholds() const { return thresholds_; }
     const HistorySpeeds& historySpeeds() const { return historySpeeds_; }
     const TestResults& testResults() const { return testResults_; }
     float probeLactate() const { return probeLactate_; }
@@ -282,7 +283,6 @@ private:
 
     std::int16_t historyRowCount_ = 0;
     HistoryTable history_;
-    Thresholds thresholds_;
     HistorySpeeds historySpeeds_;
     TestResults testResults_{};
 
