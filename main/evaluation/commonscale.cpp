@@ -1,4 +1,4 @@
-// The common-scale redraw of the frozen curves (replotOnCommonScale).
+// The common-scale redraw of the frozen curves (Evaluation::replotOnCommonScale).
 //
 // Each curve is drawn as the current test is drawn (circles for the steps,
 // dashes 0.01 long for the fitted curves), but from the store: curve 1's lines
@@ -26,19 +26,19 @@ namespace {
 
 }  // namespace
 
-void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& surface) {
-    const chart::ChartScale& scale = ev.scale;
+void Evaluation::replotOnCommonScale(const CalcInputs& in, chart::Surface& surface) {
+    const chart::ChartScale& scale = scale_;
     const StyleValues& style = in.style;
-    const FrozenStore& f = ev.frozen;
+    const FrozenStore& f = frozen_;
     const bool lactateCurves = lenientNumber(in.steps[0].lactate) != 0.1;
-    const int count = ev.frozenCount;
+    const int count = frozenCount_;
 
-    for (ev.curveIdx = 1; ev.curveIdx <= count; ++ev.curveIdx) {
-        const int j = ev.curveIdx;
+    for (curveIdx_ = 1; curveIdx_ <= count; ++curveIdx_) {
+        const int j = curveIdx_;
         const FrozenCurve& curve = checkedElement(f.curves, j);
         const FrozenFit& fit = checkedElement(f.fits, j);
         const int n = curve.stepCount;
-        ev.testStepCount = static_cast<std::int16_t>(n);
+        testStepCount_ = static_cast<std::int16_t>(n);
 
         if (n >= 3 && n <= 6) {
             surface.setFillStyle(strictWhole(style.markFillStyle));
@@ -61,8 +61,8 @@ void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& s
             }
             for (int k = 1; k <= 3; ++k) {
                 const std::size_t step = static_cast<std::size_t>(k - 1);
-                ev.frozenPoints.at(1, k, j - 1, 2) = toInt16(floorValue(10 * chart::chartX(scale, curve.stepX[step])));
-                ev.frozenPoints.at(2, k, j - 1, 2) = toInt16(static_cast<double>(curve.stepLactate[step]) * 10 * scale.laScale);
+                frozenPoints_.at(1, k, j - 1, 2) = toInt16(floorValue(10 * chart::chartX(scale, curve.stepX[step])));
+                frozenPoints_.at(2, k, j - 1, 2) = toInt16(static_cast<double>(curve.stepLactate[step]) * 10 * scale.laScale);
             }
         }
 
@@ -80,8 +80,8 @@ void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& s
             surface.setDrawWidth(strictWhole(style.curvePenWidth));
             const double laSlope = fit.laSlope, laIntercept = fit.laIntercept;
             sampleCurve(scale, first, last, [&](double x) {
-                ev.probeLactate = toSingle(checkedExp(laSlope * x + laIntercept));
-                const double h = static_cast<double>(ev.probeLactate) * scale.laScale;
+                probeLactate_ = toSingle(checkedExp(laSlope * x + laIntercept));
+                const double h = static_cast<double>(probeLactate_) * scale.laScale;
                 const double cx = chart::chartX(scale, x);
                 surface.line(cx, h, cx + 0.01, h, chart::paletteColourOf(j == 1 ? style.lactateColour : style.laterLactateColour));
             });

@@ -53,16 +53,16 @@ void write(PerCents& cells, int index, const std::optional<std::string>& text) {
 }  // namespace
 
 void compareTests(Evaluation& ev, bool recovery, chart::Surface& surface) {
-    HistoryTable& h = ev.history;
+    HistoryTable& h = ev.history_;
     // Tests beyond the sixth have no row of their own.
-    const int count = std::min<int>(ev.frozenCount, static_cast<int>(h.speedAt200.size()));
+    const int count = std::min<int>(ev.frozenCount(), static_cast<int>(h.speedAt200.size()));
     if (!recovery) {
         auto speeds = [&](PerCents& cells, const std::array<std::optional<float>, 7>& kept) {
             for (int i = 1; i < count; ++i) write(cells, i - 1, perCentSingle(kept[0], kept[static_cast<std::size_t>(i)]));
         };
-        speeds(h.speedAt200Percent, ev.histV200);
-        speeds(h.speedAt4Percent, ev.histV4);
-        speeds(h.speedAt2Percent, ev.histV2);
+        speeds(h.speedAt200Percent, ev.historySpeeds().v200);
+        speeds(h.speedAt4Percent, ev.historySpeeds().v4);
+        speeds(h.speedAt2Percent, ev.historySpeeds().v2);
         for (int i = 1; i < count; ++i) {
             write(h.heartRateAt2Percent, i - 1,
                   perCentDouble(cellValue(h.heartRateAt2, 0), cellValue(h.heartRateAt2, i), false));

@@ -98,7 +98,7 @@ CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& surface) {
 
     // Up to the chart preparation the first failure ends the run.
     const bool prepared = exitOnFailure([&] {
-        if (in.freezeValue == 0) frozenCount = 1;
+        if (in.freezeValue == 0) frozenCount_ = 1;
         if (!in.lactateShown)
             for (GridStep& step : in.steps) step.lactate = "0.1";
         surface.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
@@ -109,7 +109,7 @@ CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& surface) {
     out.completed = true;
 
     // From here every statement that fails is skipped.
-    for (std::size_t i = 0; i < 6; ++i) stepX[i] = commaToPoint(in.recovery ? in.steps[i].speed : in.steps[i].speedInMs);
+    for (std::size_t i = 0; i < 6; ++i) stepX_[i] = commaToPoint(in.recovery ? in.steps[i].speed : in.steps[i].speedInMs);
     drawChartFrame(in, surface);
     countTestSteps(in);
     drawXAxisLabels(in, surface);
@@ -117,21 +117,21 @@ CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& surface) {
     skipStep([&] { surface.setDrawWidth(strictWhole(in.style.circlePenWidth)); });
     fitCurrentTest(in, surface);
     drawCurrentCurves(in, surface);
-    if (in.freezeValue == 1) skipStep([&] { frozenCount = addOne(frozenCount); });
+    if (in.freezeValue == 1) skipStep([&] { frozenCount_ = addOne(frozenCount_); });
     storeFrozenCurve(in);
-    if (frozenCount >= 2) {
+    if (frozenCount_ >= 2) {
         skipStep([&] { sortFrozenLactateTops(); });
         drawCommonFrame(in, surface);
-        if (commonScaleReplot) skipStep([&] { commonScaleReplot(*this, in, surface); });
+        if (commonScaleReplot_) skipStep([&] { commonScaleReplot_(*this, in, surface); });
     }
-    skipStep([&] { out.slider2Max = toInt32(checkedDiv(120, scale.laScale)); });
+    skipStep([&] { out.slider2Max = toInt32(checkedDiv(120, scale_.laScale)); });
     fillHistoryRow(in);
     return finish();
 }
 
 void Evaluation::freezeChanged(Surface& surface) {
-    historyRowCount = 0;
-    frozenCount = 0;
+    historyRowCount_ = 0;
+    frozenCount_ = 0;
     surface.clear();
     clearFrozenPoints();
 }
@@ -140,7 +140,7 @@ void Evaluation::clearFrozenPoints() {
     for (int coordinate = 1; coordinate <= 2; ++coordinate)
         for (int step = 1; step <= 3; ++step)
             for (int row = 0; row <= 5; ++row)
-                for (int kind = 1; kind <= 2; ++kind) frozenPoints.at(coordinate, step, row, kind) = 0;
+                for (int kind = 1; kind <= 2; ++kind) frozenPoints_.at(coordinate, step, row, kind) = 0;
 }
 
 void Evaluation::drawChartFrame(const CalcInputs& in, Surface& s) {
@@ -181,8 +181,8 @@ void Evaluation::drawChartFrame(const CalcInputs& in, Surface& s) {
 void Evaluation::countTestSteps(const CalcInputs& in) {
     // Each test on its own, so that the last one that holds wins.
     auto found = [&](std::int16_t n) {
-        testStepCount = n;
-        skipStep([&] { lastStepX = toSingle(lenientNumber(stepX[static_cast<std::size_t>(n - 1)])); });
+        testStepCount_ = n;
+        skipStep([&] { lastStepX_ = toSingle(lenientNumber(stepX_[static_cast<std::size_t>(n - 1)])); });
     };
     if (lenientNumber(in.steps[2].lactate) != 0) found(3);
     if (lenientNumber(in.steps[3].heartRate) != 0) found(4);
@@ -212,12 +212,12 @@ void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
     if (in.recovery) {
         lactate = lenientNumber(in.steps[0].lactate);
         heartRate = lenientNumber(in.steps[0].heartRate);
-    } else if (testStepCount >= 3 && testStepCount <= 6) {
-        lactate = lenientNumber(in.steps[static_cast<std::size_t>(testStepCount - 1)].lactate);
-        heartRate = lenientNumber(in.steps[static_cast<std::size_t>(testStepCount - 1)].heartRate);
+    } else if (testStepCount_ >= 3 && testStepCount_ <= 6) {
+        lactate = lenientNumber(in.steps[static_cast<std::size_t>(testStepCount_ - 1)].lactate);
+        heartRate = lenientNumber(in.steps[static_cast<std::size_t>(testStepCount_ - 1)].heartRate);
     } else {
-        lactate = scale.chartLaTop;
-        heartRate = scale.chartHrTop;
+        lactate = scale_.chartLaTop;
+        heartRate = scale_.chartHrTop;
     }
     if (in.importedTest) {
         heartRate = 240;
@@ -233,7 +233,7 @@ void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
         if (std::fabs(v) > std::numeric_limits<float>::max()) return v < 0 ? -INFINITY : INFINITY;
         return static_cast<float>(v);
     };
-    const chart::AxisLabels labels = chart::chooseChartAxes(scale, toFloat(lactate), toFloat(heartRate), in.recovery,
+    const chart::AxisLabels labels = chart::chooseChartAxes(scale_, toFloat(lactate), toFloat(heartRate), in.recovery,
                                                             lenientNumber(in.steps[0].heartRate));
     TolerantDrawing d(s);
     d.setFontSize(10);
@@ -249,131 +249,136 @@ void Evaluation::applyAxisRule(CalcInputs& in, Surface& s) {
 // ---------------------------------------------------------------------------
 // Fits and drawing of the current test
 
-TestFit Evaluation::currentFit() const {
-    return {fitLaSlope, fitLaIntercept, fitHrSlope, fitHrIntercept, laFitValid, hrFitValid};
+TestFit Evaluation::exactFit() const {
+    return {fit_.fitLaSlope, fit_.fitLaIntercept, fit_.fitHrSlope, fit_.fitHrIntercept, fit_.laFitValid, fit_.hrFitValid};
 }
 
 void Evaluation::fitCurrentTest(const CalcInputs& in, Surface& s) {
-    const int n = testStepCount;
+    const int n = testStepCount_;
     if (n >= 3 && n <= 6) {
         std::vector<FitStep> steps(static_cast<std::size_t>(n));
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            steps[i].x = lenientNumber(stepX[i]);
+            steps[i].x = lenientNumber(stepX_[i]);
             steps[i].lactate = lenientNumber(in.steps[i].lactate);
             steps[i].heartRate = parseNumber(in.steps[i].heartRate);
         }
-        const TestFit fit = fitTest(steps, currentFit());
-        fitLaSlope = fit.laSlope;
-        fitLaIntercept = fit.laIntercept;
-        fitHrSlope = fit.hrSlope;
-        fitHrIntercept = fit.hrIntercept;
-        laFitValid = fit.laValid;
-        hrFitValid = fit.hrValid;
+        const TestFit fit = fitTest(steps, exactFit());
+        fit_.fitLaSlope = fit.laSlope;
+        fit_.fitLaIntercept = fit.laIntercept;
+        fit_.fitHrSlope = fit.hrSlope;
+        fit_.fitHrIntercept = fit.hrIntercept;
+        fit_.laFitValid = fit.laValid;
+        fit_.hrFitValid = fit.hrValid;
 
         // Four steps always show hollow circles; otherwise the fill in force.
         if (n == 4) skipStep([&] { s.setFillStyle(1); });
         if (!heartRateOnly(in)) {
             for (const FitStep& step : steps)
                 skipStep([&] {
-                    s.circle(chart::chartX(scale, step.x), step.lactate * scale.laScale, lenientNumber(in.style.circleRadius),
+                    s.circle(chart::chartX(scale_, step.x), step.lactate * scale_.laScale, lenientNumber(in.style.circleRadius),
                              chart::paletteColourOf(in.style.lactateColour));
                 });
         }
         for (std::size_t i = 0; i < steps.size(); ++i)
             skipStep([&] {
                 const double hr = strictNumber(in.steps[i].heartRate);
-                s.circle(chart::chartX(scale, steps[i].x), (hr - scale.hrAxisBase) * scale.hrScale,
+                s.circle(chart::chartX(scale_, steps[i].x), (hr - scale_.hrAxisBase) * scale_.hrScale,
                          lenientNumber(in.style.circleRadius), chart::paletteColourOf(in.style.heartRateColour));
             });
 
         // The first three steps' positions for the pointer read-out, in the
         // row of this run's history row count.
-        const int row = historyRowCount;
+        const int row = historyRowCount_;
         for (int b = 1; b <= 3; ++b) {
             const auto i = static_cast<std::size_t>(b - 1);
-            skipStep([&] { frozenPoints.at(1, b, row, 1) = tenthsDown(chart::chartX(scale, steps[i].x)); });
+            skipStep([&] { frozenPoints_.at(1, b, row, 1) = tenthsDown(chart::chartX(scale_, steps[i].x)); });
             skipStep([&] {
-                frozenPoints.at(2, b, row, 1) = toInt16((strictNumber(in.steps[i].heartRate) - scale.hrAxisBase) * 10 * scale.hrScale);
+                frozenPoints_.at(2, b, row, 1) = toInt16((strictNumber(in.steps[i].heartRate) - scale_.hrAxisBase) * 10 * scale_.hrScale);
             });
         }
         for (int b = 1; b <= 3; ++b) {
             const auto i = static_cast<std::size_t>(b - 1);
-            skipStep([&] { frozenPoints.at(1, b, row, 2) = tenthsDown(chart::chartX(scale, steps[i].x)); });
-            skipStep([&] { frozenPoints.at(2, b, row, 2) = toInt16(strictNumber(in.steps[i].lactate) * 10 * scale.laScale); });
+            skipStep([&] { frozenPoints_.at(1, b, row, 2) = tenthsDown(chart::chartX(scale_, steps[i].x)); });
+            skipStep([&] { frozenPoints_.at(2, b, row, 2) = toInt16(strictNumber(in.steps[i].lactate) * 10 * scale_.laScale); });
         }
     } else {
         // No fit of this test: what the fields hold belongs to an earlier one.
-        laFitValid = hrFitValid = false;
+        fit_.laFitValid = fit_.hrFitValid = false;
     }
-    skipStep([&] { laSlope = toSingle(fitLaSlope); });
-    skipStep([&] { hrSlope = toSingle(fitHrSlope); });
-    skipStep([&] { laIntercept = toSingle(fitLaIntercept); });
-    skipStep([&] { hrIntercept = toSingle(fitHrIntercept); });
+    skipStep([&] { fit_.laSlope = toSingle(fit_.fitLaSlope); });
+    skipStep([&] { fit_.hrSlope = toSingle(fit_.fitHrSlope); });
+    skipStep([&] { fit_.laIntercept = toSingle(fit_.fitLaIntercept); });
+    skipStep([&] { fit_.hrIntercept = toSingle(fit_.fitHrIntercept); });
 }
 
 void Evaluation::drawCurrentCurves(const CalcInputs& in, Surface& s) {
     skipStep([&] { s.setDrawWidth(strictWhole(in.style.curvePenWidth)); });
-    if (scale.xDivisor <= 0) return;  // no unit chosen: nothing maps onto the chart
+    if (scale_.xDivisor <= 0) return;  // no unit chosen: nothing maps onto the chart
 
     const bool withLactate = !heartRateOnly(in);
     double hr = 0;
-    sampleCurve(scale, lenientNumber(stepX[0]), lastStepX, [&](double x) {
-        skipStep([&] { probeLactate = toSingle(checkedExp(fitLaSlope * x + fitLaIntercept)); });
-        skipStep([&] { hr = requireFinite(fitHrSlope * x + fitHrIntercept); });
+    sampleCurve(scale_, lenientNumber(stepX_[0]), lastStepX_, [&](double x) {
+        skipStep([&] { probeLactate_ = toSingle(checkedExp(fit_.fitLaSlope * x + fit_.fitLaIntercept)); });
+        skipStep([&] { hr = requireFinite(fit_.fitHrSlope * x + fit_.fitHrIntercept); });
         skipStep([&] {
-            const double cx = chart::chartX(scale, x);
-            const double h = (hr - scale.hrAxisBase) * scale.hrScale;
+            const double cx = chart::chartX(scale_, x);
+            const double h = (hr - scale_.hrAxisBase) * scale_.hrScale;
             s.line(cx, h, cx + 0.01, h, chart::paletteColourOf(in.style.heartRateColour));
         });
         if (withLactate)
             skipStep([&] {
-                const double cx = chart::chartX(scale, x);
-                const double h = static_cast<double>(probeLactate) * scale.laScale;
+                const double cx = chart::chartX(scale_, x);
+                const double h = static_cast<double>(probeLactate_) * scale_.laScale;
                 s.line(cx, h, cx + 0.01, h, chart::paletteColourOf(in.style.lactateColour));
             });
     });
+}
+
+float Evaluation::keepProbeLactateAt(double x) {
+    probeLactate_ = toSingle(checkedExp(fit_.laSlope * x + fit_.laIntercept));
+    return probeLactate_;
 }
 
 // ---------------------------------------------------------------------------
 // Frozen-curve store
 
 void Evaluation::storeFrozenCurve(const CalcInputs& in) {
-    const int j = frozenCount;
-    FrozenStore& f = frozen;
-    skipStep([&] { checkedElement(f.fits, j).firstX = toSingle(lenientNumber(stepX[0])); });
-    skipStep([&] { checkedElement(f.fits, j).lastX = lastStepX; });
+    const int j = frozenCount_;
+    FrozenStore& f = frozen_;
+    skipStep([&] { checkedElement(f.fits, j).firstX = toSingle(lenientNumber(stepX_[0])); });
+    skipStep([&] { checkedElement(f.fits, j).lastX = lastStepX_; });
     for (std::size_t k = 0; k < 6; ++k)
         skipStep([&] { checkedElement(f.curves, j).stepLactate[k] = toSingle(lenientNumber(in.steps[k].lactate)); });
     for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.curves, j).stepHeartRate[k] = toInt16(lenientNumber(in.steps[k].heartRate)); });
-    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.curves, j).stepX[k] = toSingle(lenientNumber(stepX[k])); });
-    skipStep([&] { checkedElement(f.fits, j).laSlope = toSingle(fitLaSlope); });
-    skipStep([&] { checkedElement(f.fits, j).hrSlope = toSingle(fitHrSlope); });
-    skipStep([&] { checkedElement(f.fits, j).laIntercept = toSingle(fitLaIntercept); });
-    skipStep([&] { checkedElement(f.fits, j).hrIntercept = toSingle(fitHrIntercept); });
-    skipStep([&] { checkedElement(f.curves, j).stepCount = testStepCount; });
-    skipStep([&] { checkedElement(f.curves, j).lactateTop = toInt16(scale.chartLaTop); });
+    for (std::size_t k = 0; k < 6; ++k) skipStep([&] { checkedElement(f.curves, j).stepX[k] = toSingle(lenientNumber(stepX_[k])); });
+    skipStep([&] { checkedElement(f.fits, j).laSlope = toSingle(fit_.fitLaSlope); });
+    skipStep([&] { checkedElement(f.fits, j).hrSlope = toSingle(fit_.fitHrSlope); });
+    skipStep([&] { checkedElement(f.fits, j).laIntercept = toSingle(fit_.fitLaIntercept); });
+    skipStep([&] { checkedElement(f.fits, j).hrIntercept = toSingle(fit_.fitHrIntercept); });
+    skipStep([&] { checkedElement(f.curves, j).stepCount = testStepCount_; });
+    skipStep([&] { checkedElement(f.curves, j).lactateTop = toInt16(scale_.chartLaTop); });
 }
 
 void Evaluation::sortFrozenLactateTops() {
-    const int m = frozenCount;
-    auto& curves = frozen.curves;
+    const int m = frozenCount_;
+    auto& curves = frozen_.curves;
     for (int pass = 0; pass < m; ++pass)
         for (int j = 1; j <= m - 1; ++j) {
             std::int16_t& lower = checkedElement(curves, j).lactateTop;
             std::int16_t& upper = checkedElement(curves, j + 1).lactateTop;
             if (upper < lower) {
                 std::swap(lower, upper);
-                scale.chartLaTop = upper;
+                scale_.chartLaTop = upper;
             }
         }
-    scale.chartLaTop = checkedElement(curves, m).lactateTop;
+    scale_.chartLaTop = checkedElement(curves, m).lactateTop;
 }
 
 void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
     const StyleValues& style = in.style;
     s.clear();
-    if (in.freezeValue == 1 && frozenCount == 7) {
-        frozenCount = 0;
+    if (in.freezeValue == 1 && frozenCount_ == 7) {
+        frozenCount_ = 0;
         return;
     }
     if (!exitOnFailure([&] {
@@ -383,7 +388,7 @@ void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
         return;
 
     // From here a failing statement is skipped.
-    for (std::size_t i = 0; i < 6; ++i) stepX[i] = defaultText(lenientNumber(in.steps[i].speedInMs));
+    for (std::size_t i = 0; i < 6; ++i) stepX_[i] = defaultText(lenientNumber(in.steps[i].speedInMs));
     TolerantDrawing d(s);
     d.line(4, 0, 4, 12, PaletteOf{style.heartRateColour});
     d.setFontSize(8);
@@ -418,7 +423,7 @@ void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
     }
 
     const chart::AxisLabels labels =
-        chart::chooseChartAxes(scale, scale.chartLaTop, scale.chartHrTop, in.recovery, lenientNumber(in.steps[0].heartRate));
+        chart::chooseChartAxes(scale_, scale_.chartLaTop, scale_.chartHrTop, in.recovery, lenientNumber(in.steps[0].heartRate));
     auto print = [&](const chart::AxisLabel& label) {
         d.setCurrent(label.x, label.y);
         d.print(label.text());
@@ -433,14 +438,14 @@ void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
 
 void Evaluation::fillHistoryRow(const CalcInputs& in) {
     if (in.freezeValue == 0) {
-        historyRowCount = 1;
+        historyRowCount_ = 1;
         clearTestResults();
     } else {
-        skipStep([&] { historyRowCount = addOne(historyRowCount); });
+        skipStep([&] { historyRowCount_ = addOne(historyRowCount_); });
     }
-    const int r = historyRowCount;
-    const TestFit fit = currentFit();
-    results = computeThresholds(fit);
+    const int r = historyRowCount_;
+    const TestFit fit = exactFit();
+    const Thresholds results = computeThresholds(fit);
 
     // A value that this test cannot give leaves its cell empty, never the
     // previous test's value.
@@ -459,12 +464,12 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
         return defaultText(*v);
     };
 
-    HistoryTable& h = history;
+    HistoryTable& h = history_;
     if (!in.recovery) {
         const std::string& d = in.discipline;
         const bool known = d == "Trav" || d == "Endur" || d == "Rid" || d == "Galopp";
         cell(h.speedAt200, r - 1, known ? speed(results.v200) : std::nullopt);
-        keep(histV200, r - 1, known ? results.v200 : std::nullopt);
+        keep(historySpeeds_.v200, r - 1, known ? results.v200 : std::nullopt);
         const bool lactateShown = known && in.lactateShown;
         cell(h.speedAt2, r - 1, lactateShown ? speed(results.v2) : std::nullopt);
         cell(h.speedAt4, r - 1, lactateShown ? speed(results.v4) : std::nullopt);
@@ -473,16 +478,16 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
         cell(h.heartRateAt10, r - 1, std::nullopt);
         cell(h.heartRateAt20, r - 1, std::nullopt);
     } else {
-        keep(histV200, r - 1, std::nullopt);
+        keep(historySpeeds_.v200, r - 1, std::nullopt);
     }
     if (!in.importedTest) cell(h.dates, r - 1, in.loadedTestDate);
-    skipStep([&] { checkedElement(checkedElement(testResults, r), 6) = fitHrIntercept; });
-    skipStep([&] { checkedElement(checkedElement(testResults, r), 7) = fitHrSlope; });
+    skipStep([&] { checkedElement(checkedElement(testResults_, r), 6) = fit_.fitHrIntercept; });
+    skipStep([&] { checkedElement(checkedElement(testResults_, r), 7) = fit_.fitHrSlope; });
     cell(h.dates, r, std::string());
 
     const bool withLactate = !heartRateOnly(in);
-    keep(histV4, r - 1, withLactate ? results.v4 : std::nullopt);
-    keep(histV2, r - 1, withLactate ? results.v2 : std::nullopt);
+    keep(historySpeeds_.v4, r - 1, withLactate ? results.v4 : std::nullopt);
+    keep(historySpeeds_.v2, r - 1, withLactate ? results.v2 : std::nullopt);
     cell(h.heartRateAt4, r - 1, withLactate ? whole(results.hr4) : std::nullopt);
     cell(h.heartRateAt2, r - 1, withLactate ? whole(results.hr2) : std::nullopt);
 
@@ -504,13 +509,13 @@ void Evaluation::fillHistoryRow(const CalcInputs& in) {
 // Settings made by others
 
 void Evaluation::setUnitMapping(bool recovery) {
-    scale.xOffset = recovery ? 4.0f : 0.0f;
-    scale.xDivisor = recovery ? 3 : 1;
+    scale_.xOffset = recovery ? 4.0f : 0.0f;
+    scale_.xDivisor = recovery ? 3 : 1;
 }
 
 void Evaluation::clearTestResults() {
     for (int row = 0; row <= 6; ++row)
-        for (int column = 0; column <= 7; ++column) testResults[row][column] = 0;
+        for (int column = 0; column <= 7; ++column) testResults_[row][column] = 0;
 }
 
 }  // namespace harvel::evaluation

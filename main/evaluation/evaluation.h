@@ -6,12 +6,15 @@
 // No widget is touched here. The window hands over what its controls hold as
 // a CalcInputs, draws through a chart::Surface, and writes back what the run
 // returns in CalcOutputs; everything that lives between runs (the current fit,
-// the store, the history table, the chart scale) is state of an Evaluation.
+// the store, the history table, the chart scale) is state of an Evaluation,
+// private to it: others read it through const views and change it through
+// named operations.
 //
 // Failure modes, as the window's procedures have them: the start of the run
 // (freeze bookkeeping, heart-rate-only refill, chart preparation) ends the run
 // at its first failure; from then on a statement that fails is skipped and the
-// run goes on. Nothing throws out of the public functions below.
+// run goes on. Nothing throws out of the public functions below except where
+// said.
 #pragma once
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "chart/axes.h"
 #include "chart/surface.h"
@@ -133,19 +137,30 @@ private:
     std::array<std::int16_t, 3 * 4 * 7 * 3> entries_{};
 };
 
+// The current fit (0 until the first fit) and its single-precision copies.
+struct CurrentFit {
+    double fitLaSlope = 0, fitLaIntercept = 0, fitHrSlope = 0, fitHrIntercept = 0;
+    float laSlope = 0, laIntercept = 0, hrSlope = 0, hrIntercept = 0;
+    // Whether each half of the current fit is this test's own (see TestFit).
+    bool laFitValid = false, hrFitValid = false;
+};
+
+// V200, V2 and V4 of history row index + 1, m/s; empty where that row's test
+// has no such value.
+struct HistorySpeeds {
+    std::array<std::optional<float>, 7> v200, v2, v4;
+};
+
+// Row r (1..6): column 6 the heart-rate intercept, column 7 the slope.
+using TestResults = std::array<std::array<double, 9>, 9>;
+
 class Evaluation;
 
 // The common-scale redraw of frozen curves, called by the run after drawCommonFrame.
 using CommonScaleReplot = std::function<void(Evaluation&, const CalcInputs&, chart::Surface&)>;
 
-// Redraws every frozen curve 1..frozenCount from the store on the common axes
-// that drawCommonFrame drew (the current test last): its marks, its heart-rate line and
-// its lactate curve, and records the lactate marks of steps 1..3 in the
-// pointer table (row j - 1 for curve j). It has no error handling of its own:
-// the first failing statement (a style box that is not a number, a colour
-// index outside 0..15, an overflow) throws StepFailure and what was drawn so
-// far stays. See commonscale.cpp.
-void replotOnCommonScale(Evaluation& ev, const CalcInputs& in, chart::Surface& surface);
+// For tests that plant state no run reaches; defined in tests/support/evaluationaccess.h.
+struct EvaluationTestAccess;
 
 class Evaluation {
 public:
@@ -177,10 +192,18 @@ public:
     // "Freeze curve" ticked and frozenCount 7 it sets frozenCount to 0 and
     // draws nothing.
     void drawCommonFrame(const CalcInputs& in, chart::Surface& surface);
+    // Redraws every frozen curve 1..frozenCount from the store on the common
+    // axes that drawCommonFrame drew (the current test last): its marks, its
+    // heart-rate line and its lactate curve, and records the lactate marks of
+    // steps 1..3 in the pointer table (row j - 1 for curve j). It has no error
+    // handling of its own: the first failing statement (a style box that is
+    // not a number, a colour index outside 0..15, an overflow) throws
+    // StepFailure and what was drawn so far stays. See commonscale.cpp.
+    void replotOnCommonScale(const CalcInputs& in, chart::Surface& surface);
     // The fixed thresholds of the current fit into the next history row. Reads
     // freezeValue, recovery, lactateShown, the first lactate, importedTest,
     // loadedTestDate and discipline of `in`. Every value cell of the row
-    // (and histV200/histV2/histV4) is renewed: with this test's value, or
+    // (and the row's history speeds) is renewed: with this test's value, or
     // empty where this test cannot give one (no valid fit half, a zero slope,
     // an overflow, a heart-rate-only test's lactate values, an unknown
     // discipline's speeds, a speed test's recovery columns). A row beyond the
@@ -192,65 +215,81 @@ public:
     void setUnitMapping(bool recovery);
     // testResults rows 0..6, columns 0..7 set to 0.
     void clearTestResults();
+    // Every cell of the history table empty.
+    void clearHistory() { history_.clear(); }
 
     // Named writes of the window and the printed page.
     // No curve is shown any more: neither half of the current fit is this test's.
-    void forgetCurrentFit() { laFitValid = hrFitValid = false; }
+    void forgetCurrentFit() { fit_.laFitValid = fit_.hrFitValid = false; }
     // The steps counted for the test on show (a save stores that many).
-    void setTestStepCount(std::int16_t count) { testStepCount = count; }
+    void setTestStepCount(std::int16_t count) { testStepCount_ = count; }
     // The next freeze starts again at curve 1.
-    void startFreezeSeries() { frozenCount = 0; }
+    void startFreezeSeries() { frozenCount_ = 0; }
     // The first history row's date (an imported recording's).
-    void setFirstDate(const std::string& date) { history.dates[0] = date; }
+    void setFirstDate(const std::string& date) { history_.dates[0] = date; }
     // The heart-rate scale that live and imported points are drawn with.
-    void setHeartRateScale(float scalePerBeat) { scale.hrScale = scalePerBeat; }
+    void setHeartRateScale(float scalePerBeat) { scale_.hrScale = scalePerBeat; }
     // What drawing the printed page leaves behind: the chart scale, the step
     // count and the probe lactate of the last curve drawn (each when it got
     // that far), and the index of the last curve.
     void applyPageDrawing(const chart::ChartScale& pageScale, std::optional<std::int16_t> stepCount,
                           std::optional<float> lactate, std::int16_t lastCurve) {
-        scale = pageScale;
-        if (stepCount) testStepCount = *stepCount;
-        if (lactate) probeLactate = *lactate;
-        curveIdx = lastCurve;
+        scale_ = pageScale;
+        if (stepCount) testStepCount_ = *stepCount;
+        if (lactate) probeLactate_ = *lactate;
+        curveIdx_ = lastCurve;
     }
+    // The lactate of the current fit's single-precision curve at x, kept as
+    // the probe lactate. Throws StepFailure where it overflows.
+    float keepProbeLactateAt(double x);
+    // Puts `redraw` in place of the common-scale redraw of the run (an empty
+    // one: the run redraws nothing).
+    void replaceCommonScaleRedraw(CommonScaleReplot redraw) { commonScaleReplot_ = std::move(redraw); }
 
-    // The current fit (0 until the first fit) and its single-precision copies.
-    double fitLaSlope = 0, fitLaIntercept = 0, fitHrSlope = 0, fitHrIntercept = 0;
-    float laSlope = 0, laIntercept = 0, hrSlope = 0, hrIntercept = 0;
-    // Whether each half of the current fit is this test's own (see TestFit).
-    bool laFitValid = false, hrFitValid = false;
-
-    std::array<std::string, 6> stepX;  // x of steps 1..6 as text
-    std::int16_t testStepCount = 0;
-    float lastStepX = 0;
-
-    std::int16_t frozenCount = 0;
-    FrozenStore frozen;
-    FrozenPoints frozenPoints;
-
-    std::int16_t historyRowCount = 0;
-    HistoryTable history;
-    // Thresholds of the current test; empty where they could not be computed.
-    Thresholds results;
-    // V200, V2 and V4 of history row index + 1, m/s; empty where that row's
-    // test has no such value.
-    std::array<std::optional<float>, 7> histV200, histV2, histV4;
-    // Row r (1..6): column 6 the heart-rate intercept, column 7 the slope.
-    std::array<std::array<double, 9>, 9> testResults{};
-
-    float probeLactate = 0;
-    chart::ChartScale scale;
-
+    // What the runs leave behind.
+    const CurrentFit& currentFit() const { return fit_; }
+    const std::array<std::string, 6>& stepX() const { return stepX_; }  // x of steps 1..6 as text
+    std::int16_t testStepCount() const { return testStepCount_; }
+    float lastStepX() const { return lastStepX_; }
+    std::int16_t frozenCount() const { return frozenCount_; }
+    const FrozenStore& frozen() const { return frozen_; }
+    const FrozenPoints& frozenPoints() const { return frozenPoints_; }
+    std::int16_t historyRowCount() const { return historyRowCount_; }
+    const HistoryTable& history() const { return history_; }
+    const HistorySpeeds& historySpeeds() const { return historySpeeds_; }
+    const TestResults& testResults() const { return testResults_; }
+    float probeLactate() const { return probeLactate_; }
+    const chart::ChartScale& scale() const { return scale_; }
     // The loop index over the curves of the last common-scale redraw.
-    std::int16_t curveIdx = 0;
-    // The common-scale redraw; tests may replace it.
-    CommonScaleReplot commonScaleReplot = replotOnCommonScale;
+    std::int16_t curveIdx() const { return curveIdx_; }
 
 private:
+    friend struct EvaluationTestAccess;
+    // The comparison fills the per-cent cells of the history table.
+    friend void compareTests(Evaluation& ev, bool recovery, chart::Surface& surface);
+
     void drawXAxisLabels(const CalcInputs& in, chart::Surface& surface);
     void applyAxisRule(CalcInputs& in, chart::Surface& surface);
-    TestFit currentFit() const;
+    TestFit exactFit() const;
+
+    CurrentFit fit_;
+    std::array<std::string, 6> stepX_;
+    std::int16_t testStepCount_ = 0;
+    float lastStepX_ = 0;
+
+    std::int16_t frozenCount_ = 0;
+    FrozenStore frozen_;
+    FrozenPoints frozenPoints_;
+
+    std::int16_t historyRowCount_ = 0;
+    HistoryTable history_;
+    HistorySpeeds historySpeeds_;
+    TestResults testResults_{};
+
+    float probeLactate_ = 0;
+    chart::ChartScale scale_;
+    std::int16_t curveIdx_ = 0;
+    CommonScaleReplot commonScaleReplot_ = &Evaluation::replotOnCommonScale;
 };
 
 }  // namespace harvel::evaluation

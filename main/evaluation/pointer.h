@@ -1,7 +1,7 @@
 // The pointer read-out over frozen curves: which frozen curve's first three
 // step points lie under the pointer.
 //
-// The point table (Evaluation::frozenPoints) holds, per curve row 0..5 and
+// The point table (Evaluation::frozenPoints()) holds, per curve row 0..5 and
 // kind (1 heart rate, 2 lactate), the first three steps' positions in tenths
 // of chart units: x rounded down, y rounded to nearest. The pointer is
 // compared in tenths too: rounded to nearest for curves 1 and 2, rounded down

@@ -15,8 +15,8 @@ std::string hundredths(std::int16_t n) { return defaultText(n / 100.0); }
 }  // namespace
 
 ProbeCurves probeCurves(const Evaluation& ev) {
-    return {ev.fitHrSlope, ev.fitHrIntercept, ev.laSlope,   ev.laIntercept,
-            ev.hrSlope,    ev.hrIntercept,    ev.laFitValid, ev.hrFitValid};
+    const CurrentFit& f = ev.currentFit();
+    return {f.fitHrSlope, f.fitHrIntercept, f.laSlope, f.laIntercept, f.hrSlope, f.hrIntercept, f.laFitValid, f.hrFitValid};
 }
 
 std::optional<std::string> speedAtSliderHeartRate(const ProbeCurves& c, double h) {
@@ -71,18 +71,19 @@ bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string
                    const std::function<void(const std::string&)>& writeLactate) {
     return exitOnFailure([&] {
         const chart::Colour c = chart::paletteColourOf(colourBox);
-        const chart::ChartScale& s = ev.scale;
+        const chart::ChartScale& s = ev.scale();
+        const CurrentFit& fit = ev.currentFit();
         if (withLactate) {
-            if (!ev.laFitValid) throw StepFailure("no lactate curve");
-            ev.probeLactate = toSingle(checkedExp(ev.laSlope * v + ev.laIntercept));
-            const std::string text = hundredths(toInt16(checkedExp(ev.laSlope * v + ev.laIntercept) * 100));
+            if (!fit.laFitValid) throw StepFailure("no lactate curve");
+            const float lactate = ev.keepProbeLactateAt(v);
+            const std::string text = hundredths(toInt16(checkedExp(fit.laSlope * v + fit.laIntercept) * 100));
             if (writeLactate) writeLactate(text);
-            const double yLa = static_cast<double>(ev.probeLactate) * s.laScale;
+            const double yLa = static_cast<double>(lactate) * s.laScale;
             surface.line(15, yLa, v, yLa, c);
             surface.line(v, 0, v, yLa, c);
         }
-        if (!ev.hrFitValid) throw StepFailure("no heart-rate line");
-        const double yHr = floorValue(requireFinite(ev.hrSlope * v + ev.hrIntercept - s.hrAxisBase)) * s.hrScale;
+        if (!fit.hrFitValid) throw StepFailure("no heart-rate line");
+        const double yHr = floorValue(requireFinite(fit.hrSlope * v + fit.hrIntercept - s.hrAxisBase)) * s.hrScale;
         surface.line(v, 0, v, yHr, c);
         surface.line(v, yHr, 4, yHr, c);
     });

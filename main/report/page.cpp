@@ -406,13 +406,14 @@ private:
 
 ReportChart chartOf(const evaluation::Evaluation& ev) {
     ReportChart chart;
-    chart.scale = ev.scale;
-    chart.frozenCount = ev.frozenCount;
-    chart.frozen = ev.frozen;
-    chart.laSlope = ev.laSlope;
-    chart.laIntercept = ev.laIntercept;
-    chart.hrSlope = ev.hrSlope;
-    chart.hrIntercept = ev.hrIntercept;
+    chart.scale = ev.scale();
+    chart.frozenCount = ev.frozenCount();
+    chart.frozen = ev.frozen();
+    const evaluation::CurrentFit& fit = ev.currentFit();
+    chart.laSlope = fit.laSlope;
+    chart.laIntercept = fit.laIntercept;
+    chart.hrSlope = fit.hrSlope;
+    chart.hrIntercept = fit.hrIntercept;
     return chart;
 }
 

@@ -79,7 +79,7 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
         exitOnFailure([this, &h] {
             evaluation::Evaluation& e = window_.evaluation();
             e.setFirstDate(h.dateLabel);
-            window_.history().show(e.history);
+            window_.history().show(e.history());
             window_.setImportDate(qstr(h.importDate));
             window_.identity().setText(IdentityField::MaxHeartRate, qstr(h.maxHeartRate));
             window_.identity().setText(IdentityField::RestingHeartRate, qstr(h.restHeartRate));
@@ -138,7 +138,7 @@ void HeartRateInput::closeLinkClicked() {
 
 void HeartRateInput::plotLivePoint(float speed, float heartRate) {
     skipStep([&] {
-        const float y = (heartRate - 120) * window_.evaluation().scale.hrScale;
+        const float y = (heartRate - 120) * window_.evaluation().scale().hrScale;
         window_.chartPanel().surface().circle(speed, y, 0.05, chart::paletteColour(15));
     });
 }

@@ -112,7 +112,7 @@ void IdentityPanel::maxHeartRateChanged() {
 
 void IdentityPanel::recoveryPercentChanged() {
     // Before the first chart the percentage box cannot hold a value.
-    if (evaluation_.scale.chartHrTop == 0) {
+    if (evaluation_.scale().chartHrTop == 0) {
         recoveryPercentBox_->setText("");
         return;
     }

@@ -487,7 +487,7 @@ void MainWindow::clearAll() {
     identity_->setCreatedCaption("");
     shown_.loadedDate.clear();
     history_->clear();
-    evaluation_.history.clear();
+    evaluation_.clearHistory();
     evaluation_.clearTestResults();
     evaluation_.forgetCurrentFit();
     moduleState().samples.clear();
@@ -559,13 +559,13 @@ void MainWindow::calculate() {
     if (out.firstHeartRate != in.steps[0].heartRate) steps_->setHeartRateText(0, qstr(out.firstHeartRate));
     shown_.liveAxis = out.liveAxis;
     if (out.slider2Max) chart_->setLactateSliderMaximum(*out.slider2Max);
-    history_->show(evaluation_.history);
+    history_->show(evaluation_.history());
     emit calculated();
 }
 
 void MainWindow::compareTests() {
     evaluation::compareTests(evaluation_, steps_->recoveryChosen(), chart_->surface());
-    history_->show(evaluation_.history);
+    history_->show(evaluation_.history());
 }
 
 // ---------------------------------------------------------------- the chart's picture and pointer
@@ -582,7 +582,7 @@ void MainWindow::pictureDropped() {
 void MainWindow::showPointerReading(const QPointF& position) {
     if (search_->freezeValue() != 1) return;
     const evaluation::ChartPoint p = evaluation::pointerPosition(chart_->surface(), position.x(), position.y());
-    const std::optional<evaluation::PointerHit> hit = evaluation::frozenCurveAt(evaluation_.frozenPoints, p.x, p.y);
+    const std::optional<evaluation::PointerHit> hit = evaluation::frozenCurveAt(evaluation_.frozenPoints(), p.x, p.y);
     if (!hit) return;
     chart_->showPointerCaption(position.toPoint(), qstr(evaluation::pointerCaption(hit->curve)));
     // Pointer moves during the wait run this handler again inside it; each

@@ -257,7 +257,7 @@ bool RecordsController::save() {
         exDatum = str(now.date().toString("yyyy-MM-dd"));
     }
     const Outcome o = currentDatabase().append(
-        storedRowOf(testFormOf(window_.testSheet(), window_.evaluation().testStepCount), datum, exDatum));
+        storedRowOf(testFormOf(window_.testSheet(), window_.evaluation().testStepCount()), datum, exDatum));
     if (!o.ok()) {
         tellFailure("The test was not saved. ", o);
         window_.tickTimer().start(300);
@@ -406,8 +406,8 @@ void RecordsController::loadRecord(const TestRecord& r) {
     identity.setDisciplineCaption(steps.discipline());
     steps.convertSpeeds();
     if (search.freezeValue() == 0) {
-        window_.evaluation().history.clear();
-        window_.history().show(window_.evaluation().history);
+        window_.evaluation().clearHistory();
+        window_.history().show(window_.evaluation().history());
     }
     window_.calculate();
     window_.compareTests();

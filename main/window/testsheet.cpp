@@ -87,7 +87,7 @@ report::ReportContent reportContentOf(const TestSheet& sheet, const evaluation::
     c.speedHeading = str(sheet.speedHeading);
     c.recovery = sheet.recovery;
     c.probe = {str(sheet.probeLactate), str(sheet.probeHeartRate), str(sheet.probeSpeed), str(sheet.probePace)};
-    c.history = ev.history;
+    c.history = ev.history();
     for (const auto& [value, box] : kPrinterStyle) c.style.*value = str(sheet.style(box));
     c.chart = report::chartOf(ev);
     return c;

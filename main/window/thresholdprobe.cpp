@@ -55,7 +55,7 @@ ThresholdProbe::ThresholdProbe(ThresholdProbeHost& w, QObject* parent) : QObject
 // The sliders act only while a calculated test is shown and not frozen.
 bool ThresholdProbe::probing() const {
     return !window_.chartPanel().cleared() && window_.search().freezeValue() != 1 &&
-           window_.evaluation().testStepCount != 0;
+           window_.evaluation().testStepCount() != 0;
 }
 
 void ThresholdProbe::heartRateSliderMoved() {

@@ -69,7 +69,7 @@ inline report::ReportContent sampleContent(int tests = 1) {
     c.speedHeading = "Speed (km/hour)";
     c.freezeTicked = freeze == 1;
     c.probe = {"2.51", "181", "8.05", evaluation::paceText(8.05)};
-    c.history = ev.history;
+    c.history = ev.history();
     c.maxHeartRate = "220";
     c.zones = evaluation::zoneTexts(220);
     c.chart = report::chartOf(ev);

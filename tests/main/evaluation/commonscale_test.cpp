@@ -10,6 +10,7 @@
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
 #include "core/failure.h"
+#include "support/evaluationaccess.h"
 
 namespace harvel::evaluation {
 namespace {
@@ -43,15 +44,15 @@ std::vector<Primitive> dashesIn(const std::vector<Primitive>& drawn, chart::Colo
 class CommonScaleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ev.scale.xDivisor = 1;
-        ev.scale.laScale = 1;
-        ev.scale.hrScale = 0.1f;
-        ev.scale.hrAxisBase = 120;
+        inner.scale().xDivisor = 1;
+        inner.scale().laScale = 1;
+        inner.scale().hrScale = 0.1f;
+        inner.scale().hrAxisBase = 120;
         lakta.setScale(3, 13, 16, -3);
         in.steps[0].lactate = "1.2";
     }
     void store(int j, const Curve& c) {
-        FrozenStore& f = ev.frozen;
+        FrozenStore& f = inner.frozen();
         for (std::size_t k = 0; k < c.x.size(); ++k) {
             f.curves[j].stepX[k] = c.x[k];
             f.curves[j].stepLactate[k] = c.la[k];
@@ -64,18 +65,19 @@ protected:
         f.fits[j].laIntercept = c.laIntercept;
         f.fits[j].hrSlope = c.hrSlope;
         f.fits[j].hrIntercept = c.hrIntercept;
-        ev.frozenCount = static_cast<std::int16_t>(std::max<int>(ev.frozenCount, j));
+        inner.frozenCount() = static_cast<std::int16_t>(std::max<int>(ev.frozenCount(), j));
     }
     void twoCurves() {
         store(1, {{5.37f, 6, 7}, {1.25f, 2, 4}, {150, 170, 190}, 3});
         store(2, {{6, 7, 8, 9}, {1, 2, 3, 5}, {160, 180, 200, 220}, 4, 0.6f, -3, 18, 55});
     }
-    void plot() { replotOnCommonScale(ev, in, lakta); }
+    void plot() { ev.replotOnCommonScale(in, lakta); }
     std::vector<Primitive> circles() const { return backend.of(PrimitiveKind::Circle); }
 
     chart::RecordingBackend backend;
     chart::Surface lakta{backend};
     Evaluation ev;
+    EvaluationTestAccess inner{ev};
     CalcInputs in;
 };
 
@@ -115,25 +117,25 @@ TEST_F(CommonScaleTest, EveryCurveInItsColoursWithCurveOnesMarks) {
     EXPECT_EQ(order, (std::vector<chart::Colour>{0xFFFFFFFF, kPulse1, kLactate1, 0xFFFFFFFF, kPulseN, kLactateN}));
 
     // Left behind: the last curve's step count, its last lactate dash, the loop end.
-    EXPECT_EQ(ev.testStepCount, 4);
-    EXPECT_EQ(ev.curveIdx, 3);
-    EXPECT_FLOAT_EQ(ev.probeLactate, dashesIn(drawn, kLactateN).back().y1);
+    EXPECT_EQ(ev.testStepCount(), 4);
+    EXPECT_EQ(ev.curveIdx(), 3);
+    EXPECT_FLOAT_EQ(ev.probeLactate(), dashesIn(drawn, kLactateN).back().y1);
     EXPECT_EQ(lakta.fillColour(), 1u);
     EXPECT_EQ(lakta.drawWidth(), 2);
 }
 
 TEST_F(CommonScaleTest, LactateMarksOfTheFirstThreeStepsGoIntoThePointTable) {
     twoCurves();
-    ev.frozenPoints.at(1, 1, 0, 1) = 77;  // heart-rate marks are not the replot's
+    inner.frozenPoints().at(1, 1, 0, 1) = 77;  // heart-rate marks are not the replot's
     plot();
     // Chart x 5.37 rounded down, lactate 1.25 at scale 1 to the even 12.
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 0, 2), 53);
-    EXPECT_EQ(ev.frozenPoints.at(2, 1, 0, 2), 12);
-    EXPECT_EQ(ev.frozenPoints.at(1, 3, 0, 2), 70);
-    EXPECT_EQ(ev.frozenPoints.at(2, 3, 0, 2), 40);
-    EXPECT_EQ(ev.frozenPoints.at(1, 2, 1, 2), 70);  // curve 2 in row 1
-    EXPECT_EQ(ev.frozenPoints.at(2, 3, 1, 2), 30);
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 0, 1), 77);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 0, 2), 53);
+    EXPECT_EQ(ev.frozenPoints().at(2, 1, 0, 2), 12);
+    EXPECT_EQ(ev.frozenPoints().at(1, 3, 0, 2), 70);
+    EXPECT_EQ(ev.frozenPoints().at(2, 3, 0, 2), 40);
+    EXPECT_EQ(ev.frozenPoints().at(1, 2, 1, 2), 70);  // curve 2 in row 1
+    EXPECT_EQ(ev.frozenPoints().at(2, 3, 1, 2), 30);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 0, 1), 77);
 }
 
 TEST_F(CommonScaleTest, HeartRateOnlyTestsDrawNoLactate) {
@@ -150,12 +152,12 @@ TEST_F(CommonScaleTest, HeartRateOnlyTestsDrawNoLactate) {
     EXPECT_TRUE(dashesIn(backend.log(), kLactateN).empty());
     EXPECT_FALSE(dashesIn(backend.log(), kPulseN).empty());
     // Its lactate entries are written with the 0.1 values.
-    EXPECT_EQ(ev.frozenPoints.at(2, 1, 1, 2), 1);
+    EXPECT_EQ(ev.frozenPoints().at(2, 1, 1, 2), 1);
 
     // A frozen heart-rate-only curve of three steps under a lactate test: no
     // marks of its own lactate, but its stored lactate curve is drawn.
     Evaluation fresh;
-    fresh.scale = ev.scale;
+    EvaluationTestAccess{fresh}.scale() = ev.scale();
     ev = fresh;
     backend.forget();
     store(1, {{5, 6, 7}, {0.1f, 0.1f, 0.1f}, {150, 170, 190}, 3});
@@ -170,30 +172,30 @@ TEST_F(CommonScaleTest, StoredValuesOutsideTheRulesDrawWhatTheyCan) {
     store(1, {{5, 6, 7}, {1, 2, 4}, {150, 170, 190}, 2});
     // Fast to slow: marks but no lines.
     store(2, {{9, 8, 7}, {4, 2, 1}, {190, 170, 150}, 3});
-    ev.frozenPoints.at(1, 1, 0, 2) = 5;
+    inner.frozenPoints().at(1, 1, 0, 2) = 5;
     plot();
     const std::vector<Primitive> drawn = backend.log();
     EXPECT_EQ(circles().size(), 6u);
     EXPECT_FALSE(dashesIn(drawn, kPulse1).empty());
     EXPECT_TRUE(dashesIn(drawn, kPulseN).empty());
     EXPECT_TRUE(dashesIn(drawn, kLactateN).empty());
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 0, 2), 5);
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 1, 2), 90);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 0, 2), 5);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 1, 2), 90);
 
     // No curves: nothing drawn, the loop index ends at 1.
     backend.forget();
-    ev.frozenCount = 0;
+    inner.frozenCount() = 0;
     plot();
     EXPECT_TRUE(backend.log().empty());
-    EXPECT_EQ(ev.curveIdx, 1);
+    EXPECT_EQ(ev.curveIdx(), 1);
 
     // Far-flung x values cannot make the dash loop run without end.
     backend.forget();
     Curve wide{{5, 6, 7}, {1, 2, 4}, {150, 170, 190}, 3};
     store(1, wide);
-    ev.frozenCount = 1;
-    ev.frozen.fits[1].firstX = -3e38f;
-    ev.frozen.fits[1].lastX = 3e38f;
+    inner.frozenCount() = 1;
+    inner.frozen().fits[1].firstX = -3e38f;
+    inner.frozen().fits[1].lastX = 3e38f;
     in.steps[0].lactate = "0.1";
     plot();
     EXPECT_LE(dashesIn(backend.log(), kPulse1).size(), 3000u);
@@ -205,7 +207,7 @@ TEST_F(CommonScaleTest, AFailingStatementEndsTheReplot) {
     EXPECT_THROW(plot(), StepFailure);
     EXPECT_EQ(circles().size(), 6u);  // curve 1's marks stay
     EXPECT_EQ(backend.count(PrimitiveKind::Line), 0u);
-    EXPECT_EQ(ev.curveIdx, 1);
+    EXPECT_EQ(ev.curveIdx(), 1);
 
     backend.forget();
     in.style = StyleValues{};
@@ -238,9 +240,9 @@ TEST(CommonScaleRun, TwoFrozenTestsShareTheWiderLactateAxis) {
                lakta);
     ev.calculate(test({"6.66", "7.5", "8.33"}, {"1.1", "2", "4.4"}, {"160", "180", "200"}), lakta);
     const std::vector<Primitive> shown = backend.sinceClear();
-    EXPECT_EQ(ev.scale.chartLaTop, 24);
-    EXPECT_EQ(ev.scale.laScale, 0.5f);
-    EXPECT_EQ(ev.scale.chartHrTop, 240);
+    EXPECT_EQ(ev.scale().chartLaTop, 24);
+    EXPECT_EQ(ev.scale().laScale, 0.5f);
+    EXPECT_EQ(ev.scale().chartHrTop, 240);
     const chart::Primitive* top = nullptr;
     for (const Primitive& p : shown)
         if (p.kind == PrimitiveKind::Text && p.text == " 24") top = &p;
@@ -254,9 +256,9 @@ TEST(CommonScaleRun, TwoFrozenTestsShareTheWiderLactateAxis) {
     EXPECT_FALSE(dashesIn(shown, kPulseN).empty());
     // The current test's last dash lies at its lactate 4.4 on the 24 scale.
     EXPECT_NEAR(current.back().y1, 4.4 * 0.5, 0.2);
-    EXPECT_EQ(ev.testStepCount, 3);
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 1, 2), 66);
-    EXPECT_EQ(ev.frozenPoints.at(2, 3, 1, 2), 22);  // 4.4 · 10 · 0.5
+    EXPECT_EQ(ev.testStepCount(), 3);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 1, 2), 66);
+    EXPECT_EQ(ev.frozenPoints().at(2, 3, 1, 2), 22);  // 4.4 · 10 · 0.5
 }
 
 }  // namespace

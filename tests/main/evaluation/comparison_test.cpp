@@ -9,6 +9,7 @@
 #include "chart/surface.h"
 #include "evaluation/comparison.h"
 #include "evaluation/evaluation.h"
+#include "support/evaluationaccess.h"
 
 namespace harvel::evaluation {
 namespace {
@@ -20,6 +21,7 @@ protected:
     chart::RecordingBackend backend;
     chart::Surface lakta{backend};
     Evaluation ev;
+    EvaluationTestAccess inner{ev};
 };
 
 TEST_F(ComparisonTest, SpeedsAreComparedInSinglePrecisionAgainstTheFirstTest) {
@@ -36,30 +38,30 @@ TEST_F(ComparisonTest, SpeedsAreComparedInSinglePrecisionAgainstTheFirstTest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " " << c.later);
-        ev.frozenCount = 2;
-        ev.histV200[0] = ev.histV2[0] = ev.histV4[0] = c.first;
-        ev.histV200[1] = ev.histV2[1] = ev.histV4[1] = c.later;
+        inner.frozenCount() = 2;
+        inner.historySpeeds().v200[0] = inner.historySpeeds().v2[0] = inner.historySpeeds().v4[0] = c.first;
+        inner.historySpeeds().v200[1] = inner.historySpeeds().v2[1] = inner.historySpeeds().v4[1] = c.later;
         compare(false);
-        EXPECT_EQ(ev.history.speedAt200Percent[0], c.perCent);
-        EXPECT_EQ(ev.history.speedAt2Percent[0], c.perCent);
-        EXPECT_EQ(ev.history.speedAt4Percent[0], c.perCent);
+        EXPECT_EQ(ev.history().speedAt200Percent[0], c.perCent);
+        EXPECT_EQ(ev.history().speedAt2Percent[0], c.perCent);
+        EXPECT_EQ(ev.history().speedAt4Percent[0], c.perCent);
     }
 }
 
 TEST_F(ComparisonTest, EveryLaterTestAgainstTheFirstNotThePrevious) {
-    ev.frozenCount = 6;
+    inner.frozenCount() = 6;
     const float v200[] = {7.0f, 8.75f, 5.25f, 7.0f, 7.875f, 3.5f};
     const char* hr2[] = {"160", "150", "170", "160", "200", "80"};
     for (std::size_t i = 0; i < 6; ++i) {
-        ev.histV200[i] = v200[i];
-        ev.history.heartRateAt2[i] = hr2[i];
-        ev.history.heartRateAt4[i] = "200";
+        inner.historySpeeds().v200[i] = v200[i];
+        inner.history().heartRateAt2[i] = hr2[i];
+        inner.history().heartRateAt4[i] = "200";
     }
     compare(false);
-    EXPECT_EQ(ev.history.speedAt200Percent, (std::array<std::string, 5>{"25", "-25", "0", "12.5", "-50"}));
+    EXPECT_EQ(ev.history().speedAt200Percent, (std::array<std::string, 5>{"25", "-25", "0", "12.5", "-50"}));
     // Heart rates in double precision: -62.5 floors to -63.
-    EXPECT_EQ(ev.history.heartRateAt2Percent, (std::array<std::string, 5>{"-6.3", "6.2", "0", "25", "-50"}));
-    EXPECT_EQ(ev.history.heartRateAt4Percent, (std::array<std::string, 5>{"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(ev.history().heartRateAt2Percent, (std::array<std::string, 5>{"-6.3", "6.2", "0", "25", "-50"}));
+    EXPECT_EQ(ev.history().heartRateAt4Percent, (std::array<std::string, 5>{"0", "0", "0", "0", "0"}));
 }
 
 TEST_F(ComparisonTest, RecoveryChangesTheSignAfterTheFloor) {
@@ -76,8 +78,8 @@ TEST_F(ComparisonTest, RecoveryChangesTheSignAfterTheFloor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.later);
-        ev.frozenCount = 2;
-        HistoryTable& h = ev.history;
+        inner.frozenCount() = 2;
+        HistoryTable& h = inner.history();
         for (auto* column : {&h.speedAt200, &h.speedAt2, &h.speedAt4, &h.heartRateAt2, &h.heartRateAt4,
                              &h.heartRateAt5, &h.heartRateAt10, &h.heartRateAt20}) {
             (*column)[0] = c.first;
@@ -93,59 +95,59 @@ TEST_F(ComparisonTest, RecoveryChangesTheSignAfterTheFloor) {
 
 TEST_F(ComparisonTest, APerCentWithoutItsValuesStaysEmpty) {
     // Stale per cents of an earlier comparison.
-    HistoryTable& h = ev.history;
+    HistoryTable& h = inner.history();
     for (auto* perCents : {&h.speedAt200Percent, &h.speedAt2Percent, &h.speedAt4Percent, &h.heartRateAt2Percent,
                            &h.heartRateAt4Percent, &h.heartRateAt5Percent, &h.heartRateAt10Percent,
                            &h.heartRateAt20Percent})
         perCents->fill("9.9");
-    ev.frozenCount = 3;
+    inner.frozenCount() = 3;
     // Test 1 is heart-rate only (no V2, V4, Hr2, Hr4); test 2 has everything.
-    ev.histV200 = {7.0f, 8.75f, 8.75f};
-    ev.histV2 = {5.0f, std::nullopt, 6.25f};
-    ev.histV4 = {6.0f, std::nullopt, 7.5f};
-    ev.history.heartRateAt2 = {"160", "", "176"};
-    ev.history.heartRateAt4 = {"0", "", "190"};  // a first value of 0 gives no per cent
+    inner.historySpeeds().v200 = {7.0f, 8.75f, 8.75f};
+    inner.historySpeeds().v2 = {5.0f, std::nullopt, 6.25f};
+    inner.historySpeeds().v4 = {6.0f, std::nullopt, 7.5f};
+    inner.history().heartRateAt2 = {"160", "", "176"};
+    inner.history().heartRateAt4 = {"0", "", "190"};  // a first value of 0 gives no per cent
     compare(false);
-    EXPECT_EQ(ev.history.speedAt200Percent[0], "25");
-    EXPECT_EQ(ev.history.speedAt2Percent[0], "");
-    EXPECT_EQ(ev.history.speedAt4Percent[0], "");
-    EXPECT_EQ(ev.history.heartRateAt2Percent[0], "");  // not -100
-    EXPECT_EQ(ev.history.heartRateAt4Percent[0], "");
-    EXPECT_EQ(ev.history.speedAt2Percent[1], "25");
-    EXPECT_EQ(ev.history.speedAt4Percent[1], "25");
-    EXPECT_EQ(ev.history.heartRateAt2Percent[1], "10");
-    EXPECT_EQ(ev.history.heartRateAt4Percent[1], "");
+    EXPECT_EQ(ev.history().speedAt200Percent[0], "25");
+    EXPECT_EQ(ev.history().speedAt2Percent[0], "");
+    EXPECT_EQ(ev.history().speedAt4Percent[0], "");
+    EXPECT_EQ(ev.history().heartRateAt2Percent[0], "");  // not -100
+    EXPECT_EQ(ev.history().heartRateAt4Percent[0], "");
+    EXPECT_EQ(ev.history().speedAt2Percent[1], "25");
+    EXPECT_EQ(ev.history().speedAt4Percent[1], "25");
+    EXPECT_EQ(ev.history().heartRateAt2Percent[1], "10");
+    EXPECT_EQ(ev.history().heartRateAt4Percent[1], "");
     for (const auto* unused : {&h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent}) {
         EXPECT_EQ((*unused)[0], "");  // a speed test has no recovery values
         EXPECT_EQ((*unused)[2], "9.9");  // beyond the compared tests nothing is written
     }
-    EXPECT_EQ(ev.history.speedAt200Percent[2], "9.9");
+    EXPECT_EQ(ev.history().speedAt200Percent[2], "9.9");
 
     // A first test without V200.
-    ev.histV200[0] = std::nullopt;
+    inner.historySpeeds().v200[0] = std::nullopt;
     compare(false);
-    EXPECT_EQ(ev.history.speedAt200Percent[0], "");
-    EXPECT_EQ(ev.history.speedAt200Percent[1], "");
+    EXPECT_EQ(ev.history().speedAt200Percent[0], "");
+    EXPECT_EQ(ev.history().speedAt200Percent[1], "");
 }
 
 TEST_F(ComparisonTest, OneTestWritesNothingButSetsThePen) {
     lakta.setDrawWidth(3);
     lakta.setDrawStyle(2);
-    ev.history.speedAt200Percent[0] = "5";
+    inner.history().speedAt200Percent[0] = "5";
     for (std::int16_t count : {0, 1}) {
-        ev.frozenCount = count;
-        ev.histV200 = {7.0f, 8.0f};
+        inner.frozenCount() = count;
+        inner.historySpeeds().v200 = {7.0f, 8.0f};
         compare(false);
-        EXPECT_EQ(ev.history.speedAt200Percent[0], "5");
+        EXPECT_EQ(ev.history().speedAt200Percent[0], "5");
         EXPECT_EQ(lakta.drawWidth(), 1);
         EXPECT_EQ(lakta.drawStyle(), 0);
     }
     EXPECT_TRUE(backend.log().empty());  // nothing is drawn
     // A count beyond the table's rows writes the five per-cent rows only.
-    ev.frozenCount = 7;
-    ev.histV200.fill(7.0f);
+    inner.frozenCount() = 7;
+    inner.historySpeeds().v200.fill(7.0f);
     compare(false);
-    EXPECT_EQ(ev.history.speedAt200Percent[4], "0");
+    EXPECT_EQ(ev.history().speedAt200Percent[4], "0");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "chart/surface.h"
 #include "core/failure.h"
 #include "evaluation/evaluation.h"
+#include "support/evaluationaccess.h"
 #include "support/gridsteps.h"
 
 namespace harvel::evaluation {
@@ -84,6 +85,7 @@ protected:
     chart::RecordingBackend backend;
     chart::Surface lakta{backend};
     Evaluation ev;
+    EvaluationTestAccess inner{ev};
 };
 
 // ---------------------------------------------------------------------------
@@ -138,7 +140,7 @@ TEST_F(EvaluationTest, WholeTestsGiveTheirHistoryRowAndAxes) {
         ev = fresh;
         const CalcOutputs out = run(t.in);
         EXPECT_TRUE(out.completed);
-        const HistoryTable& h = ev.history;
+        const HistoryTable& h = ev.history();
         EXPECT_EQ(h.speedAt200[0], t.speedAt200);
         EXPECT_EQ(h.speedAt2[0], t.vla2);
         EXPECT_EQ(h.speedAt4[0], t.vla4);
@@ -147,29 +149,29 @@ TEST_F(EvaluationTest, WholeTestsGiveTheirHistoryRowAndAxes) {
         EXPECT_EQ(h.heartRateAt5[0], t.hr5);
         EXPECT_EQ(h.heartRateAt10[0], t.hr10);
         EXPECT_EQ(h.heartRateAt20[0], t.hr20);
-        EXPECT_EQ(ev.scale.chartLaTop, t.laTop);
-        EXPECT_EQ(ev.scale.chartHrTop, t.hrTop);
-        EXPECT_EQ(ev.scale.hrAxisBase, t.hrBase);
+        EXPECT_EQ(ev.scale().chartLaTop, t.laTop);
+        EXPECT_EQ(ev.scale().chartHrTop, t.hrTop);
+        EXPECT_EQ(ev.scale().hrAxisBase, t.hrBase);
         ASSERT_TRUE(out.slider2Max.has_value());
         EXPECT_EQ(*out.slider2Max, t.slider2Max);
-        EXPECT_EQ(ev.historyRowCount, 1);
-        EXPECT_EQ(ev.frozenCount, 1);
-        EXPECT_EQ(ev.testResults[1][6], ev.fitHrIntercept);
-        EXPECT_EQ(ev.testResults[1][7], ev.fitHrSlope);
+        EXPECT_EQ(ev.historyRowCount(), 1);
+        EXPECT_EQ(ev.frozenCount(), 1);
+        EXPECT_EQ(ev.testResults()[1][6], ev.currentFit().fitHrIntercept);
+        EXPECT_EQ(ev.testResults()[1][7], ev.currentFit().fitHrSlope);
     }
 }
 
 TEST_F(EvaluationTest, SpeedTestKeepsItsThresholdsInMetresPerSecond) {
     run(wholeTests()[0].in);
-    ASSERT_TRUE(ev.histV200[0] && ev.histV2[0] && ev.histV4[0]);
-    EXPECT_FLOAT_EQ(*ev.histV200[0], 9.213744f);
-    EXPECT_FLOAT_EQ(*ev.histV2[0], 7.619531f);
-    EXPECT_FLOAT_EQ(*ev.histV4[0], 8.757840f);
-    EXPECT_EQ(ev.testStepCount, 4);
-    EXPECT_EQ(ev.lastStepX, 9.51f);
-    EXPECT_EQ(ev.laSlope, static_cast<float>(ev.fitLaSlope));
-    EXPECT_NEAR(ev.fitLaSlope, 0.6089272095878625, 1e-13);
-    EXPECT_NEAR(ev.fitHrIntercept, 23.18034472761505, 1e-10);
+    ASSERT_TRUE(ev.historySpeeds().v200[0] && ev.historySpeeds().v2[0] && ev.historySpeeds().v4[0]);
+    EXPECT_FLOAT_EQ(*ev.historySpeeds().v200[0], 9.213744f);
+    EXPECT_FLOAT_EQ(*ev.historySpeeds().v2[0], 7.619531f);
+    EXPECT_FLOAT_EQ(*ev.historySpeeds().v4[0], 8.757840f);
+    EXPECT_EQ(ev.testStepCount(), 4);
+    EXPECT_EQ(ev.lastStepX(), 9.51f);
+    EXPECT_EQ(ev.currentFit().laSlope, static_cast<float>(ev.currentFit().fitLaSlope));
+    EXPECT_NEAR(ev.currentFit().fitLaSlope, 0.6089272095878625, 1e-13);
+    EXPECT_NEAR(ev.currentFit().fitHrIntercept, 23.18034472761505, 1e-10);
 }
 
 TEST_F(EvaluationTest, HeartRateOnlyRefillsTheLactateBoxes) {
@@ -180,12 +182,12 @@ TEST_F(EvaluationTest, HeartRateOnlyRefillsTheLactateBoxes) {
     EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kHeartRate), 4u);
     EXPECT_TRUE(dashes(visible(), kLactate).empty());
     EXPECT_FALSE(dashes(visible(), kHeartRate).empty());
-    EXPECT_TRUE(ev.histV200[0].has_value());
-    EXPECT_FALSE(ev.histV2[0].has_value());
-    EXPECT_FALSE(ev.histV4[0].has_value());
+    EXPECT_TRUE(ev.historySpeeds().v200[0].has_value());
+    EXPECT_FALSE(ev.historySpeeds().v2[0].has_value());
+    EXPECT_FALSE(ev.historySpeeds().v4[0].has_value());
     // The store keeps the filler lactate and the 6-top axis.
-    EXPECT_EQ(ev.frozen.curves[1].stepLactate[0], 0.1f);
-    EXPECT_EQ(ev.frozen.curves[1].lactateTop, 6);
+    EXPECT_EQ(ev.frozen().curves[1].stepLactate[0], 0.1f);
+    EXPECT_EQ(ev.frozen().curves[1].lactateTop, 6);
 }
 
 TEST_F(EvaluationTest, HiddenLactateBoxesAreRefilledWhateverTheyHeld) {
@@ -193,8 +195,8 @@ TEST_F(EvaluationTest, HiddenLactateBoxesAreRefilledWhateverTheyHeld) {
     fillColumn(in, &GridStep::lactate, six({"5", "x", "", "7.5", "0", "2,5"}));
     const CalcOutputs out = run(in);
     for (const std::string& box : out.lactates) EXPECT_EQ(box, "0.1");
-    EXPECT_EQ(ev.history.speedAt200[0], "1:35");
-    EXPECT_EQ(ev.scale.chartLaTop, 6);
+    EXPECT_EQ(ev.history().speedAt200[0], "1:35");
+    EXPECT_EQ(ev.scale().chartLaTop, 6);
     EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kLactate), 0u);
     // The refill is done even when the run ends during the chart preparation.
     in.style.gridPenWidth = "0";
@@ -207,23 +209,23 @@ TEST_F(EvaluationTest, ABadHelpLineWidthWithFreezeTickedLeavesTheChartAsItWas) {
     CalcInputs in = wholeTests()[0].in;
     in.freezeValue = 1;
     in.style.gridPenWidth = "";
-    ev.frozenCount = 3;
+    inner.frozenCount() = 3;
     const CalcOutputs out = run(in);
     EXPECT_FALSE(out.completed);
     EXPECT_EQ(visible().size(), shown);
-    EXPECT_EQ(ev.frozenCount, 3);  // the count goes up only after the drawing
+    EXPECT_EQ(ev.frozenCount(), 3);  // the count goes up only after the drawing
 }
 
 TEST_F(EvaluationTest, RecoveryReadsTheTypedTimes) {
     run(wholeTests()[5].in);
-    EXPECT_EQ(ev.stepX[1], "5");
-    EXPECT_EQ(ev.lastStepX, 20.0f);
-    EXPECT_FALSE(ev.histV200[0].has_value());
+    EXPECT_EQ(ev.stepX()[1], "5");
+    EXPECT_EQ(ev.lastStepX(), 20.0f);
+    EXPECT_FALSE(ev.historySpeeds().v200[0].has_value());
     // Commas in the typed times count as points.
     CalcInputs in = recoveryTest({"1,0", "5", "10", "20"}, {"8", "6.1", "4.2", "2"}, {"180", "120", "100", "90"});
     run(in);
-    EXPECT_EQ(ev.stepX[0], "1.0");
-    EXPECT_EQ(ev.history.speedAt200[0], "8.7");
+    EXPECT_EQ(ev.stepX()[0], "1.0");
+    EXPECT_EQ(ev.history().speedAt200[0], "8.7");
 }
 
 // ---------------------------------------------------------------------------
@@ -232,20 +234,20 @@ TEST_F(EvaluationTest, RecoveryReadsTheTypedTimes) {
 TEST_F(EvaluationTest, DateCellsComeFromTheLoadedTestOrStayAsTheImportWroteThem) {
     CalcInputs in = wholeTests()[2].in;
     in.loadedTestDate = "2024-05-01";
-    ev.history.dates[1] = "old";
+    inner.history().dates[1] = "old";
     run(in);
-    EXPECT_EQ(ev.history.dates[0], "2024-05-01");
-    EXPECT_EQ(ev.history.dates[1], "");
+    EXPECT_EQ(ev.history().dates[0], "2024-05-01");
+    EXPECT_EQ(ev.history().dates[1], "");
 
     in.loadedTestDate = "";  // the window forgets the date when cleared
     run(in);
-    EXPECT_EQ(ev.history.dates[0], "");
+    EXPECT_EQ(ev.history().dates[0], "");
 
-    ev.history.dates[0] = "2024-06-02 10:15";
+    ev.setFirstDate("2024-06-02 10:15");
     in.importedTest = true;
     in.loadedTestDate = "2024-05-01";
     run(in);
-    EXPECT_EQ(ev.history.dates[0], "2024-06-02 10:15");
+    EXPECT_EQ(ev.history().dates[0], "2024-06-02 10:15");
 }
 
 // ---------------------------------------------------------------------------
@@ -257,8 +259,8 @@ TEST_F(EvaluationTest, ImportedAndLiveTestsGetTheTallHeartRateAxis) {
     in.importedTest = true;
     in.liveAxis = true;
     CalcOutputs out = run(in);
-    EXPECT_EQ(ev.scale.chartHrTop, 240);
-    EXPECT_EQ(ev.scale.hrAxisBase, 60);  // first step not above 119
+    EXPECT_EQ(ev.scale().chartHrTop, 240);
+    EXPECT_EQ(ev.scale().hrAxisBase, 60);  // first step not above 119
     EXPECT_FALSE(out.liveAxis);
     EXPECT_EQ(out.firstHeartRate, "110");
 
@@ -268,8 +270,8 @@ TEST_F(EvaluationTest, ImportedAndLiveTestsGetTheTallHeartRateAxis) {
     out = run(in);
     EXPECT_EQ(out.firstHeartRate, "120");
     EXPECT_FALSE(out.liveAxis);
-    EXPECT_EQ(ev.scale.chartHrTop, 240);
-    EXPECT_EQ(ev.scale.hrAxisBase, 120);
+    EXPECT_EQ(ev.scale().chartHrTop, 240);
+    EXPECT_EQ(ev.scale().hrAxisBase, 120);
 }
 
 // ---------------------------------------------------------------------------
@@ -342,7 +344,7 @@ TEST_F(EvaluationTest, CurvesAreSampledEveryHundredthUpToTheLastStep) {
         EXPECT_EQ(la.front().x1, 4.0f);
         EXPECT_EQ(la.back().x1, c.lastX);
         // Heart-rate dash before lactate dash at each x.
-        EXPECT_FLOAT_EQ(ev.probeLactate, static_cast<float>(std::exp(ev.fitLaSlope * la.back().x1 + ev.fitLaIntercept)));
+        EXPECT_FLOAT_EQ(ev.probeLactate(), static_cast<float>(std::exp(ev.currentFit().fitLaSlope * la.back().x1 + ev.currentFit().fitLaIntercept)));
     }
 }
 
@@ -375,12 +377,12 @@ TEST_F(EvaluationTest, AColourBoxOutOfRangeLeavesOutOnlyWhatUsesIt) {
     EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kHeartRate), 3u);
     EXPECT_EQ(backend.of(PrimitiveKind::Circle).size(), 3u);
     EXPECT_FALSE(dashes(visible(), kHeartRate).empty());
-    EXPECT_EQ(ev.history.speedAt200[0], "499.9");
+    EXPECT_EQ(ev.history().speedAt200[0], "499.9");
 }
 
 TEST_F(EvaluationTest, ABadHelpLineWidthEndsTheRunAfterThePreparation) {
     run(wholeTests()[2].in);
-    const double slope = ev.fitLaSlope;
+    const double slope = ev.currentFit().fitLaSlope;
     for (const char* width : {"0", "", "wide"}) {
         SCOPED_TRACE(width);
         CalcInputs in = wholeTests()[0].in;
@@ -390,8 +392,8 @@ TEST_F(EvaluationTest, ABadHelpLineWidthEndsTheRunAfterThePreparation) {
         EXPECT_FALSE(out.completed);
         EXPECT_FALSE(out.slider2Max.has_value());
         EXPECT_TRUE(visible().empty());
-        EXPECT_EQ(ev.fitLaSlope, slope);
-        EXPECT_EQ(ev.history.speedAt200[0], "499.9");
+        EXPECT_EQ(ev.currentFit().fitLaSlope, slope);
+        EXPECT_EQ(ev.history().speedAt200[0], "499.9");
     }
 }
 
@@ -400,55 +402,55 @@ TEST_F(EvaluationTest, ABadHelpLineWidthEndsTheRunAfterThePreparation) {
 
 TEST_F(EvaluationTest, PointerTableHoldsTheFirstThreeSteps) {
     run(wholeTests()[2].in);  // 6.66, 7.5, 8.33; scale 2; base 120, 0.1
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 0, 1), 66);
-    EXPECT_EQ(ev.frozenPoints.at(1, 3, 0, 2), 83);
-    EXPECT_EQ(ev.frozenPoints.at(2, 1, 0, 1), 40);  // (160 - 120) · 10 · 0.1
-    EXPECT_EQ(ev.frozenPoints.at(2, 3, 0, 1), 80);
-    EXPECT_EQ(ev.frozenPoints.at(2, 1, 0, 2), 22);  // 1.1 · 10 · 2
-    EXPECT_EQ(ev.frozenPoints.at(2, 3, 0, 2), 88);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 0, 1), 66);
+    EXPECT_EQ(ev.frozenPoints().at(1, 3, 0, 2), 83);
+    EXPECT_EQ(ev.frozenPoints().at(2, 1, 0, 1), 40);  // (160 - 120) · 10 · 0.1
+    EXPECT_EQ(ev.frozenPoints().at(2, 3, 0, 1), 80);
+    EXPECT_EQ(ev.frozenPoints().at(2, 1, 0, 2), 22);  // 1.1 · 10 · 2
+    EXPECT_EQ(ev.frozenPoints().at(2, 3, 0, 2), 88);
 
     // A lactate that reads only leniently keeps its previous height.
     CalcInputs in = wholeTests()[2].in;
     in.steps[0].lactate = "1.5x";
     run(in);
-    EXPECT_EQ(ev.frozenPoints.at(2, 1, 0, 2), 22);
+    EXPECT_EQ(ev.frozenPoints().at(2, 1, 0, 2), 22);
 
-    ev.frozenPoints.at(1, 1, 6, 1) = 5;
+    inner.frozenPoints().at(1, 1, 6, 1) = 5;
     ev.clearFrozenPoints();
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 0, 1), 0);
-    EXPECT_EQ(ev.frozenPoints.at(2, 3, 0, 2), 0);
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 6, 1), 5);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 0, 1), 0);
+    EXPECT_EQ(ev.frozenPoints().at(2, 3, 0, 2), 0);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 6, 1), 5);
 }
 
 // ---------------------------------------------------------------------------
 // Freeze curve
 
 TEST_F(EvaluationTest, UntickedEveryRunWritesRowOneAndCurveOne) {
-    ev.testResults[3][2] = 7;
+    inner.testResults()[3][2] = 7;
     run(wholeTests()[0].in);
     run(wholeTests()[2].in);
-    EXPECT_EQ(ev.frozenCount, 1);
-    EXPECT_EQ(ev.historyRowCount, 1);
-    EXPECT_EQ(ev.history.speedAt200[0], "499.9");
-    EXPECT_EQ(ev.history.speedAt200[1], "");
-    EXPECT_EQ(ev.frozen.curves[1].stepCount, 3);
-    EXPECT_EQ(ev.frozen.curves[1].stepX[0], 6.66f);
-    EXPECT_EQ(ev.frozen.curves[1].stepHeartRate[5], 0);
-    EXPECT_EQ(ev.testResults[3][2], 0);
+    EXPECT_EQ(ev.frozenCount(), 1);
+    EXPECT_EQ(ev.historyRowCount(), 1);
+    EXPECT_EQ(ev.history().speedAt200[0], "499.9");
+    EXPECT_EQ(ev.history().speedAt200[1], "");
+    EXPECT_EQ(ev.frozen().curves[1].stepCount, 3);
+    EXPECT_EQ(ev.frozen().curves[1].stepX[0], 6.66f);
+    EXPECT_EQ(ev.frozen().curves[1].stepHeartRate[5], 0);
+    EXPECT_EQ(ev.testResults()[3][2], 0);
     for (int r = 0; r <= 6; ++r)
         for (int c = 0; c <= 7; ++c)
             if (!(r == 1 && (c == 6 || c == 7))) {
-                EXPECT_EQ(ev.testResults[r][c], 0) << r << "," << c;
+                EXPECT_EQ(ev.testResults()[r][c], 0) << r << "," << c;
             }
 }
 
 TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
     int hookCalls = 0;
     std::vector<int> countsSeen;
-    ev.commonScaleReplot = [&](Evaluation& e, const CalcInputs&, chart::Surface&) {
+    ev.replaceCommonScaleRedraw([&](Evaluation& e, const CalcInputs&, chart::Surface&) {
         ++hookCalls;
-        countsSeen.push_back(e.frozenCount);
-    };
+        countsSeen.push_back(e.frozenCount());
+    });
     ev.freezeChanged(lakta);
     EXPECT_EQ(backend.log().back().kind, PrimitiveKind::Clear);
     const auto tests = wholeTests();
@@ -457,49 +459,49 @@ TEST_F(EvaluationTest, FrozenRunsFillRowsAndTheSeventhClears) {
         CalcInputs in = tests[static_cast<std::size_t>(order[k])].in;
         in.freezeValue = 1;
         run(in);
-        EXPECT_EQ(ev.frozenCount, k + 1);
-        EXPECT_EQ(ev.historyRowCount, k + 1);
-        EXPECT_EQ(ev.history.speedAt200[static_cast<std::size_t>(k)], tests[static_cast<std::size_t>(order[k])].speedAt200);
+        EXPECT_EQ(ev.frozenCount(), k + 1);
+        EXPECT_EQ(ev.historyRowCount(), k + 1);
+        EXPECT_EQ(ev.history().speedAt200[static_cast<std::size_t>(k)], tests[static_cast<std::size_t>(order[k])].speedAt200);
         if (k >= 1) {
             EXPECT_EQ(countText(visible(), "b/min"), 1u);  // the common frame alone
         }
     }
     EXPECT_EQ(hookCalls, 5);
     EXPECT_EQ(countsSeen.back(), 6);
-    EXPECT_EQ(ev.scale.chartLaTop, 24);  // the Galopp test's axis
-    EXPECT_EQ(ev.frozen.curves[6].lactateTop, 24);
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 5, 1), 66);
+    EXPECT_EQ(ev.scale().chartLaTop, 24);  // the Galopp test's axis
+    EXPECT_EQ(ev.frozen().curves[6].lactateTop, 24);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 5, 1), 66);
 
     // The seventh run ends with an empty chart and the count at 0.
     CalcInputs in = tests[2].in;
     in.freezeValue = 1;
-    const HistoryTable before = ev.history;
+    const HistoryTable before = ev.history();
     run(in);
-    EXPECT_EQ(ev.frozenCount, 0);
+    EXPECT_EQ(ev.frozenCount(), 0);
     EXPECT_TRUE(visible().empty());
     EXPECT_EQ(countsSeen.back(), 0);
-    EXPECT_EQ(ev.historyRowCount, 7);
-    EXPECT_EQ(ev.history.speedAt200, before.speedAt200);
-    EXPECT_TRUE(ev.histV200[6].has_value());
-    EXPECT_EQ(ev.frozen.fits[7].laSlope, static_cast<float>(ev.fitLaSlope));
+    EXPECT_EQ(ev.historyRowCount(), 7);
+    EXPECT_EQ(ev.history().speedAt200, before.speedAt200);
+    EXPECT_TRUE(ev.historySpeeds().v200[6].has_value());
+    EXPECT_EQ(ev.frozen().fits[7].laSlope, static_cast<float>(ev.currentFit().fitLaSlope));
 
     // The eighth shows its curve alone as curve 1; its points find no row.
-    ev.frozenPoints.at(1, 1, 0, 1) = 0;
+    inner.frozenPoints().at(1, 1, 0, 1) = 0;
     run(in);
-    EXPECT_EQ(ev.frozenCount, 1);
-    EXPECT_EQ(ev.historyRowCount, 8);
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 0, 1), 0);
+    EXPECT_EQ(ev.frozenCount(), 1);
+    EXPECT_EQ(ev.historyRowCount(), 8);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 0, 1), 0);
     EXPECT_EQ(countText(visible(), "b/min"), 1u);
     EXPECT_FALSE(visible().empty());
 
     // Any change of the box starts over.
     ev.freezeChanged(lakta);
-    EXPECT_EQ(ev.frozenCount, 0);
-    EXPECT_EQ(ev.historyRowCount, 0);
-    EXPECT_EQ(ev.frozenPoints.at(1, 1, 5, 1), 0);
+    EXPECT_EQ(ev.frozenCount(), 0);
+    EXPECT_EQ(ev.historyRowCount(), 0);
+    EXPECT_EQ(ev.frozenPoints().at(1, 1, 5, 1), 0);
     run(in);
-    EXPECT_EQ(ev.frozenCount, 1);
-    EXPECT_EQ(ev.historyRowCount, 1);
+    EXPECT_EQ(ev.frozenCount(), 1);
+    EXPECT_EQ(ev.historyRowCount(), 1);
 }
 
 TEST_F(EvaluationTest, CommonFrameUsesThePulseColourForBothAxes) {
@@ -514,7 +516,7 @@ TEST_F(EvaluationTest, CommonFrameUsesThePulseColourForBothAxes) {
     for (const Primitive& p : visible())
         if (p.kind == PrimitiveKind::Line && p.colour == kHeartRate && p.y1 == 0 && p.y2 == 12) ++pulseAxes;
     EXPECT_EQ(pulseAxes, 2u);
-    EXPECT_EQ(ev.stepX[0], "6.66");  // the common frame takes the converted speeds
+    EXPECT_EQ(ev.stepX()[0], "6.66");  // the common frame takes the converted speeds
 }
 
 // The common frame on its own, from the tops the run left.
@@ -522,9 +524,9 @@ TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
     CalcInputs in = wholeTests()[2].in;
     in.freezeValue = 1;
     ev.setUnitMapping(false);
-    ev.frozenCount = 2;
-    ev.scale.chartLaTop = 12;
-    ev.scale.chartHrTop = 240;
+    inner.frozenCount() = 2;
+    inner.scale().chartLaTop = 12;
+    inner.scale().chartHrTop = 240;
     lakta.setForeColour(kHeartRate);  // as the run leaves it: the last heart-rate label
     ev.drawCommonFrame(in, lakta);
     const auto drawn = backend.sinceClear();
@@ -564,10 +566,10 @@ TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
         EXPECT_EQ(label->colour, chart::paletteColour(7));
     }
     // Lactate 2..12 and heart rate 120..240 (first step 160), all in the speed-axis colour.
-    EXPECT_EQ(ev.scale.hrAxisBase, 120);
+    EXPECT_EQ(ev.scale().hrAxisBase, 120);
     EXPECT_EQ(backend.findText(" 12")->colour, chart::paletteColour(7));
     EXPECT_EQ(backend.findText(" 240")->colour, chart::paletteColour(7));
-    EXPECT_EQ(ev.stepX[2], "8.33");
+    EXPECT_EQ(ev.stepX()[2], "8.33");
 }
 
 TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
@@ -575,9 +577,9 @@ TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
     in.freezeValue = 1;
     fillColumn(in, &GridStep::speedInMs, six({"1", "5", "10", "20"}));
     ev.setUnitMapping(true);
-    ev.frozenCount = 2;
-    ev.scale.chartLaTop = 8;
-    ev.scale.chartHrTop = 240;
+    inner.frozenCount() = 2;
+    inner.scale().chartLaTop = 8;
+    inner.scale().chartHrTop = 240;
     ev.drawCommonFrame(in, lakta);
     const auto drawn = backend.sinceClear();
     EXPECT_EQ(countText(drawn, "Time (minutes)"), 1u);
@@ -599,7 +601,7 @@ TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
     ASSERT_NE(eight, nullptr);
     EXPECT_EQ(eight->colour, chart::paletteColour(7));
     // The common frame takes the converted minutes, not the typed times.
-    EXPECT_EQ(ev.stepX[3], "20");
+    EXPECT_EQ(ev.stepX()[3], "20");
 }
 
 TEST_F(EvaluationTest, CommonFrameWithoutAPulseColourOrAtTheSeventhCurve) {
@@ -607,9 +609,9 @@ TEST_F(EvaluationTest, CommonFrameWithoutAPulseColourOrAtTheSeventhCurve) {
     in.freezeValue = 1;
     in.style.heartRateColour = "16";
     ev.setUnitMapping(false);
-    ev.frozenCount = 2;
-    ev.scale.chartLaTop = 6;
-    ev.scale.chartHrTop = 240;
+    inner.frozenCount() = 2;
+    inner.scale().chartLaTop = 6;
+    inner.scale().chartHrTop = 240;
     ev.drawCommonFrame(in, lakta);
     std::size_t vertical = 0;
     for (const Primitive& p : backend.sinceClear())
@@ -620,13 +622,13 @@ TEST_F(EvaluationTest, CommonFrameWithoutAPulseColourOrAtTheSeventhCurve) {
     EXPECT_EQ(backend.of(PrimitiveKind::Point).size(), 2u + 12 * 111);
 
     backend.forget();
-    ev.frozenCount = 7;
+    inner.frozenCount() = 7;
     ev.drawCommonFrame(wholeTests()[2].in, lakta);  // unticked: the frame is drawn
-    EXPECT_EQ(ev.frozenCount, 7);
+    EXPECT_EQ(ev.frozenCount(), 7);
     EXPECT_FALSE(backend.sinceClear().empty());
     backend.forget();
     ev.drawCommonFrame(in, lakta);
-    EXPECT_EQ(ev.frozenCount, 0);
+    EXPECT_EQ(ev.frozenCount(), 0);
     EXPECT_TRUE(backend.sinceClear().empty());
 }
 
@@ -636,13 +638,13 @@ TEST_F(EvaluationTest, CheckmaxlaktSortsTheTops) {
         float expected;
     };
     for (const Case& c : {Case{{8, 24}, 24}, Case{{24, 8}, 24}, Case{{12, 12}, 12}, Case{{24, 6, 12, 8}, 24}}) {
-        ev.frozenCount = static_cast<std::int16_t>(c.tops.size());
-        for (std::size_t j = 0; j < c.tops.size(); ++j) ev.frozen.curves[j + 1].lactateTop = c.tops[j];
+        inner.frozenCount() = static_cast<std::int16_t>(c.tops.size());
+        for (std::size_t j = 0; j < c.tops.size(); ++j) inner.frozen().curves[j + 1].lactateTop = c.tops[j];
         ev.sortFrozenLactateTops();
-        EXPECT_EQ(ev.scale.chartLaTop, c.expected);
-        for (std::size_t j = 1; j < c.tops.size(); ++j) EXPECT_LE(ev.frozen.curves[j].lactateTop, ev.frozen.curves[j + 1].lactateTop);
+        EXPECT_EQ(ev.scale().chartLaTop, c.expected);
+        for (std::size_t j = 1; j < c.tops.size(); ++j) EXPECT_LE(ev.frozen().curves[j].lactateTop, ev.frozen().curves[j + 1].lactateTop);
     }
-    ev.frozenCount = 7;
+    inner.frozenCount() = 7;
     EXPECT_THROW(ev.sortFrozenLactateTops(), harvel::StepFailure);
 }
 
@@ -674,73 +676,73 @@ TEST_F(EvaluationTest, AResultThatCannotBeComputedLeavesItsCellEmpty) {
         SCOPED_TRACE(c.name);
         ev = Evaluation();
         run(wholeTests()[0].in);  // a good test first: nothing of it may stay
-        ASSERT_EQ(ev.history.speedAt2[0], "2:11");
+        ASSERT_EQ(ev.history().speedAt2[0], "2:11");
         run(c.in);
-        const HistoryTable& h = ev.history;
+        const HistoryTable& h = ev.history();
         EXPECT_EQ(!h.speedAt200[0].empty(), c.v200);
-        EXPECT_EQ(ev.histV200[0].has_value(), c.v200);
+        EXPECT_EQ(ev.historySpeeds().v200[0].has_value(), c.v200);
         EXPECT_EQ(!h.speedAt2[0].empty(), c.speeds);
         EXPECT_EQ(!h.speedAt4[0].empty(), c.speeds);
         EXPECT_EQ(!h.heartRateAt2[0].empty(), c.heartRates);
         EXPECT_EQ(!h.heartRateAt4[0].empty(), c.heartRates);
-        EXPECT_EQ(ev.histV2[0].has_value(), c.lactateFit);
-        EXPECT_EQ(ev.histV4[0].has_value(), c.lactateFit);
+        EXPECT_EQ(ev.historySpeeds().v2[0].has_value(), c.lactateFit);
+        EXPECT_EQ(ev.historySpeeds().v4[0].has_value(), c.lactateFit);
     }
 }
 
 TEST_F(EvaluationTest, AHeartRateOnlyTestShowsNoLactateValuesOfTheTestBefore) {
     run(wholeTests()[0].in);
     run(wholeTests()[4].in);
-    EXPECT_EQ(ev.history.speedAt200[0], "1:35");
-    EXPECT_EQ(ev.history.speedAt2[0], "");
-    EXPECT_EQ(ev.history.heartRateAt4[0], "");
+    EXPECT_EQ(ev.history().speedAt200[0], "1:35");
+    EXPECT_EQ(ev.history().speedAt2[0], "");
+    EXPECT_EQ(ev.history().heartRateAt4[0], "");
     // A visible first lactate box of exactly 0.1: V2 and V4 shown, heart rates not.
     CalcInputs in = wholeTests()[0].in;
     in.steps[0].lactate = "0.1";
     run(in);
-    EXPECT_NE(ev.history.speedAt2[0], "");
-    EXPECT_EQ(ev.history.heartRateAt2[0], "");
-    EXPECT_FALSE(ev.histV2[0].has_value());
+    EXPECT_NE(ev.history().speedAt2[0], "");
+    EXPECT_EQ(ev.history().heartRateAt2[0], "");
+    EXPECT_FALSE(ev.historySpeeds().v2[0].has_value());
     EXPECT_EQ(countOf(visible(), PrimitiveKind::Circle, kLactate), 0u);
 }
 
 TEST_F(EvaluationTest, ASpeedTestAfterARecoveryTestShowsNoRecoveryHeartRates) {
     run(wholeTests()[5].in);
-    ASSERT_EQ(ev.history.heartRateAt5[0], "139");
+    ASSERT_EQ(ev.history().heartRateAt5[0], "139");
     run(wholeTests()[2].in);
-    EXPECT_EQ(ev.history.heartRateAt5[0], "");
-    EXPECT_EQ(ev.history.heartRateAt20[0], "");
+    EXPECT_EQ(ev.history().heartRateAt5[0], "");
+    EXPECT_EQ(ev.history().heartRateAt20[0], "");
 }
 
 TEST_F(EvaluationTest, EmptyOrShortGridsDrawNoPointsAndShowNothing) {
     const CalcOutputs out = run(speedTest("Trav", {}, {}, {}));
     EXPECT_TRUE(out.completed);
-    EXPECT_EQ(ev.testStepCount, 0);
+    EXPECT_EQ(ev.testStepCount(), 0);
     EXPECT_TRUE(backend.of(PrimitiveKind::Circle).empty());
-    EXPECT_EQ(ev.history.speedAt200[0], "");
-    EXPECT_EQ(ev.scale.chartLaTop, 6);
+    EXPECT_EQ(ev.history().speedAt200[0], "");
+    EXPECT_EQ(ev.scale().chartLaTop, 6);
     EXPECT_EQ(*out.slider2Max, 60);
 
     // Two steps after a good test: the count stays, but no stale result.
     run(wholeTests()[2].in);
     run(speedTest("Rid", {"6.66", "7.5"}, {"1.1", "2"}, {"160", "180"}));
-    EXPECT_EQ(ev.testStepCount, 3);
-    EXPECT_EQ(ev.history.speedAt200[0], "");
-    EXPECT_EQ(ev.history.speedAt2[0], "");
+    EXPECT_EQ(ev.testStepCount(), 3);
+    EXPECT_EQ(ev.history().speedAt200[0], "");
+    EXPECT_EQ(ev.history().speedAt2[0], "");
 }
 
 TEST_F(EvaluationTest, StepCountFollowsTheLastFilledBox) {
     ev.setUnitMapping(false);
     CalcInputs in = speedTest("Rid", {"6", "7", "8", "9", "10"}, {"1", "2", "", "4"}, {"150", "160", "170", "180"});
-    ev.stepX = column(in, &GridStep::speedInMs);
+    inner.stepX() = column(in, &GridStep::speedInMs);
     ev.countTestSteps(in);
-    EXPECT_EQ(ev.testStepCount, 4);
-    EXPECT_EQ(ev.lastStepX, 9.0f);
+    EXPECT_EQ(ev.testStepCount(), 4);
+    EXPECT_EQ(ev.lastStepX(), 9.0f);
     in.steps[3].heartRate = "";
     in.steps[4].heartRate = "190";
     ev.countTestSteps(in);
-    EXPECT_EQ(ev.testStepCount, 5);
-    EXPECT_EQ(ev.lastStepX, 10.0f);
+    EXPECT_EQ(ev.testStepCount(), 5);
+    EXPECT_EQ(ev.lastStepX(), 10.0f);
 }
 
 TEST_F(EvaluationTest, DrawingLoopsStayWithinTheVisibleChart) {

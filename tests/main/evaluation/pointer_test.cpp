@@ -99,16 +99,16 @@ TEST(PointerReadOut, FromTheChartAfterACalculation) {
     ev.calculate(in, lakta);
     for (int kind = 1; kind <= 2; ++kind)
         for (int step = 1; step <= 3; ++step) {
-            const double x = ev.frozenPoints.at(1, step, 0, kind) / 10.0;
-            const double y = ev.frozenPoints.at(2, step, 0, kind) / 10.0;
+            const double x = ev.frozenPoints().at(1, step, 0, kind) / 10.0;
+            const double y = ev.frozenPoints().at(2, step, 0, kind) / 10.0;
             const chart::DevicePoint d = lakta.toDevice(x, y);
             const ChartPoint p = pointerPosition(lakta, std::round(d.x), std::round(d.y));
-            EXPECT_EQ(curveAt(ev.frozenPoints, p.x, p.y), 1) << kind << " " << step;
+            EXPECT_EQ(curveAt(ev.frozenPoints(), p.x, p.y), 1) << kind << " " << step;
         }
     // The fourth step is not in the table.
-    const double x4 = chart::chartX(ev.scale, 9.51), y4 = chart::chartYOfLactate(ev.scale, 6.8);
+    const double x4 = chart::chartX(ev.scale(), 9.51), y4 = chart::chartYOfLactate(ev.scale(), 6.8);
     const ChartPoint p4 = pointerPosition(lakta, std::round(lakta.toDevice(x4, y4).x), std::round(lakta.toDevice(x4, y4).y));
-    EXPECT_EQ(curveAt(ev.frozenPoints, p4.x, p4.y), 0);
+    EXPECT_EQ(curveAt(ev.frozenPoints(), p4.x, p4.y), 0);
 }
 
 TEST(PointerPosition, InvertsTheScale) {

@@ -10,6 +10,7 @@
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
 #include "evaluation/probe.h"
+#include "support/evaluationaccess.h"
 
 namespace harvel::evaluation {
 namespace {
@@ -102,14 +103,15 @@ TEST(Probe, NothingComesOfACurveThatIsNotThisTests) {
 class ThresholdTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ev.fitHrSlope = ev.hrSlope = 20;
-        ev.fitHrIntercept = ev.hrIntercept = 80;
-        ev.fitLaSlope = ev.laSlope = 0.5f;
-        ev.fitLaIntercept = ev.laIntercept = -2;
-        ev.laFitValid = ev.hrFitValid = true;
-        ev.scale.laScale = 1.5f;  // lactate axis 0..8
-        ev.scale.hrScale = 0.1f;  // heart-rate axis 120..240
-        ev.scale.hrAxisBase = 120;
+        CurrentFit& fit = inner.currentFit();
+        fit.fitHrSlope = fit.hrSlope = 20;
+        fit.fitHrIntercept = fit.hrIntercept = 80;
+        fit.fitLaSlope = fit.laSlope = 0.5f;
+        fit.fitLaIntercept = fit.laIntercept = -2;
+        fit.laFitValid = fit.hrFitValid = true;
+        inner.scale().laScale = 1.5f;  // lactate axis 0..8
+        inner.scale().hrScale = 0.1f;  // heart-rate axis 120..240
+        inner.scale().hrAxisBase = 120;
         lakta.setScale(3, 13, 16, -3);
     }
     std::vector<Primitive> lines() const { return backend.of(PrimitiveKind::Line); }
@@ -117,6 +119,7 @@ protected:
     chart::RecordingBackend backend;
     chart::Surface lakta{backend};
     Evaluation ev;
+    EvaluationTestAccess inner{ev};
     std::vector<std::string> written;
     std::function<void(const std::string&)> write = [this](const std::string& t) { written.push_back(t); };
 };
@@ -124,7 +127,7 @@ protected:
 TEST_F(ThresholdTest, GuideLinesRunToBothCurvesAndBothAxes) {
     EXPECT_TRUE(markThreshold(ev, 6.75, true, "12", lakta, write));
     const float la = static_cast<float>(std::exp(0.5 * 6.75 - 2));
-    EXPECT_EQ(ev.probeLactate, la);
+    EXPECT_EQ(ev.probeLactate(), la);
     EXPECT_EQ(written, std::vector<std::string>{"3.96"});
     const double yLa = static_cast<float>(la * 1.5);
     const double yHr = static_cast<float>(95 * 0.1f);  // 215 b/min, 95 above the base
@@ -159,18 +162,18 @@ TEST_F(ThresholdTest, AFailingStepEndsTheMarks) {
         EXPECT_TRUE(lines().empty());
     }
     // No lactate curve of this test: nothing is written or drawn.
-    ev.laFitValid = false;
+    inner.currentFit().laFitValid = false;
     EXPECT_FALSE(markThreshold(ev, 6.75, true, "12", lakta, write));
     EXPECT_TRUE(lines().empty());
     EXPECT_TRUE(written.empty());
     // A lactate beyond the rounding's range ends after nothing was drawn.
-    ev.laFitValid = true;
-    ev.laIntercept = 10;
+    inner.currentFit().laFitValid = true;
+    inner.currentFit().laIntercept = 10;
     EXPECT_FALSE(markThreshold(ev, 6.75, true, "12", lakta, write));
     EXPECT_TRUE(lines().empty());
     // No heart-rate line: the lactate lines stay, the heart-rate lines are not drawn.
-    ev.laIntercept = -2;
-    ev.hrFitValid = false;
+    inner.currentFit().laIntercept = -2;
+    inner.currentFit().hrFitValid = false;
     EXPECT_FALSE(markThreshold(ev, 6.75, true, "12", lakta, write));
     EXPECT_EQ(lines().size(), 2u);
 }

@@ -120,12 +120,12 @@ TEST(StyleInTheRun, EachValueOnItsOwn) {
         const std::vector<Primitive> log = backend.sinceClear();
         if (!c.completed) {
             EXPECT_TRUE(log.empty());
-            EXPECT_EQ(ev.history.speedAt200[0], "");
+            EXPECT_EQ(ev.history().speedAt200[0], "");
             continue;
         }
         // The thresholds never depend on the look.
-        EXPECT_EQ(ev.history.speedAt200[0], "1:48");
-        EXPECT_EQ(ev.history.speedAt2[0], "2:11");
+        EXPECT_EQ(ev.history().speedAt200[0], "1:48");
+        EXPECT_EQ(ev.history().speedAt2[0], "2:11");
         int circles = 0;
         for (const Primitive& p : log) circles += p.kind == PrimitiveKind::Circle;
         EXPECT_EQ(circles, (c.lactateColour != kNone) * 4 + (c.heartColour != kNone) * 4);

@@ -401,11 +401,11 @@ TEST(ReportChart, LeavesTheChartScaleForTheScreen) {
     const Drawn d(c);
     evaluation::Evaluation ev;
     d.writes.applyTo(ev);
-    EXPECT_EQ(ev.scale.chartHrTop, 240);
-    EXPECT_EQ(ev.scale.hrAxisBase, 60);
-    EXPECT_EQ(ev.scale.chartLaTop, c.chart.scale.chartLaTop);
-    EXPECT_EQ(ev.testStepCount, 5);
-    EXPECT_EQ(ev.curveIdx, 1);
+    EXPECT_EQ(ev.scale().chartHrTop, 240);
+    EXPECT_EQ(ev.scale().hrAxisBase, 60);
+    EXPECT_EQ(ev.scale().chartLaTop, c.chart.scale.chartLaTop);
+    EXPECT_EQ(ev.testStepCount(), 5);
+    EXPECT_EQ(ev.curveIdx(), 1);
 }
 
 // Every style box with letters, 0, a negative or a huge value: nothing

@@ -167,7 +167,7 @@ void ReportWindowTest::printUnticksFreezeCurve() {
         freeze(s, frozenTests);
     else
         calculate(s);
-    QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(frozenTests ? frozenTests : 1));
+    QCOMPARE(s.window->evaluation().frozenCount(), std::int16_t(frozenTests ? frozenTests : 1));
     const QStringList history = historyCaptions(s);
     const auto drawnBefore = s.window->chartPanel().chart().snapshot();
     pickPdf(s, dir.filePath("r.pdf"));
@@ -175,12 +175,12 @@ void ReportWindowTest::printUnticksFreezeCurve() {
     QVERIFY(QFileInfo::exists(dir.filePath("r.pdf")));
     QCOMPARE(freezeBox(s)->value(), 0);
     if (frozenTests) {
-        QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(0));
-        QCOMPARE(s.window->evaluation().historyRowCount, std::int16_t(0));
+        QCOMPARE(s.window->evaluation().frozenCount(), std::int16_t(0));
+        QCOMPARE(s.window->evaluation().historyRowCount(), std::int16_t(0));
         QVERIFY(s.window->chartPanel().chart().snapshot() != drawnBefore);  // the drawing is cleared
     } else {
-        QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(1));
-        QCOMPARE(s.window->evaluation().historyRowCount, std::int16_t(1));
+        QCOMPARE(s.window->evaluation().frozenCount(), std::int16_t(1));
+        QCOMPARE(s.window->evaluation().historyRowCount(), std::int16_t(1));
         QCOMPARE(s.window->chartPanel().chart().snapshot(), drawnBefore);
     }
     QCOMPARE(historyCaptions(s), history);  // the labels keep what they show
@@ -202,17 +202,17 @@ void ReportWindowTest::failedPrintKeepsEverything() {
     if (!output.isEmpty()) pickPdf(s, QDir(dir.path()).absoluteFilePath(output));
     const QStringList history = historyCaptions(s);
     const auto drawnBefore = s.window->chartPanel().chart().snapshot();
-    const chart::ChartScale scale = s.window->evaluation().scale;
+    const chart::ChartScale scale = s.window->evaluation().scale();
 
     s.find<QPushButton>("Command10")->click();
     QCOMPARE(s.dialogs.texts(), QStringList{report::kPrintFailedMessage});
     QCOMPARE(freezeBox(s)->value(), 1);
-    QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(2));
-    QCOMPARE(s.window->evaluation().historyRowCount, std::int16_t(2));
+    QCOMPARE(s.window->evaluation().frozenCount(), std::int16_t(2));
+    QCOMPARE(s.window->evaluation().historyRowCount(), std::int16_t(2));
     QCOMPARE(historyCaptions(s), history);
     QCOMPARE(s.window->chartPanel().chart().snapshot(), drawnBefore);
-    QCOMPARE(s.window->evaluation().scale.chartHrTop, scale.chartHrTop);
-    QCOMPARE(s.window->evaluation().scale.laScale, scale.laScale);
+    QCOMPARE(s.window->evaluation().scale().chartHrTop, scale.chartHrTop);
+    QCOMPARE(s.window->evaluation().scale().laScale, scale.laScale);
 }
 
 void ReportWindowTest::cancelledDialogChangesNothing() {
@@ -236,7 +236,7 @@ void ReportWindowTest::cancelledDialogChangesNothing() {
     QCOMPARE(p.copyCount(), copies);
     QVERIFY(p.pageLayout().isEquivalentTo(layout));
     QCOMPARE(freezeBox(s)->value(), 1);
-    QCOMPARE(s.window->evaluation().frozenCount, std::int16_t(2));
+    QCOMPARE(s.window->evaluation().frozenCount(), std::int16_t(2));
     QCOMPARE(historyCaptions(s), history);
     QVERIFY(!QFileInfo::exists(dir.filePath("first.pdf")));
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "chart/chartbox.h"
+#include "support/evaluationaccess.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 
@@ -336,7 +337,7 @@ void ChartPictureTest::pointerShowsTheFrozenCurve() {
     control<CheckBox>(&*s.window, "SSCheck2")->setValue(1);
     s.typeTest();
     s.window->calculateClicked();
-    const evaluation::FrozenPoints& t = s.window->evaluation().frozenPoints;
+    const evaluation::FrozenPoints& t = evaluation::EvaluationTestAccess{s.window->evaluation()}.frozenPoints();
     QVERIFY(t.at(1, 1, 0, 1) != 0);
 
     struct Seen {
@@ -371,7 +372,7 @@ void ChartPictureTest::pointerReadOutRunsAgainDuringItsWait() {
     Label* label = control<Label>(&*s.window, "Label80");
     control<CheckBox>(&*s.window, "SSCheck2")->setValue(1);
     s.chart()->surface().setScale(3, 13, 16, -3);
-    evaluation::FrozenPoints& t = s.window->evaluation().frozenPoints;
+    evaluation::FrozenPoints& t = evaluation::EvaluationTestAccess{s.window->evaluation()}.frozenPoints();
     t.at(1, 1, 0, 2) = 60;  // curve 1 lactate at (6, 3)
     t.at(2, 1, 0, 2) = 30;
     t.at(1, 2, 4, 1) = 100;  // curve 5 heart rate at (10, 8)
@@ -399,7 +400,7 @@ void ChartPictureTest::pointerIgnoredWhileNotFrozen() {
     QVERIFY(s.exposed());
     s.typeTest();
     s.window->calculateClicked();  // curve 1 in row 0, "Freeze curve" unticked
-    const evaluation::FrozenPoints& t = s.window->evaluation().frozenPoints;
+    const evaluation::FrozenPoints& t = evaluation::EvaluationTestAccess{s.window->evaluation()}.frozenPoints();
     QVERIFY(t.at(1, 1, 0, 1) != 0);
     bool changed = false;
     control<Label>(&*s.window, "Label80")->onChange = [&] { changed = true; };

@@ -64,8 +64,8 @@ private slots:
 void ProbeWindowTest::heartRateSliderReadsTheLine() {
     Started s;
     calculate(s);
-    QCOMPARE(s.window->evaluation().fitHrSlope, 20.0);
-    QCOMPARE(s.window->evaluation().fitHrIntercept, 80.0);
+    QCOMPARE(s.window->evaluation().currentFit().fitHrSlope, 20.0);
+    QCOMPARE(s.window->evaluation().currentFit().fitHrIntercept, 80.0);
     s.find<Label>("Label21")->setCaption("met/min");
     pageUp(s.find<QSlider>("Slider1"), 3);  // 120 to 150
     QCOMPARE(s.find<QSlider>("Slider1")->value(), 150);
@@ -99,9 +99,9 @@ void ProbeWindowTest::lactateSliderSettlesAndReleaseMarksTheThreshold() {
     QTest::mouseRelease(slider, Qt::LeftButton);
     QCOMPARE(runs, 1);  // the threshold recalculates first
     const evaluation::Evaluation& ev = s.window->evaluation();
-    const double lactate = std::nearbyint(std::exp(ev.laSlope * 6.75 + ev.laIntercept) * 100) / 100;
+    const double lactate = std::nearbyint(std::exp(ev.currentFit().laSlope * 6.75 + ev.currentFit().laIntercept) * 100) / 100;
     QCOMPARE(text(s, "Text1"), QString::number(lactate));
-    QCOMPARE(ev.probeLactate, static_cast<float>(std::exp(ev.laSlope * 6.75 + ev.laIntercept)));
+    QCOMPARE(ev.probeLactate(), static_cast<float>(std::exp(ev.currentFit().laSlope * 6.75 + ev.currentFit().laIntercept)));
     QCOMPARE(text(s, "Text3"), QString("6.75"));
 }
 
@@ -157,7 +157,7 @@ void ProbeWindowTest::slidersOnlyActOnACalculatedTest() {
         QTest::mouseRelease(slider2, Qt::LeftButton);
         QCOMPARE(slider1->value(), 120);
         QCOMPARE(slider2->value(), 0);
-        QCOMPARE(int(s.window->evaluation().frozenCount), 0);  // no threshold ran
+        QCOMPARE(int(s.window->evaluation().frozenCount()), 0);  // no threshold ran
     }
     // After Clear screen: nothing is read off the cleared test.
     {
@@ -314,7 +314,7 @@ void ProbeWindowTest::clickAndDoubleClick() {
     QTest::mouseDClick(s.box("Text2"), Qt::LeftButton);
     QCOMPARE(runs, 1);
     const evaluation::Evaluation& ev = s.window->evaluation();
-    const double lactate = std::nearbyint(std::exp(ev.laSlope * 6.75 + ev.laIntercept) * 100) / 100;
+    const double lactate = std::nearbyint(std::exp(ev.currentFit().laSlope * 6.75 + ev.currentFit().laIntercept) * 100) / 100;
     QCOMPARE(text(s, "Text1"), QString::number(lactate));
     // A lactate beyond 327.67 mmol/l ends the double click before the threshold.
     s.box("Text3")->setText("25");
@@ -392,7 +392,7 @@ void ProbeWindowTest::testsLoadedOneAfterAnotherAreCompared() {
         s.window->calculate();
         s.window->compareTests();
     }
-    QCOMPARE(int(s.window->evaluation().frozenCount), 3);
+    QCOMPARE(int(s.window->evaluation().frozenCount()), 3);
     QCOMPARE(historyCell(s.window.get(), "Hr2x", 0)->caption(), QString("188"));
     QCOMPARE(historyCell(s.window.get(), "Hr2x", 1)->caption(), QString("178"));
     QCOMPARE(historyCell(s.window.get(), "V200P", 0)->caption(), QString("8.3"));

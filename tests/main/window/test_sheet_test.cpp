@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "evaluation/evaluation.h"
+#include "support/evaluationaccess.h"
 #include "window/testsheet.h"
 
 using namespace harvel;
@@ -56,8 +57,9 @@ private slots:
     void theReportTakesTheHistoryFromTheEvaluation() {
         const TestSheet t = fourSteps();
         evaluation::Evaluation ev;
-        ev.history.speedAt200[0] = "2:04";
-        ev.history.heartRateAt4Percent[1] = "-3";
+        evaluation::HistoryTable& history = evaluation::EvaluationTestAccess{ev}.history();
+        history.speedAt200[0] = "2:04";
+        history.heartRateAt4Percent[1] = "-3";
         const report::ReportContent c = reportContentOf(t, ev);
         QCOMPARE(QString::fromStdString(c.history.speedAt200[0]), QString("2:04"));
         QCOMPARE(QString::fromStdString(c.history.heartRateAt4Percent[1]), QString("-3"));

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include "chart/chartbox.h"
+#include "support/evaluationaccess.h"
 #include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
@@ -293,13 +294,13 @@ void WindowTest::recoveryOptionRelabels() {
     QCOMPARE(s.find<QGroupBox>("Frame4")->title().size(), 162);
     QVERIFY(!s.find("Slider1")->isEnabled());
     QVERIFY(!s.find("Label60")->isEnabled());
-    QCOMPARE(s.window->evaluation().scale.xOffset, 4.0f);
-    QCOMPARE(int(s.window->evaluation().scale.xDivisor), 3);
+    QCOMPARE(s.window->evaluation().scale().xOffset, 4.0f);
+    QCOMPARE(int(s.window->evaluation().scale().xDivisor), 3);
     QVERIFY(!s.find<QRadioButton>("SSOption5")->isChecked());
     s.find<OptionButton>("SSOption7")->click();
     QCOMPARE(s.find<QLabel>("Label3")->text(), QString("  Speed (sek/200m)"));
     QVERIFY(s.find("Slider2")->isEnabled());
-    QCOMPARE(int(s.window->evaluation().scale.xDivisor), 1);
+    QCOMPARE(int(s.window->evaluation().scale().xDivisor), 1);
 }
 
 void WindowTest::inputRules() {
@@ -427,14 +428,14 @@ void WindowTest::clearingTheWindow() {
     QVERIFY(s.window->chartPanel().cleared());
     QVERIFY(s.find("Combo1")->isVisibleTo(s.window.get()));
     QCOMPARE(s.find<QSlider>("Slider1")->value(), 120);
-    s.window->evaluation().historyRowCount = 3;
+    evaluation::EvaluationTestAccess{s.window->evaluation()}.historyRowCount() = 3;
     s.window->clearScreen();  // "Freeze curve" unticked: its Click does not run
-    QCOMPARE(int(s.window->evaluation().historyRowCount), 3);
+    QCOMPARE(int(s.window->evaluation().historyRowCount()), 3);
     s.find<CheckBox>("SSCheck2")->setValue(1);
-    QCOMPARE(int(s.window->evaluation().historyRowCount), 0);
-    s.window->evaluation().historyRowCount = 2;
+    QCOMPARE(int(s.window->evaluation().historyRowCount()), 0);
+    evaluation::EvaluationTestAccess{s.window->evaluation()}.historyRowCount() = 2;
     s.window->clearScreen();
-    QCOMPARE(int(s.window->evaluation().historyRowCount), 0);
+    QCOMPARE(int(s.window->evaluation().historyRowCount()), 0);
     QCOMPARE(s.find<CheckBox>("SSCheck2")->value(), 0);
 }
 
@@ -713,7 +714,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
         s.find<Label>(n)->setCaption("x");
     s.find<CheckBox>("SSCheck1")->setValue(1);
     w.stepGrid().metersPerMinute(2) = "400";
-    w.evaluation().testResults[6][7] = 5;
+    evaluation::EvaluationTestAccess{w.evaluation()}.testResults()[6][7] = 5;
     for (int i = 0; i < 40; ++i) harvel::moduleState().samples.add({5, 150});
     w.enterHeartRateOnly();
     w.clearAll();
@@ -726,7 +727,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     QCOMPARE(control<MemoBox>(&w, "Text56")->text(), QString(" "));
     QVERIFY(w.stepGrid().discipline().isEmpty());
     QVERIFY(w.stepGrid().metersPerMinute(2).isEmpty());
-    QCOMPARE(w.evaluation().testResults[6][7], 0.0);
+    QCOMPARE(w.evaluation().testResults()[6][7], 0.0);
     QCOMPARE(harvel::moduleState().samples.count(), 0);
     // No visibility changes: heart-rate-only mode stays, its boxes now empty.
     QVERIFY(lactateBox(&w, 0)->isHidden());
