@@ -173,18 +173,12 @@ public:
     // 1..2, steps 1..3, rows 0..5, kinds 1..2.
     void clearFrozenPoints();
 
-    // The stages of the run, public for the window's other procedures and for
-    // tests. Each runs its statements in skip mode and never throws, except
-    // where said. `in` holds the grid as the run has it (after the refill).
-    void drawChartFrame(const CalcInputs& in, chart::Surface& surface);
+    // The stages of the run that are tested on their own. Each runs its
+    // statements in skip mode and never throws, except where said. `in` holds
+    // the grid as the run has it (after the refill).
     void countTestSteps(const CalcInputs& in);
-    void fitCurrentTest(const CalcInputs& in, chart::Surface& surface);
-    // Samples the curves from the first step by 0.01 while x <= lastStepX, no
-    // further than the chart's right edge (x 16); a first step more than a
-    // chart width left of the chart starts the samples at its left edge.
-    void drawCurrentCurves(const CalcInputs& in, chart::Surface& surface);
-    void storeFrozenCurve(const CalcInputs& in);
-    // Sorts frozenLaMax 1..frozenCount and leaves the largest in chartLaTop.
+    // Sorts the lactate tops of frozen curves 1..frozenCount and leaves the
+    // largest as the chart's lactate top.
     // Has no error handling of its own: throws StepFailure where it needs a
     // slot beyond the table (the seventh curve), with the exchanges made so far.
     void sortFrozenLactateTops();
@@ -200,15 +194,6 @@ public:
     // not a number, a colour index outside 0..15, an overflow) throws
     // StepFailure and what was drawn so far stays. See commonscale.cpp.
     void replotOnCommonScale(const CalcInputs& in, chart::Surface& surface);
-    // The fixed thresholds of the current fit into the next history row. Reads
-    // freezeValue, recovery, lactateShown, the first lactate, importedTest,
-    // loadedTestDate and discipline of `in`. Every value cell of the row
-    // (and the row's history speeds) is renewed: with this test's value, or
-    // empty where this test cannot give one (no valid fit half, a zero slope,
-    // an overflow, a heart-rate-only test's lactate values, an unknown
-    // discipline's speeds, a speed test's recovery columns). A row beyond the
-    // table is skipped cell by cell.
-    void fillHistoryRow(const CalcInputs& in);
 
     // The discipline's mapping of data x to chart x: speeds as they are (0, 1),
     // recovery minutes at t / 3 + 4.
@@ -268,6 +253,23 @@ private:
     // The comparison fills the per-cent cells of the history table.
     friend void compareTests(Evaluation& ev, bool recovery, chart::Surface& surface);
 
+    // The other stages, run by calculate alone (same modes as above).
+    void drawChartFrame(const CalcInputs& in, chart::Surface& surface);
+    void fitCurrentTest(const CalcInputs& in, chart::Surface& surface);
+    // Samples the curves from the first step by 0.01 while x <= lastStepX, no
+    // further than the chart's right edge (x 16); a first step more than a
+    // chart width left of the chart starts the samples at its left edge.
+    void drawCurrentCurves(const CalcInputs& in, chart::Surface& surface);
+    void storeFrozenCurve(const CalcInputs& in);
+    // The fixed thresholds of the current fit into the next history row. Reads
+    // freezeValue, recovery, lactateShown, the first lactate, importedTest,
+    // loadedTestDate and discipline of `in`. Every value cell of the row
+    // (and the row's history speeds) is renewed: with this test's value, or
+    // empty where this test cannot give one (no valid fit half, a zero slope,
+    // an overflow, a heart-rate-only test's lactate values, an unknown
+    // discipline's speeds, a speed test's recovery columns). A row beyond the
+    // table is skipped cell by cell.
+    void fillHistoryRow(const CalcInputs& in);
     void drawXAxisLabels(const CalcInputs& in, chart::Surface& surface);
     void applyAxisRule(CalcInputs& in, chart::Surface& surface);
     TestFit exactFit() const;
