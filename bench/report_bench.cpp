@@ -31,7 +31,7 @@ namespace {
 
 // One drawing call of the page as the paper form made it, in device units.
 struct PageCall {
-    enum Kind { line, ellipse, text } kind;
+    enum Kind { Line, Ellipse, Text } kind;
     QPointF a, b;        // line ends; the ellipse's centre and radii; the text's baseline start
     QPen pen;
     QBrush brush;
@@ -49,23 +49,23 @@ public:
     void line(harvel::chart::DevicePoint a, harvel::chart::DevicePoint b, const harvel::chart::Pen& pen) override {
         PaperBackend::line(a, b, pen);
         if (pen.drawStyle == 5 || (a.x == b.x && a.y == b.y)) return;
-        calls.push_back({PageCall::line, {a.x, a.y}, {b.x, b.y}, painter_.pen(), {}, {}, {}});
+        calls.push_back({PageCall::Line, {a.x, a.y}, {b.x, b.y}, painter_.pen(), {}, {}, {}});
     }
     void point(harvel::chart::DevicePoint p, const harvel::chart::Pen& pen) override {
         PaperBackend::point(p, pen);
         const double r = std::max(pen.width, 1) * dpiUnit() / 2.0;
-        calls.push_back({PageCall::ellipse, {p.x, p.y}, {r, r}, painter_.pen(), painter_.brush(), {}, {}});
+        calls.push_back({PageCall::Ellipse, {p.x, p.y}, {r, r}, painter_.pen(), painter_.brush(), {}, {}});
     }
     void circle(harvel::chart::DevicePoint c, double rx, double ry, const harvel::chart::Pen& pen,
                 const harvel::chart::Fill& fill) override {
         PaperBackend::circle(c, rx, ry, pen, fill);
-        calls.push_back({PageCall::ellipse, {c.x, c.y}, {rx, ry}, painter_.pen(), painter_.brush(), {}, {}});
+        calls.push_back({PageCall::Ellipse, {c.x, c.y}, {rx, ry}, painter_.pen(), painter_.brush(), {}, {}});
     }
     void text(harvel::chart::DevicePoint topLeft, const std::string& words, harvel::chart::Colour colour,
               const harvel::chart::Font& font) override {
         PaperBackend::text(topLeft, words, colour, font);
         const QFontMetricsF metrics(painter_.font(), painter_.device());
-        calls.push_back({PageCall::text, {topLeft.x, topLeft.y + metrics.ascent()}, {}, painter_.pen(), {},
+        calls.push_back({PageCall::Text, {topLeft.x, topLeft.y + metrics.ascent()}, {}, painter_.pen(), {},
                          painter_.font(), QString::fromStdString(words)});
     }
 
@@ -104,12 +104,12 @@ void drawFloor(const std::vector<PageCall>& calls, const QString& file) {
     for (const PageCall& c : calls) {
         painter.setPen(c.pen);
         switch (c.kind) {
-        case PageCall::line: painter.drawLine(c.a, c.b); break;
-        case PageCall::ellipse:
+        case PageCall::Line: painter.drawLine(c.a, c.b); break;
+        case PageCall::Ellipse:
             painter.setBrush(c.brush);
             painter.drawEllipse(c.a, c.b.x(), c.b.y());
             break;
-        case PageCall::text:
+        case PageCall::Text:
             painter.setFont(c.font);
             painter.drawText(c.a, c.words);
             break;

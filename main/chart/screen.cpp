@@ -36,12 +36,12 @@ const QImage& measuringDevice() {
 
 // The outline style the painter really uses: the dash styles only with a
 // one-pixel pen (wider pens are always solid); style 5 draws no outline.
-enum class Outline { none = -1, solid = 0, dash = 1, dot = 2, dashDot = 3, dashDotDot = 4 };
+enum class Outline { None = -1, Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
 
 Outline outlineOf(const Pen& pen) {
-    if (pen.drawStyle == 5) return Outline::none;
+    if (pen.drawStyle == 5) return Outline::None;
     if (pen.width == 1 && pen.drawStyle >= 1 && pen.drawStyle <= 4) return static_cast<Outline>(pen.drawStyle);
-    return Outline::solid;
+    return Outline::Solid;
 }
 
 QPointF toQPoint(DevicePoint p) { return {p.x, p.y}; }
@@ -225,7 +225,7 @@ void ScreenBackend::circle(DevicePoint centre, double radiusX, double radiusY, c
     const Outline outline = outlineOf(pen);
     const bool filled = fill.style != 1;
     const CircleKey key{centre.x, centre.y, rx, ry,
-                        outline == Outline::none ? 0 : pen.colour, outline == Outline::none ? 0 : pen.width,
+                        outline == Outline::None ? 0 : pen.colour, outline == Outline::None ? 0 : pen.width,
                         static_cast<int>(outline), fill.style, filled ? fill.colour : 0};
     if (!stampEllipse(centre, rx, ry, qpen, brush, key)) {
         p.setPen(qpen);

@@ -9,35 +9,35 @@
 namespace tutorel {
 
 QString stripMarkup(QStringView page) {
-    enum class State { text, tag, quoted };
+    enum class State { Text, Tag, Quoted };
     QString out;
     out.reserve(page.size());
-    State state = State::text;
+    State state = State::Text;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < page.size(); ++i) {
         const QChar c = page[i];
         switch (state) {
-        case State::text:
+        case State::Text:
             if (c == u'<') {
                 out.append(page.mid(runStart, i - runStart));
                 out.append(u' ');
-                state = State::tag;
+                state = State::Tag;
             }
             break;
-        case State::tag:
+        case State::Tag:
             if (c == u'"') {
-                state = State::quoted;
+                state = State::Quoted;
             } else if (c == u'>') {
-                state = State::text;
+                state = State::Text;
                 runStart = i + 1;
             }
             break;
-        case State::quoted:
-            if (c == u'"') state = State::tag;
+        case State::Quoted:
+            if (c == u'"') state = State::Tag;
             break;
         }
     }
-    if (state == State::text) out.append(page.mid(runStart));
+    if (state == State::Text) out.append(page.mid(runStart));
     return out;
 }
 

@@ -15,13 +15,13 @@
 
 namespace tutorel {
 
-enum class ToolbarPlacement : std::uint8_t { top = 0, bottom = 1, noToolbar = 2 };
-enum class SplashType : std::uint8_t { none = 0, popUp = 1, splash = 2 };
+enum class ToolbarPlacement : std::uint8_t { Top = 0, Bottom = 1, NoToolbar = 2 };
+enum class SplashType : std::uint8_t { None = 0, PopUp = 1, Splash = 2 };
 
 // Colours are 32-bit values with red in the lowest byte, then green, then
 // blue.
 struct ToolbarOptions {
-    ToolbarPlacement placement = ToolbarPlacement::top;
+    ToolbarPlacement placement = ToolbarPlacement::Top;
     bool logoDisplay = false;
     std::int32_t textColor = 0;
     std::int32_t backColor = 0;
@@ -45,8 +45,8 @@ struct ToolbarOptions {
 struct SplashOptions {
     QString popUpTextStart = QStringLiteral("Starting pop-up text...");
     QString popUpTextEnd = QStringLiteral("Ending pop-up text...");
-    SplashType splashTypeStart = SplashType::none;
-    SplashType splashTypeEnd = SplashType::none;
+    SplashType splashTypeStart = SplashType::None;
+    SplashType splashTypeEnd = SplashType::None;
     std::int32_t intervalSeconds = 3;
     bool closeOnClick = false;
 

@@ -6,10 +6,10 @@ namespace tutorel {
 
 std::optional<PictureType> pictureTypeOf(const QString& path) {
     const QString extension = Mfs::extractExt(Mfs::normalizeDelimiters(path)).mid(1);
-    if (sameName(extension, u"wmf") || sameName(extension, u"emf")) return PictureType::metafile;
-    if (sameName(extension, u"ico")) return PictureType::icon;
-    if (sameName(extension, u"bmp")) return PictureType::bitmap;
-    if (sameName(extension, u"jpg") || sameName(extension, u"jpeg")) return PictureType::jpeg;
+    if (sameName(extension, u"wmf") || sameName(extension, u"emf")) return PictureType::Metafile;
+    if (sameName(extension, u"ico")) return PictureType::Icon;
+    if (sameName(extension, u"bmp")) return PictureType::Bitmap;
+    if (sameName(extension, u"jpg") || sameName(extension, u"jpeg")) return PictureType::Jpeg;
     return std::nullopt;
 }
 
@@ -66,7 +66,7 @@ ToolButtonsFile ToolButtonsFile::read(const XmlNode& root) {
             ToolbarButton button;
             button.kind = kindByte(node.integerAttribute(u"Kind", 0));
             button.onClick = node.textAttribute(u"OnClick");
-            if (button.kind != std::uint8_t(ToolButtonKind::separator)) {
+            if (button.kind != std::uint8_t(ToolButtonKind::Separator)) {
                 button.caption = node.textAttribute(u"Caption");
                 button.imageIndex = node.integerAttribute(u"ImageIndex", -1);
                 if (node.attributes().find(u"Image")) {
@@ -74,7 +74,7 @@ ToolButtonsFile ToolButtonsFile::read(const XmlNode& root) {
                     button.imageIndex = found == file.imageIndexes.end() ? -1 : found->second;
                 }
             }
-            if (button.kind == std::uint8_t(ToolButtonKind::favourites)) button.bookMarks = readBookMarks(node);
+            if (button.kind == std::uint8_t(ToolButtonKind::Favourites)) button.bookMarks = readBookMarks(node);
             file.buttons.push_back(std::move(button));
         }
     }

@@ -31,24 +31,24 @@ namespace tutorel {
 
 // What a toolbar button does; the file gives the number.
 enum class ToolButtonKind : std::uint8_t {
-    separator = 0,
-    back = 1,
-    forward = 2,
-    first = 3,
-    prior = 4,
-    next = 5,
-    last = 6,
-    priorChapter = 7,
-    nextChapter = 8,
-    about = 9,
-    exit = 10,
-    fontSize = 11,
-    search = 12,
-    favourites = 13,
-    print = 14,
-    copy = 15,
-    refresh = 16,
-    home = 17,
+    Separator = 0,
+    Back = 1,
+    Forward = 2,
+    First = 3,
+    Prior = 4,
+    Next = 5,
+    Last = 6,
+    PriorChapter = 7,
+    NextChapter = 8,
+    About = 9,
+    Exit = 10,
+    FontSize = 11,
+    Search = 12,
+    Favourites = 13,
+    Print = 14,
+    Copy = 15,
+    Refresh = 16,
+    Home = 17,
 };
 
 // A button is made by the low byte of its Kind; a click acts on the low
@@ -58,7 +58,7 @@ inline std::uint8_t kindByte(std::int32_t kind) { return static_cast<std::uint8_
 inline std::uint8_t clickKind(std::uint8_t kindByte) { return static_cast<std::uint8_t>(kindByte & 0x7F); }
 
 // Picture files the toolbar and the splash know, by extension.
-enum class PictureType { metafile, icon, bitmap, jpeg };
+enum class PictureType { Metafile, Icon, Bitmap, Jpeg };
 
 // The type for the extension of path (after the last "." behind the last
 // "\"), compared without case: "wmf"/"emf", "ico", "bmp", "jpg"/"jpeg";

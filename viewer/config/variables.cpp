@@ -19,21 +19,21 @@ struct Reference {
 // The next complete reference at or after `from`, scanning from the plain
 // state; start is -1 when none follows.
 Reference findReference(QStringView text, qsizetype from) {
-    enum { plain, percent, inName } state = plain;
+    enum { Plain, Percent, InName } state = Plain;
     Reference found;
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
         switch (state) {
-        case plain:
+        case Plain:
             if (c == u'%') {
-                state = percent;
+                state = Percent;
                 found.start = i;
             }
             break;
-        case percent:
-            state = c == u'{' ? inName : plain;
+        case Percent:
+            state = c == u'{' ? InName : Plain;
             break;
-        case inName:
+        case InName:
             if (c == u'}') {
                 found.end = i + 1;
                 return found;
@@ -67,7 +67,7 @@ struct Resolving {
     qsizetype copied = 0;
 };
 
-enum Mark { unmarked = 0, inProgress = 1, done = 2 };
+enum Mark { Unmarked = 0, InProgress = 1, Done = 2 };
 
 }  // namespace
 
@@ -104,8 +104,8 @@ void Variables::load(const XmlNode& root, bool stripDollar) {
     Growth growth;
     std::vector<Resolving> stack;
     for (const QString& first : items_.keys()) {
-        if (marks.value(first, unmarked) == done) continue;
-        marks.put(first, inProgress);
+        if (marks.value(first, Unmarked) == Done) continue;
+        marks.put(first, InProgress);
         stack.push_back(Resolving{first, items_.getString(first), {}, 0, 0});
         while (!stack.empty()) {
             Resolving& top = stack.back();
@@ -113,7 +113,7 @@ void Variables::load(const XmlNode& root, bool stripDollar) {
             if (reference.start < 0) {
                 top.resolved += QStringView(top.source).sliced(top.copied);
                 items_.addString(top.name, top.resolved);
-                marks.put(top.name, done);
+                marks.put(top.name, Done);
                 stack.pop_back();
                 continue;
             }
@@ -123,11 +123,11 @@ void Variables::load(const XmlNode& root, bool stripDollar) {
                 top.scanned = reference.end;
                 continue;
             }
-            const int mark = marks.value(name, unmarked);
-            if (mark == inProgress) throw VariablesError(errorText(texts::kCyclingReference, name.toString()));
-            if (mark == unmarked) {
+            const int mark = marks.value(name, Unmarked);
+            if (mark == InProgress) throw VariablesError(errorText(texts::kCyclingReference, name.toString()));
+            if (mark == Unmarked) {
                 top.scanned = reference.start;
-                marks.put(name.toString(), inProgress);
+                marks.put(name.toString(), InProgress);
                 stack.push_back(Resolving{name.toString(), *value, {}, 0, 0});
                 continue;
             }

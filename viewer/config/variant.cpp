@@ -68,26 +68,26 @@ bool sameAsciiWord(QStringView a, QStringView b) {
 
 const char* Variant::kindName() const {
     switch (kind()) {
-    case Kind::empty: return "Empty";
-    case Kind::null: return "Null";
-    case Kind::boolean: return "Boolean";
-    case Kind::integer: return "Integer";
-    case Kind::floating: return "Double";
-    case Kind::text: return "String";
-    case Kind::wideText: return "OleStr";
+    case Kind::Empty: return "Empty";
+    case Kind::Null: return "Null";
+    case Kind::Boolean: return "Boolean";
+    case Kind::Integer: return "Integer";
+    case Kind::Floating: return "Double";
+    case Kind::Text: return "String";
+    case Kind::WideText: return "OleStr";
     }
     return "Empty";
 }
 
 QString Variant::toText() const {
     switch (kind()) {
-    case Kind::empty: return {};
-    case Kind::null: throw VariantConversionError(kindName(), "String");
-    case Kind::boolean: return std::get<bool>(value_) ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::integer: return QString::number(std::get<std::int32_t>(value_));
-    case Kind::floating: return doubleText(std::get<double>(value_));
-    case Kind::text: return std::get<QString>(value_);
-    case Kind::wideText: return std::get<WideText>(value_).text;
+    case Kind::Empty: return {};
+    case Kind::Null: throw VariantConversionError(kindName(), "String");
+    case Kind::Boolean: return std::get<bool>(value_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Integer: return QString::number(std::get<std::int32_t>(value_));
+    case Kind::Floating: return doubleText(std::get<double>(value_));
+    case Kind::Text: return std::get<QString>(value_);
+    case Kind::WideText: return std::get<WideText>(value_).text;
     }
     return {};
 }
@@ -95,13 +95,13 @@ QString Variant::toText() const {
 std::int32_t Variant::toInteger() const {
     std::optional<std::int32_t> result;
     switch (kind()) {
-    case Kind::empty: return 0;
-    case Kind::null: break;
-    case Kind::boolean: return std::get<bool>(value_) ? -1 : 0;
-    case Kind::integer: return std::get<std::int32_t>(value_);
-    case Kind::floating: result = roundedToInteger(std::get<double>(value_)); break;
-    case Kind::text:
-    case Kind::wideText:
+    case Kind::Empty: return 0;
+    case Kind::Null: break;
+    case Kind::Boolean: return std::get<bool>(value_) ? -1 : 0;
+    case Kind::Integer: return std::get<std::int32_t>(value_);
+    case Kind::Floating: result = roundedToInteger(std::get<double>(value_)); break;
+    case Kind::Text:
+    case Kind::WideText:
         if (const auto number = numberFromText(trimmed(toText()))) result = roundedToInteger(*number);
         break;
     }
@@ -111,13 +111,13 @@ std::int32_t Variant::toInteger() const {
 
 bool Variant::toBoolean() const {
     switch (kind()) {
-    case Kind::empty: return false;
-    case Kind::null: break;
-    case Kind::boolean: return std::get<bool>(value_);
-    case Kind::integer: return std::get<std::int32_t>(value_) != 0;
-    case Kind::floating: return std::get<double>(value_) != 0;
-    case Kind::text:
-    case Kind::wideText: {
+    case Kind::Empty: return false;
+    case Kind::Null: break;
+    case Kind::Boolean: return std::get<bool>(value_);
+    case Kind::Integer: return std::get<std::int32_t>(value_) != 0;
+    case Kind::Floating: return std::get<double>(value_) != 0;
+    case Kind::Text:
+    case Kind::WideText: {
         const QString word = toText().trimmed();
         if (sameAsciiWord(word, u"true")) return true;
         if (sameAsciiWord(word, u"false")) return false;

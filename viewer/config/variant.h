@@ -13,7 +13,7 @@ namespace tutorel {
 
 class Variant {
 public:
-    enum class Kind { empty, null, boolean, integer, floating, text, wideText };
+    enum class Kind { Empty, Null, Boolean, Integer, Floating, Text, WideText };
 
     Variant() = default;
     Variant(bool value) : value_(value) {}

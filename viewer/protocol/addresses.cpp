@@ -107,11 +107,11 @@ QString viewerAddress(const QUrl& url) {
 LinkOutcome linkOutcome(const QUrl& target, QStringView originScheme) {
     const QString scheme = target.scheme();
     if (isViewerScheme(scheme))
-        return originScheme.isEmpty() || sameName(scheme, originScheme) ? LinkOutcome::inside : LinkOutcome::refused;
-    if (target == QUrl(QStringLiteral("about:blank"))) return LinkOutcome::inside;
+        return originScheme.isEmpty() || sameName(scheme, originScheme) ? LinkOutcome::Inside : LinkOutcome::Refused;
+    if (target == QUrl(QStringLiteral("about:blank"))) return LinkOutcome::Inside;
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
-        return LinkOutcome::desktop;
-    return LinkOutcome::refused;
+        return LinkOutcome::Desktop;
+    return LinkOutcome::Refused;
 }
 
 QString withoutQueryAndFragment(QStringView address) {

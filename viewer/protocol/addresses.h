@@ -59,9 +59,9 @@ QString viewerAddress(const QUrl& url);
 
 // Where an address that a page (or the viewer for a page) goes to ends up.
 enum class LinkOutcome {
-    inside,   // shown in the viewer's browser
-    desktop,  // handed to the desktop's default program
-    refused,  // nothing happens
+    Inside,   // shown in the viewer's browser
+    Desktop,  // handed to the desktop's default program
+    Refused,  // nothing happens
 };
 
 // The one rule for every way a page reaches an address: a page reaches only

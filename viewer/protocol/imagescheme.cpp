@@ -26,7 +26,7 @@ SchemeResponse SchemeRegistry::respond(QStringView address) const {
     AddressParts parts = splitAddress(address);
     const ImageScheme* scheme = find(parts.scheme);
     if (!scheme) {
-        response.outcome = SchemeResponse::Outcome::unknownScheme;
+        response.outcome = SchemeResponse::Outcome::UnknownScheme;
         return response;
     }
     const QString path = withoutQueryAndFragment(decodeBlanks(parts.rest));

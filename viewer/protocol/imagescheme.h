@@ -56,8 +56,8 @@ private:
 
 // The answer to one request.
 struct SchemeResponse {
-    enum class Outcome { served, unknownScheme };
-    Outcome outcome = Outcome::served;
+    enum class Outcome { Served, UnknownScheme };
+    Outcome outcome = Outcome::Served;
     QByteArray data;         // at least one byte when served
     QByteArray contentType;  // when served
 };

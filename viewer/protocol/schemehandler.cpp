@@ -71,7 +71,7 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     const SchemeResponse response = registry_.respond(viewerAddress(url));
-    if (response.outcome == SchemeResponse::Outcome::unknownScheme) {
+    if (response.outcome == SchemeResponse::Outcome::UnknownScheme) {
         job->fail(QWebEngineUrlRequestJob::UrlInvalid);
         return;
     }

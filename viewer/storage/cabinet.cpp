@@ -162,7 +162,7 @@ CabReader::CabReader(MfsSession& session, const QString& cabinetName)
     system_->reader = this;
     try {
         decompressor_ = mspack_create_cab_decompressor(system_);
-        if (!decompressor_) raise(kCabOutOfMemory);
+        if (!decompressor_) raise(CabOutOfMemory);
         decompressor_->set_param(decompressor_, MSCABD_PARAM_DECOMPBUF, 65536);
         // The file must be there: a missing one fails as opening it would.
         session_.createFileStream(cabinetName_, MfsSession::kOpenExisting, 0).reset();
@@ -171,7 +171,7 @@ CabReader::CabReader(MfsSession& session, const QString& cabinetName)
             const int error = decompressor_->last_error(decompressor_);
             if (error == MSPACK_ERR_SIGNATURE || error == MSPACK_ERR_READ || error == MSPACK_ERR_SEEK)
                 throw CabReaderError(errorText(texts::kNotACabinet, cabinetName));
-            raise(error == MSPACK_ERR_NOMEMORY ? kCabOutOfMemory : error == MSPACK_ERR_OPEN ? kCabNotFound : kCabCorrupt);
+            raise(error == MSPACK_ERR_NOMEMORY ? CabOutOfMemory : error == MSPACK_ERR_OPEN ? CabNotFound : CabCorrupt);
         }
     } catch (...) {
         release();
@@ -207,42 +207,42 @@ void CabReader::extractFile(const QString& fileName, const QString& target) {
 
 // The walk over the cabinet's entries; 0, or the error code that stopped it.
 std::int32_t CabReader::walkEntries() {
-    if ((cabinet_->flags & MSCAB_HDR_PREVCAB) && notify(kPartialFile, nullptr) < 0) return kCabAborted;
-    if ((cabinet_->flags & MSCAB_HDR_NEXTCAB) && notify(kNextCabinet, nullptr) < 0) return kCabAborted;
+    if ((cabinet_->flags & MSCAB_HDR_PREVCAB) && notify(PartialFile, nullptr) < 0) return CabAborted;
+    if ((cabinet_->flags & MSCAB_HDR_NEXTCAB) && notify(NextCabinet, nullptr) < 0) return CabAborted;
     const QByteArray targetName = target_.toUtf8();
     for (mscabd_file* entry = cabinet_->files; entry; entry = entry->next) {
-        const int answer = notify(kCopyFile, entry);
-        if (answer < 0) return kCabAborted;
+        const int answer = notify(CopyFile, entry);
+        if (answer < 0) return CabAborted;
         if (answer == 0) continue;
-        if (MSCABD_COMP_METHOD(entry->folder->comp_type) > MSCAB_COMP_LZX) return kCabUnknownCompression;
+        if (MSCABD_COMP_METHOD(entry->folder->comp_type) > MSCAB_COMP_LZX) return CabUnknownCompression;
         switch (decompressor_->extract(decompressor_, entry, targetName.constData())) {
         case MSPACK_ERR_OK: break;
-        case MSPACK_ERR_OPEN: return lastOpenWasTarget_ ? kCabTargetFailure : kCabNotFound;
-        case MSPACK_ERR_WRITE: return kCabTargetFailure;
-        case MSPACK_ERR_NOMEMORY: return kCabOutOfMemory;
-        case MSPACK_ERR_SIGNATURE: return kCabNotACabinet;
-        case MSPACK_ERR_DECRUNCH: return kCabDecompressFailure;
-        default: return kCabCorrupt;  // read, seek, data format and checksum failures
+        case MSPACK_ERR_OPEN: return lastOpenWasTarget_ ? CabTargetFailure : CabNotFound;
+        case MSPACK_ERR_WRITE: return CabTargetFailure;
+        case MSPACK_ERR_NOMEMORY: return CabOutOfMemory;
+        case MSPACK_ERR_SIGNATURE: return CabNotACabinet;
+        case MSPACK_ERR_DECRUNCH: return CabDecompressFailure;
+        default: return CabCorrupt;  // read, seek, data format and checksum failures
         }
-        if (notify(kCloseFile, entry) < 0) return kCabAborted;
+        if (notify(CloseFile, entry) < 0) return CabAborted;
     }
-    return kCabNoError;
+    return CabNoError;
 }
 
 // 0 skips an entry, 1 goes on, -1 stops the walk (the failure recorded).
 int CabReader::notify(NotifyKind kind, const mscabd_file* entry) {
     try {
         switch (kind) {
-        case kPartialFile:
-        case kNextCabinet: throw CabReaderError(errorText(texts::kSpannedCabinets));
-        case kCopyFile:
+        case PartialFile:
+        case NextCabinet: throw CabReaderError(errorText(texts::kSpannedCabinets));
+        case CopyFile:
             if (!sameName(entryName(entry), fileName_)) return 0;
             if (entry->length > kMaxCabinetEntrySize)
                 throw CabReaderError(QStringLiteral("File \"%1\" is too large").arg(entryName(entry)));
             session_.forceFolders(Mfs::extractPath(target_));
             expectedLength_ = qsizetype(entry->length);
             return 1;
-        case kCloseFile: {
+        case CloseFile: {
             MfsFile* file = session_.openFile(target_);
             file->setDateTime(entryDosDateTime(entry));
             file->setAttributes(std::uint32_t(entry->attribs) & kCreationAttributeMask);

@@ -30,18 +30,18 @@ namespace tutorel {
 // Error codes of the record, as the cabinet format's decompression interface
 // numbers them.
 enum CabErrorCode : std::int32_t {
-    kCabNoError = 0,
-    kCabNotFound = 1,
-    kCabNotACabinet = 2,
-    kCabUnknownVersion = 3,
-    kCabCorrupt = 4,
-    kCabOutOfMemory = 5,
-    kCabUnknownCompression = 6,
-    kCabDecompressFailure = 7,
-    kCabTargetFailure = 8,
-    kCabReserveMismatch = 9,
-    kCabWrongCabinet = 10,
-    kCabAborted = 11,
+    CabNoError = 0,
+    CabNotFound = 1,
+    CabNotACabinet = 2,
+    CabUnknownVersion = 3,
+    CabCorrupt = 4,
+    CabOutOfMemory = 5,
+    CabUnknownCompression = 6,
+    CabDecompressFailure = 7,
+    CabTargetFailure = 8,
+    CabReserveMismatch = 9,
+    CabWrongCabinet = 10,
+    CabAborted = 11,
 };
 
 // "FDI error" when no error is set; else the code's text, " [0x" and the code
@@ -71,7 +71,7 @@ public:
 private:
     struct Callbacks;
     struct System;
-    enum NotifyKind { kCabinetInfo = 0, kPartialFile = 1, kCopyFile = 2, kCloseFile = 3, kNextCabinet = 4 };
+    enum NotifyKind { CabinetInfo = 0, PartialFile = 1, CopyFile = 2, CloseFile = 3, NextCabinet = 4 };
 
     int notify(NotifyKind kind, const mscabd_file* entry);
     std::int32_t walkEntries();

@@ -102,20 +102,20 @@ bool HostPage::carryOut(const QUrl& url, LinkOutcome outcome) {
     // into the book leaves nothing for the next page's scripts.
     const bool byUser = userActions::take();
     switch (outcome) {
-    case LinkOutcome::inside:
+    case LinkOutcome::Inside:
         emit linkDecided(url, outcome);
         return true;
-    case LinkOutcome::desktop:
+    case LinkOutcome::Desktop:
         if (byUser) {
             opener_(url);
             emit linkDecided(url, outcome);
             return false;
         }
         break;
-    case LinkOutcome::refused:
+    case LinkOutcome::Refused:
         break;
     }
-    emit linkDecided(url, LinkOutcome::refused);
+    emit linkDecided(url, LinkOutcome::Refused);
     return false;
 }
 
@@ -130,11 +130,11 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         // serves a frame only its own page's scheme; nothing leaves the
         // viewer from a frame.
         if (isViewerScheme(url.scheme()) || url == QUrl(QStringLiteral("about:blank"))) return true;
-        emit linkDecided(url, LinkOutcome::refused);
+        emit linkDecided(url, LinkOutcome::Refused);
         return false;
     }
     const LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
-    if (outcome != LinkOutcome::inside || !isViewerScheme(url.scheme())) return carryOut(url, outcome);
+    if (outcome != LinkOutcome::Inside || !isViewerScheme(url.scheme())) return carryOut(url, outcome);
     // The engine resolves links only in the "/" form; an address written
     // with "\" (or relative, as mfs:page.htm) is turned into it first. The
     // rule above has already held the address to the page's own scheme.
@@ -146,10 +146,10 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         userActions::take();
         turnedTo_ = canonical;
         QTimer::singleShot(0, this, [this, canonical] { setUrl(canonical); });
-        emit linkDecided(url, LinkOutcome::inside);
+        emit linkDecided(url, LinkOutcome::Inside);
         return false;
     }
-    return carryOut(url, LinkOutcome::inside);
+    return carryOut(url, LinkOutcome::Inside);
 }
 
 QWebEnginePage* HostPage::createWindow(WebWindowType) { return nullptr; }
@@ -205,9 +205,9 @@ void HostBrowser::setUserInterfaceOptions(std::uint32_t options) {
 
 void HostBrowser::applyOptions() {
     QWebEngineSettings* s = page_->settings();
-    s->setAttribute(QWebEngineSettings::AutoLoadImages, downloadOptions_ & downloadImages);
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, !(downloadOptions_ & noScripts));
-    s->setAttribute(QWebEngineSettings::ShowScrollBars, !(userInterfaceOptions_ & noScrollBars));
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, downloadOptions_ & DownloadImages);
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, !(downloadOptions_ & NoScripts));
+    s->setAttribute(QWebEngineSettings::ShowScrollBars, !(userInterfaceOptions_ & NoScrollBars));
 }
 
 void HostBrowser::navigateTo(const QString& address) { setUrl(engineUrl(address)); }

@@ -24,14 +24,14 @@ namespace tutorel {
 
 // What the browser downloads and runs (the host's download-control flags).
 enum DownloadOption : std::uint32_t {
-    downloadImages = 0x10,
-    downloadVideos = 0x20,
-    downloadBackgroundSounds = 0x40,
-    noScripts = 0x80,
+    DownloadImages = 0x10,
+    DownloadVideos = 0x20,
+    DownloadBackgroundSounds = 0x40,
+    NoScripts = 0x80,
 };
 // How the browser draws itself (the host's user-interface flags).
 enum UserInterfaceOption : std::uint32_t {
-    noScrollBars = 0x8,
+    NoScrollBars = 0x8,
 };
 
 // The members a page reaches through window.external.WebBrowser.
@@ -144,7 +144,7 @@ private:
     void applyOptions();
 
     HostPage* page_;
-    std::uint32_t downloadOptions_ = downloadImages | downloadVideos | downloadBackgroundSounds;
+    std::uint32_t downloadOptions_ = DownloadImages | DownloadVideos | DownloadBackgroundSounds;
     std::uint32_t userInterfaceOptions_ = 0;
     ContextMenuHandler contextMenu_;
     CloseQuery closeQuery_;

@@ -56,7 +56,7 @@ QColor configColour(std::int32_t value) {
 }
 
 // http, https and mailto: what the desktop is given.
-bool openableOutside(const QUrl& url) { return linkOutcome(url, {}) == LinkOutcome::desktop; }
+bool openableOutside(const QUrl& url) { return linkOutcome(url, {}) == LinkOutcome::Desktop; }
 
 
 QByteArray argumentsOf(const QJsonArray& arguments) { return QJsonDocument(arguments).toJson(QJsonDocument::Compact); }
@@ -204,8 +204,8 @@ void MainWindow::applyToolbarOptions() {
     const ToolbarOptions& options = settings_.toolbar;
     auto* layout = static_cast<QVBoxLayout*>(centralWidget()->layout());
     layout->removeWidget(toolbarCommon_);
-    layout->insertWidget(options.placement == ToolbarPlacement::bottom ? 1 : 0, toolbarCommon_);
-    toolbarCommon_->setVisible(options.placement != ToolbarPlacement::noToolbar);
+    layout->insertWidget(options.placement == ToolbarPlacement::Bottom ? 1 : 0, toolbarCommon_);
+    toolbarCommon_->setVisible(options.placement != ToolbarPlacement::NoToolbar);
 
     toolbar_->setToolButtonStyle(options.showCaption ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     toolbar_->setIconSize(QSize(options.imageWidth, options.imageHeight));
@@ -391,7 +391,7 @@ void MainWindow::toolButtonClicked(int kind) {
     // needs nothing of the page, so pages that keep loading (two that move
     // to each other on load) never keep the viewer from closing; and no
     // wait outlasts the window's close.
-    if (ToolButtonKind(kind) != ToolButtonKind::exit)
+    if (ToolButtonKind(kind) != ToolButtonKind::Exit)
         while (alive && !closing_ && webMain_ && webMain_->readyState() == 1) letMessagesRun();
     if (!alive || closing_) return;
     const auto storyCall = [this](const char* member, QJsonArray arguments = {}) {
@@ -401,31 +401,31 @@ void MainWindow::toolButtonClicked(int kind) {
     };
     try {
         switch (ToolButtonKind(kind)) {
-        case ToolButtonKind::back:
+        case ToolButtonKind::Back:
             webMain_->goBack();
             break;
-        case ToolButtonKind::forward:
+        case ToolButtonKind::Forward:
             webMain_->goForward();
             break;
-        case ToolButtonKind::first:
+        case ToolButtonKind::First:
             storyCall("First");
             break;
-        case ToolButtonKind::prior:
+        case ToolButtonKind::Prior:
             if (!storyCall("Bof")) storyCall("Prior");
             break;
-        case ToolButtonKind::next:
+        case ToolButtonKind::Next:
             if (!storyCall("Eof")) storyCall("Next");
             break;
-        case ToolButtonKind::last:
+        case ToolButtonKind::Last:
             storyCall("Last");
             break;
-        case ToolButtonKind::priorChapter:
+        case ToolButtonKind::PriorChapter:
             if (!storyCall("Bof")) storyCall("PriorChapter", {1});
             break;
-        case ToolButtonKind::nextChapter:
+        case ToolButtonKind::NextChapter:
             if (!storyCall("Eof")) storyCall("NextChapter", {1});
             break;
-        case ToolButtonKind::about: {
+        case ToolButtonKind::About: {
             setZoom(2);
             const ExternalResult result = callExternal(QStringLiteral("ShowUserForm"), {QStringLiteral("About")});
             if (!alive) return;
@@ -433,19 +433,19 @@ void MainWindow::toolButtonClicked(int kind) {
             if (!result.ok) throw Error(result.description);
             break;
         }
-        case ToolButtonKind::exit:
+        case ToolButtonKind::Exit:
             callExternal(QStringLiteral("Terminate"), {});
             break;
-        case ToolButtonKind::print:
+        case ToolButtonKind::Print:
             if (!showPrintPreview(*webMain_, this)) reportError(QLatin1String(kPrintFailed));
             break;
-        case ToolButtonKind::copy:
+        case ToolButtonKind::Copy:
             webMain_->triggerPageAction(QWebEnginePage::Copy);
             break;
-        case ToolButtonKind::refresh:
+        case ToolButtonKind::Refresh:
             webMain_->refresh();
             break;
-        case ToolButtonKind::home:
+        case ToolButtonKind::Home:
             webMain_->goHome();
             break;
         default:

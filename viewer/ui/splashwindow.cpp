@@ -94,11 +94,11 @@ void showSplash(const SplashOptions* options, bool start, MfsSession& systemSess
     const QString fileName = start ? QStringLiteral("SplashS.bmp") : QStringLiteral("SplashE.bmp");
     const SplashType type = start ? options->splashTypeStart : options->splashTypeEnd;
     const QString text = start ? options->popUpTextStart : options->popUpTextEnd;
-    if (type == SplashType::popUp) {
+    if (type == SplashType::PopUp) {
         if (host.popUp) host.popUp(text);
         return;
     }
-    if (type != SplashType::splash || !systemSession.exists(fileName)) return;
+    if (type != SplashType::Splash || !systemSession.exists(fileName)) return;
     SplashWindow* splash = nullptr;
     try {
         splash = new SplashWindow;

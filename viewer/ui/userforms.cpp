@@ -22,9 +22,9 @@ UserForms::UserForms(MfsSession& session, QByteArrayView text) {
         form.top = node.integerAttribute(u"Top", -1);
         form.left = node.integerAttribute(u"Left", -1);
         if (node.booleanAttribute(u"HideBorder", false))
-            form.border = UserFormDefinition::Border::none;
+            form.border = UserFormDefinition::Border::None;
         else if (node.booleanAttribute(u"Sizable", false))
-            form.border = UserFormDefinition::Border::sizeable;
+            form.border = UserFormDefinition::Border::Sizeable;
         form.systemMenu = node.booleanAttribute(u"SystemMenu", false);
         form.minimize = node.booleanAttribute(u"Minimize", false);
         form.maximize = node.booleanAttribute(u"Maximize", false);

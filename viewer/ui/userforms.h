@@ -15,7 +15,7 @@
 namespace tutorel {
 
 struct UserFormDefinition {
-    enum class Border { none, single, sizeable };
+    enum class Border { None, Single, Sizeable };
 
     QString path;  // page of the book shown in the window, made absolute against the forms file's folder
     bool hideScrollBar = false;
@@ -23,7 +23,7 @@ struct UserFormDefinition {
     int height = -1;
     int top = -1;
     int left = -1;
-    Border border = Border::single;  // none when HideBorder, else sizeable when Sizable
+    Border border = Border::Single;  // none when HideBorder, else sizeable when Sizable
     bool systemMenu = false;
     bool minimize = false;
     bool maximize = false;

@@ -36,13 +36,13 @@ void UserFormWindow::applyDefinition(const UserFormDefinition& form) {
     if (form.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (form.minimize) flags |= Qt::WindowMinimizeButtonHint;
     if (form.maximize) flags |= Qt::WindowMaximizeButtonHint;
-    if (form.border == UserFormDefinition::Border::none) flags = Qt::Dialog | Qt::FramelessWindowHint;
+    if (form.border == UserFormDefinition::Border::None) flags = Qt::Dialog | Qt::FramelessWindowHint;
     setWindowFlags(flags);
-    fixedSize_ = form.border != UserFormDefinition::Border::sizeable;
+    fixedSize_ = form.border != UserFormDefinition::Border::Sizeable;
     if (fixedSize_) setFixedSize(size);
 
     setWindowTitle(form.caption);
-    if (form.hideScrollBar) browser_->setUserInterfaceOptions(browser_->userInterfaceOptions() | noScrollBars);
+    if (form.hideScrollBar) browser_->setUserInterfaceOptions(browser_->userInterfaceOptions() | NoScrollBars);
     if (form.center) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->geometry();

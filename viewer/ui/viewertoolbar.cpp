@@ -21,15 +21,15 @@ QColor configurationColour(std::int32_t value) {
 QImage decodePicture(const QByteArray& bytes, PictureType type) {
     const char* format = nullptr;
     switch (type) {
-    case PictureType::metafile:
+    case PictureType::Metafile:
         return {};  // no reader for metafiles: the button stays text-only
-    case PictureType::icon:
+    case PictureType::Icon:
         format = "ICO";
         break;
-    case PictureType::bitmap:
+    case PictureType::Bitmap:
         format = "BMP";
         break;
-    case PictureType::jpeg:
+    case PictureType::Jpeg:
         format = "JPEG";
         break;
     }
@@ -42,7 +42,7 @@ QPixmap imageListPicture(const QImage& picture, const ToolbarPicture& element, P
                          int height) {
     if (picture.width() < width || picture.height() < height) throw ToolbarError(errorText(texts::kInvalidToolbarImageSize));
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    if (type != PictureType::icon) {
+    if (type != PictureType::Icon) {
         std::optional<QRgb> mask;
         if (element.maskColor) {
             mask = configurationColour(*element.maskColor).rgb();
@@ -152,7 +152,7 @@ void ViewerToolbar::loadPictures(const ToolButtonsFile& file, Mfs& systemImage, 
 }
 
 QToolButton* ViewerToolbar::addButton(int index, const ToolbarButton& definition, const QColor& textColor) {
-    if (definition.kind == std::uint8_t(ToolButtonKind::separator)) {
+    if (definition.kind == std::uint8_t(ToolButtonKind::Separator)) {
         QAction* separator = toolbar_->addSeparator();
         separator->setData(index);
         actions_.push_back(separator);
@@ -178,16 +178,16 @@ QToolButton* ViewerToolbar::addButton(int index, const ToolbarButton& definition
     }
 
     switch (ToolButtonKind(definition.kind)) {
-    case ToolButtonKind::fontSize:
+    case ToolButtonKind::FontSize:
         if (made) {
             made->setMenu(fontSizeMenu_);
             made->setPopupMode(QToolButton::MenuButtonPopup);
         }
         return made;
-    case ToolButtonKind::search:
+    case ToolButtonKind::Search:
         connect(action, &QAction::triggered, this, &ViewerToolbar::searchRequested);
         return made;
-    case ToolButtonKind::favourites:
+    case ToolButtonKind::Favourites:
         bookMarks_.clear();
         for (std::size_t j = 0; j < definition.bookMarks.size(); ++j) {
             const BookMark& mark = definition.bookMarks[j];
@@ -205,7 +205,7 @@ QToolButton* ViewerToolbar::addButton(int index, const ToolbarButton& definition
             made->setPopupMode(QToolButton::MenuButtonPopup);
         }
         return made;
-    case ToolButtonKind::print:
+    case ToolButtonKind::Print:
         printButton_ = made;
         if (made) {
             made->setMenu(printMenu_);

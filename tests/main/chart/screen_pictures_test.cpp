@@ -96,13 +96,13 @@ std::vector<std::vector<const WideLine*>> linesByRow(const std::vector<WideLine>
 // What may differ: the pixel's centre lies on the edge of a wide line drawn
 // in one of the two colours the pixel has, or of any wide line where other
 // drawing may lie over the edge.
-enum class EdgeRule { lineColour, anyColour };
+enum class EdgeRule { LineColour, AnyColour };
 
 bool onWideEdge(const std::vector<const WideLine*>& row, int x, int y, QRgb a, QRgb b, EdgeRule rule) {
     const double cx = x + 0.5, cy = y + 0.5;
     for (const WideLine* l : row) {
         const QRgb c = toQColor(l->colour).rgb();
-        if (rule == EdgeRule::lineColour && c != a && c != b) continue;
+        if (rule == EdgeRule::LineColour && c != a && c != b) continue;
         const double dx = cx < l->x1 ? l->x1 - cx : (cx > l->x2 ? cx - l->x2 : 0);
         const double distance = std::hypot(dx, cy - l->y);
         if (std::fabs(distance - l->radius) < 0.25) return true;
@@ -225,7 +225,7 @@ TEST(ScreenPicturesTest, CalculationsDrawTheSamePicturesAsThePlainPath) {
             ev.setUnitMapping(in.recovery);
             EXPECT_TRUE(ev.calculate(in, lakta).completed);
         }
-        const Comparison result = compare(both, EdgeRule::lineColour);
+        const Comparison result = compare(both, EdgeRule::LineColour);
         // Edge pixels are rare: a small share of what the wide lines cover.
         EXPECT_LE(result.edgePixels, result.widePixels / 20);
     }
@@ -269,7 +269,7 @@ TEST(ScreenPicturesTest, MixedPrimitivesDrawTheSamePicturesAsThePlainPath) {
         }
     }
     // Text and circles drawn over the edge of a wide line blend with it.
-    const Comparison result = compare(both, EdgeRule::anyColour);
+    const Comparison result = compare(both, EdgeRule::AnyColour);
     EXPECT_LE(result.edgePixels, result.widePixels / 20);
 }
 

@@ -46,7 +46,7 @@ TEST(SystemSettings, ReadsEverySettingOfAFullFile) {
     EXPECT_FALSE(s.window.runMaximized);
     EXPECT_TRUE(s.window.resizableWindow);
 
-    EXPECT_EQ(s.toolbar.placement, ToolbarPlacement::top);
+    EXPECT_EQ(s.toolbar.placement, ToolbarPlacement::Top);
     EXPECT_TRUE(s.toolbar.logoDisplay);
     EXPECT_EQ(s.toolbar.textColor, 0);
     EXPECT_EQ(s.toolbar.backColor, 0xC0C0C0);
@@ -59,8 +59,8 @@ TEST(SystemSettings, ReadsEverySettingOfAFullFile) {
     EXPECT_EQ(s.toolbar.logoLink.toStdString(), "https://example.org/");
     EXPECT_EQ(s.toolbar.logoText.toStdString(), "%{Title}");
 
-    EXPECT_EQ(s.splash.splashTypeStart, SplashType::none);
-    EXPECT_EQ(s.splash.splashTypeEnd, SplashType::none);
+    EXPECT_EQ(s.splash.splashTypeStart, SplashType::None);
+    EXPECT_EQ(s.splash.splashTypeEnd, SplashType::None);
     EXPECT_EQ(s.splash.intervalSeconds, 3);
     EXPECT_TRUE(s.splash.closeOnClick);
     EXPECT_EQ(s.splash.popUpTextStart.toStdString(), "Welcome\nto the manual");
@@ -87,7 +87,7 @@ TEST(SystemSettings, AbsentAndEmptyElementsGiveTheirOwnDefaults) {
         EXPECT_EQ(s.splash.popUpTextStart.toStdString(), c.popUpStart) << c.file;
         EXPECT_EQ(s.splash.popUpTextEnd.toStdString(), c.popUpEnd) << c.file;
         // The rest is the same either way.
-        EXPECT_EQ(s.toolbar.placement, ToolbarPlacement::top) << c.file;
+        EXPECT_EQ(s.toolbar.placement, ToolbarPlacement::Top) << c.file;
         EXPECT_EQ(s.toolbar.buttonWidth, 32) << c.file;
         EXPECT_EQ(s.toolbar.imageHeight, 24) << c.file;
         EXPECT_FALSE(s.toolbar.flat) << c.file;
@@ -107,14 +107,14 @@ TEST(SystemSettings, EnumerationNames) {
         ToolbarPlacement placement;
         SplashType splash;
     } cases[] = {
-        {"tpTop", ToolbarPlacement::top, SplashType::none},
-        {"TPBOTTOM", ToolbarPlacement::bottom, SplashType::none},
-        {"tpnotoolbar", ToolbarPlacement::noToolbar, SplashType::none},
-        {"left", ToolbarPlacement::top, SplashType::none},
-        {"", ToolbarPlacement::top, SplashType::none},
-        {"vsPopUp", ToolbarPlacement::top, SplashType::popUp},
-        {"VSSPLASH", ToolbarPlacement::top, SplashType::splash},
-        {"vsSplash ", ToolbarPlacement::top, SplashType::none},
+        {"tpTop", ToolbarPlacement::Top, SplashType::None},
+        {"TPBOTTOM", ToolbarPlacement::Bottom, SplashType::None},
+        {"tpnotoolbar", ToolbarPlacement::NoToolbar, SplashType::None},
+        {"left", ToolbarPlacement::Top, SplashType::None},
+        {"", ToolbarPlacement::Top, SplashType::None},
+        {"vsPopUp", ToolbarPlacement::Top, SplashType::PopUp},
+        {"VSSPLASH", ToolbarPlacement::Top, SplashType::Splash},
+        {"vsSplash ", ToolbarPlacement::Top, SplashType::None},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toolbarPlacementNamed(QString::fromUtf8(c.name)), c.placement) << c.name;
@@ -122,9 +122,9 @@ TEST(SystemSettings, EnumerationNames) {
     }
     const SystemSettings s = settingsOf(
         "<System><toolbar ToolbarPlacement='tpBottom'/><splash SplashTypeS=\"vsPopUp\" SplashTypeE='vsSplash'/></System>");
-    EXPECT_EQ(s.toolbar.placement, ToolbarPlacement::bottom);
-    EXPECT_EQ(s.splash.splashTypeStart, SplashType::popUp);
-    EXPECT_EQ(s.splash.splashTypeEnd, SplashType::splash);
+    EXPECT_EQ(s.toolbar.placement, ToolbarPlacement::Bottom);
+    EXPECT_EQ(s.splash.splashTypeStart, SplashType::PopUp);
+    EXPECT_EQ(s.splash.splashTypeEnd, SplashType::Splash);
     // A bare word is no value of the dialect.
     EXPECT_EQ(failureOf([] { settingsOf("<System><splash SplashTypeE=vsSplash/></System>"); }),
               "Attribute type not supported");
@@ -206,7 +206,7 @@ TEST(PackedSystemFiles, ReadAsTheViewerReadsThem) {
     EXPECT_TRUE(s.toolbar.showCaption);
     EXPECT_TRUE(s.toolbar.logoDisplay);
     EXPECT_EQ(s.toolbar.textColor, 0x7F0000);
-    EXPECT_EQ(s.splash.splashTypeStart, SplashType::splash);
+    EXPECT_EQ(s.splash.splashTypeStart, SplashType::Splash);
     EXPECT_EQ(s.splash.popUpTextStart.toStdString(), "");
 
     Story story(*image);

@@ -121,13 +121,13 @@ TEST(PictureType, FollowsTheExtension) {
         const char* failure;
     };
     const std::vector<Case> cases = {
-        {"a.bmp", PictureType::bitmap, "<no failure>"},
-        {"A.BMP", PictureType::bitmap, "<no failure>"},
-        {"d\\x.JpEg", PictureType::jpeg, "<no failure>"},
-        {"x.jpg", PictureType::jpeg, "<no failure>"},
-        {"x.ico", PictureType::icon, "<no failure>"},
-        {"x.wmf", PictureType::metafile, "<no failure>"},
-        {"x.emf", PictureType::metafile, "<no failure>"},
+        {"a.bmp", PictureType::Bitmap, "<no failure>"},
+        {"A.BMP", PictureType::Bitmap, "<no failure>"},
+        {"d\\x.JpEg", PictureType::Jpeg, "<no failure>"},
+        {"x.jpg", PictureType::Jpeg, "<no failure>"},
+        {"x.ico", PictureType::Icon, "<no failure>"},
+        {"x.wmf", PictureType::Metafile, "<no failure>"},
+        {"x.emf", PictureType::Metafile, "<no failure>"},
         {"x.png", std::nullopt, "Unknown picture file extension (.png)"},
         {"noextension", std::nullopt, "Unknown picture file extension (.)"},
         {"dot.d\\noextension", std::nullopt, "Unknown picture file extension (.)"},

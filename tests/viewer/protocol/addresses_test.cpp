@@ -138,7 +138,7 @@ TEST_F(Serving, FilesAreServedWithTheirTypes) {
     };
     for (const Case& c : cases) {
         const SchemeResponse r = served(c.address);
-        EXPECT_EQ(r.outcome, SchemeResponse::Outcome::served) << c.address.left(40);
+        EXPECT_EQ(r.outcome, SchemeResponse::Outcome::Served) << c.address.left(40);
         EXPECT_EQ(r.data, c.data) << c.address.left(40);
         EXPECT_EQ(r.contentType, c.type) << c.address.left(40);
     }
@@ -164,7 +164,7 @@ TEST_F(Serving, ReadFailuresAnswerTheErrorPage) {
     };
     for (const Case& c : cases) {
         const SchemeResponse r = served(c.address);
-        EXPECT_EQ(r.outcome, SchemeResponse::Outcome::served) << c.address.left(40);
+        EXPECT_EQ(r.outcome, SchemeResponse::Outcome::Served) << c.address.left(40);
         EXPECT_TRUE(r.data.startsWith("<html><pre><p>An exception occured")) << c.address.left(40);
         EXPECT_TRUE(r.data.contains(c.message)) << c.address.left(40) << " " << r.data.toStdString();
         EXPECT_LT(r.data.size(), 4000) << c.address.left(40);
@@ -177,9 +177,9 @@ TEST_F(Serving, ReadFailuresAnswerTheErrorPage) {
 }
 
 TEST_F(Serving, UnknownSchemesAreRefusedAndRegistrationChecked) {
-    EXPECT_EQ(served("system:\\secret.txt").outcome, SchemeResponse::Outcome::unknownScheme);
-    EXPECT_EQ(served("http://example.org/").outcome, SchemeResponse::Outcome::unknownScheme);
-    EXPECT_EQ(served("about1.htm").outcome, SchemeResponse::Outcome::unknownScheme);
+    EXPECT_EQ(served("system:\\secret.txt").outcome, SchemeResponse::Outcome::UnknownScheme);
+    EXPECT_EQ(served("http://example.org/").outcome, SchemeResponse::Outcome::UnknownScheme);
+    EXPECT_EQ(served("about1.htm").outcome, SchemeResponse::Outcome::UnknownScheme);
 
     Mfs other;
     ImageScheme same(QStringLiteral("MFS"), other);
@@ -195,7 +195,7 @@ TEST_F(Serving, UnknownSchemesAreRefusedAndRegistrationChecked) {
     EXPECT_EQ(failure(same), "TDictionary.Add - element \"MFS\" is already in collection");
     EXPECT_EQ(failure(unnamed), "Protocol not set");
     registry.remove(u"Mfs");
-    EXPECT_EQ(served("mfs:\\about1.htm").outcome, SchemeResponse::Outcome::unknownScheme);
+    EXPECT_EQ(served("mfs:\\about1.htm").outcome, SchemeResponse::Outcome::UnknownScheme);
     registry.add(same);
     EXPECT_EQ(served("mfs:\\about1.htm").data.left(30), "<html><pre><p>An exception occ");
 }

@@ -129,9 +129,9 @@ private slots:
                            "document.body.appendChild(f);f.submit();")
                 .arg(QString::fromLatin1(action), QString::fromLatin1(method));
         };
-        const int inside = int(LinkOutcome::inside);
-        const int refused = int(LinkOutcome::refused);
-        const int desktop = int(LinkOutcome::desktop);
+        const int inside = int(LinkOutcome::Inside);
+        const int refused = int(LinkOutcome::Refused);
+        const int desktop = int(LinkOutcome::Desktop);
         const QStringList none;
 
         // Into the viewer's other scheme: refused, whichever way.
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(showsPage("two"));
         QCOMPARE(call("location.href = 'https://example.org/after', 1"), "1");
         QVERIFY(waitUntil([&] { return decided_.size() >= 2; }));
-        QCOMPARE(decided_.back().second, LinkOutcome::refused);
+        QCOMPARE(decided_.back().second, LinkOutcome::Refused);
         QVERIFY(passBarrier());
         QVERIFY(opened_.isEmpty());
     }
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(waitUntil([&] { return (answer = call("String(window.result)")) != "undefined"; }));
         if (result.endsWith(", refused by the browser")) {
             QVERIFY(waitUntil([&] { return !decided_.empty(); }));
-            QCOMPARE(decided_.front().second, LinkOutcome::refused);
+            QCOMPARE(decided_.front().second, LinkOutcome::Refused);
             result.chop(qsizetype(qstrlen(", refused by the browser")));
         }
         QCOMPARE(answer, result);

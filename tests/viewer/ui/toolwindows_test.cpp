@@ -278,7 +278,7 @@ private slots:
         QFETCH(bool, click);
         const auto system = imageWith({{"\\SplashE.bmp", test::pictureFile(120, 80)}});
         SplashOptions options;
-        options.splashTypeEnd = SplashType::splash;
+        options.splashTypeEnd = SplashType::Splash;
         options.intervalSeconds = interval;
         options.closeOnClick = closeOnClick;
         bool clicked = false;
@@ -325,11 +325,11 @@ private slots:
         QTest::addColumn<bool>("start");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("popUps");
-        QTest::newRow("pop-up at start") << int(SplashType::popUp) << true << "SplashS.bmp" << QStringList{"Hello"};
-        QTest::newRow("pop-up at close") << int(SplashType::popUp) << false << "SplashE.bmp" << QStringList{"Bye"};
-        QTest::newRow("none") << int(SplashType::none) << true << "SplashS.bmp" << QStringList{};
-        QTest::newRow("picture missing") << int(SplashType::splash) << false << "other.bmp" << QStringList{};
-        QTest::newRow("picture unreadable") << int(SplashType::splash) << false << "SplashE.bmp" << QStringList{};
+        QTest::newRow("pop-up at start") << int(SplashType::PopUp) << true << "SplashS.bmp" << QStringList{"Hello"};
+        QTest::newRow("pop-up at close") << int(SplashType::PopUp) << false << "SplashE.bmp" << QStringList{"Bye"};
+        QTest::newRow("none") << int(SplashType::None) << true << "SplashS.bmp" << QStringList{};
+        QTest::newRow("picture missing") << int(SplashType::Splash) << false << "other.bmp" << QStringList{};
+        QTest::newRow("picture unreadable") << int(SplashType::Splash) << false << "SplashE.bmp" << QStringList{};
     }
     void splashInPlaceOfAPictureOrNone() {
         QFETCH(int, type);

@@ -37,7 +37,7 @@ TEST(UserForms, EveryAttributeWithItsDefault) {
     EXPECT_EQ(about->top, 5);
     EXPECT_EQ(about->left, 7);
     EXPECT_TRUE(about->center && about->systemMenu && about->minimize && about->maximize && about->hideScrollBar);
-    EXPECT_EQ(about->border, UserFormDefinition::Border::single);
+    EXPECT_EQ(about->border, UserFormDefinition::Border::Single);
     EXPECT_EQ(about->caption, "About Harvel");
 
     const UserFormDefinition* plain = forms.find(u"Plain");
@@ -47,11 +47,11 @@ TEST(UserForms, EveryAttributeWithItsDefault) {
     EXPECT_EQ(plain->width, -1);
     EXPECT_EQ(plain->left, -1);
     EXPECT_FALSE(plain->center || plain->systemMenu || plain->hideScrollBar);
-    EXPECT_EQ(plain->border, UserFormDefinition::Border::single);
+    EXPECT_EQ(plain->border, UserFormDefinition::Border::Single);
 
-    EXPECT_EQ(forms.find(u"Frameless")->border, UserFormDefinition::Border::none);
+    EXPECT_EQ(forms.find(u"Frameless")->border, UserFormDefinition::Border::None);
     EXPECT_EQ(forms.find(u"Frameless")->path, "\\x.htm");
-    EXPECT_EQ(forms.find(u"Sized")->border, UserFormDefinition::Border::sizeable);
+    EXPECT_EQ(forms.find(u"Sized")->border, UserFormDefinition::Border::Sizeable);
     EXPECT_EQ(forms.find(u"Sized")->path, "\\root.htm");
     EXPECT_EQ(forms.find(u"Sized")->width, 10);
     EXPECT_FALSE(forms.find(u"Ignored"));

@@ -67,24 +67,24 @@ private slots:
         QCOMPARE(w->browser()->title(), QStringLiteral("one"));
         // Prior on the first page shows it again and sets Bof; then it does
         // nothing. The buttons stay enabled.
-        QCOMPARE(clickAndWait(*w, kPrior), QStringLiteral("one"));
+        QCOMPARE(clickAndWait(*w, Prior), QStringLiteral("one"));
         QVERIFY(w->story().bof());
-        QCOMPARE(clickAndWait(*w, kPrior, 300), QStringLiteral("<no page>"));
-        QVERIFY(toolbar->buttonAction(kPrior)->isEnabled());
-        QCOMPARE(clickAndWait(*w, kNext), QStringLiteral("two"));
-        QCOMPARE(clickAndWait(*w, kLast), QStringLiteral("three"));
+        QCOMPARE(clickAndWait(*w, Prior, 300), QStringLiteral("<no page>"));
+        QVERIFY(toolbar->buttonAction(Prior)->isEnabled());
+        QCOMPARE(clickAndWait(*w, Next), QStringLiteral("two"));
+        QCOMPARE(clickAndWait(*w, Last), QStringLiteral("three"));
         // Next on the last page once shows it again and sets Eof; then nothing.
-        QCOMPARE(clickAndWait(*w, kNext), QStringLiteral("three"));
+        QCOMPARE(clickAndWait(*w, Next), QStringLiteral("three"));
         QVERIFY(w->story().eof());
-        QCOMPARE(clickAndWait(*w, kNext, 300), QStringLiteral("<no page>"));
-        QVERIFY(toolbar->buttonAction(kNext)->isEnabled());
-        QCOMPARE(clickAndWait(*w, kFirst), QStringLiteral("one"));
-        QCOMPARE(clickAndWait(*w, kNextChapter), QStringLiteral("two"));
-        QCOMPARE(clickAndWait(*w, kPriorChapter), QStringLiteral("one"));
-        QCOMPARE(clickAndWait(*w, kNextChapter), QStringLiteral("two"));
-        QCOMPARE(clickAndWait(*w, kBack), QStringLiteral("one"));
-        QCOMPARE(clickAndWait(*w, kForward), QStringLiteral("two"));
-        clickAndWait(*w, kHome);
+        QCOMPARE(clickAndWait(*w, Next, 300), QStringLiteral("<no page>"));
+        QVERIFY(toolbar->buttonAction(Next)->isEnabled());
+        QCOMPARE(clickAndWait(*w, First), QStringLiteral("one"));
+        QCOMPARE(clickAndWait(*w, NextChapter), QStringLiteral("two"));
+        QCOMPARE(clickAndWait(*w, PriorChapter), QStringLiteral("one"));
+        QCOMPARE(clickAndWait(*w, NextChapter), QStringLiteral("two"));
+        QCOMPARE(clickAndWait(*w, Back), QStringLiteral("one"));
+        QCOMPARE(clickAndWait(*w, Forward), QStringLiteral("two"));
+        clickAndWait(*w, Home);
         QCOMPARE(w->browser()->url(), QUrl("about:blank"));
         QVERIFY(dialogs_.shown.empty());
     }
@@ -101,7 +101,7 @@ private slots:
             QCOMPARE(w->browser()->zoomFactor(), factors[level]);
         }
         // The size chosen stays for the next page.
-        QCOMPARE(clickAndWait(*w, kNext), QStringLiteral("two"));
+        QCOMPARE(clickAndWait(*w, Next), QStringLiteral("two"));
         QCOMPARE(w->browser()->zoomFactor(), 1.5);
     }
 
@@ -138,7 +138,7 @@ private slots:
             if (loaded.wait(kWaitMs)) shownTitle = w->browser()->title();
             search->findChild<QPushButton*>("btnClose")->click();
         });
-        w->viewerToolbar()->buttonAction(kSearch)->trigger();
+        w->viewerToolbar()->buttonAction(Search)->trigger();
         QCOMPARE(found, (QStringList{"Page one", "Page three"}));
         QCOMPARE(shownTitle, QStringLiteral("three"));
         QCOMPARE(w->story().page(), QStringLiteral("\\p3.htm"));
@@ -164,7 +164,7 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("outside the section")), qPrintable(text));
 
         // A page without sections: the print button is a plain button.
-        QCOMPARE(clickAndWait(*w, kNext), QStringLiteral("two"));
+        QCOMPARE(clickAndWait(*w, Next), QStringLiteral("two"));
         QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().isEmpty(); }));
         QCOMPARE(toolbar->printButton()->menu(), nullptr);
     }
@@ -193,7 +193,7 @@ private slots:
             if (view && (view->url().isEmpty() || waitForLoad(*view)))
                 callScript(*view->page(), "window.external.UserForm.Close()");
         });
-        w->viewerToolbar()->buttonAction(kAbout)->trigger();
+        w->viewerToolbar()->buttonAction(About)->trigger();
         QCOMPARE(caption, QStringLiteral("About the probe"));
         QCOMPARE(zoomWhileShown, 1.0);
         QCOMPARE(w->browser()->zoomFactor(), 1.25);
@@ -226,7 +226,7 @@ private slots:
         auto w = startViewer(program);
         QVERIFY(w);
         dialogs_.shown.clear();
-        w->viewerToolbar()->buttonAction(kAbout)->trigger();
+        w->viewerToolbar()->buttonAction(About)->trigger();
         QCOMPARE(dialogs_.texts(), QStringList{"Form \"About\" not found"});
     }
 

@@ -11,9 +11,9 @@ namespace {
 
 // The buttons' places in the toolbar file.
 enum : int {
-    kFirst = 0, kPrior = 1, kNext = 2, kLast = 3, kPriorChapter = 5, kNextChapter = 6, kBack = 7, kForward = 8,
-    kSearch = 9, kFontSize = 10, kFavourites = 11, kPrint = 12, kCopy = 13, kRefresh = 14, kHome = 15, kAbout = 16,
-    kExit = 17,
+    First = 0, Prior = 1, Next = 2, Last = 3, PriorChapter = 5, NextChapter = 6, Back = 7, Forward = 8,
+    Search = 9, FontSize = 10, Favourites = 11, Print = 12, Copy = 13, Refresh = 14, Home = 15, About = 16,
+    Exit = 17,
 };
 
 inline QByteArray toolsPage(const char* title, const char* body) {
