@@ -50,7 +50,7 @@ LiveLink::LiveLink(SampleStore& samples, QObject* parent, quint16 port)
     setObjectName("Winsock1");
 }
 
-LiveLink::~LiveLink() { closeSocket(); }
+LiveLink::~LiveLink() { close(); }
 
 bool LiveLink::listening() const { return socket_ >= 0; }
 
@@ -63,7 +63,7 @@ quint16 LiveLink::localPort() const {
 }
 
 QString LiveLink::open() {
-    closeSocket();
+    close();
     haveSender_ = false;
     const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_in any{};
@@ -84,9 +84,7 @@ QString LiveLink::open() {
     return localIpv4Address();
 }
 
-void LiveLink::close() { closeSocket(); }
-
-void LiveLink::closeSocket() {
+void LiveLink::close() {
     if (readable_) readable_->setEnabled(false);
     if (socket_ >= 0) ::close(socket_);
     socket_ = -1;
@@ -125,7 +123,7 @@ void LiveLink::readDatagrams() {
 }
 
 void LiveLink::endTransmission() {
-    closeSocket();
+    close();
     const auto picks = samples_.endTransmission();
     if (!picks) return;
     LiveSteps steps;

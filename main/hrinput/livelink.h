@@ -58,11 +58,10 @@ signals:
 private:
     void readDatagrams();
     void endTransmission();
-    void closeSocket();
 
     SampleStore& samples_;
     quint16 port_;
-    int socket_ = -1;                       // the bound socket, -1 while not listening
+    int socket_ = -1;                      // the bound socket, -1 while not listening
     QSocketNotifier* readable_ = nullptr;  // made by the first open()
     bool haveSender_ = false;
     std::uint32_t senderAddress_ = 0;  // IPv4, network byte order
