@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "dialogs/dialogs.h"
+#include "dialogs/printdialog.h"
 #include "protocol/schemehandler.h"
 #include "ui/mainwindow.h"
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tutorel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pagewick Viewer"));
+    harvel::setPrintDialogRunner(&harvel::runQtPrintDialog);
     tutorel::MainWindow window;
     if (!window.created()) {
         std::fprintf(stderr, "%s\n", window.startupError().toUtf8().constData());

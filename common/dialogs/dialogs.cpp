@@ -2,8 +2,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace harvel {
 namespace {
@@ -22,9 +20,9 @@ public:
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
     bool printDialog(QWidget* parent, QPrinter& printer) override {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        return printDialogRunner && printDialogRunner(parent, printer);
     }
+    PrintDialogRunner printDialogRunner = nullptr;
 };
 
 RealDialogs realDialogs;
@@ -34,5 +32,6 @@ Dialogs* current = nullptr;
 
 Dialogs& dialogs() { return current ? *current : realDialogs; }
 void setDialogs(Dialogs* d) { current = d; }
+void setPrintDialogRunner(PrintDialogRunner runner) { realDialogs.printDialogRunner = runner; }
 
 }  // namespace harvel

@@ -29,4 +29,11 @@ Dialogs& dialogs();
 // Installs `d` (not owned); nullptr restores the real dialogs.
 void setDialogs(Dialogs* d);
 
+// The real printer dialog is given by the program, so that the seam needs no
+// Qt Print Support of its own: Tutorel gives Qt's (printdialog.h) at its
+// start, Harvel the one of its print library when that is loaded. Until one
+// is given, the real dialog answers as a cancelled one.
+using PrintDialogRunner = bool (*)(QWidget* parent, QPrinter& printer);
+void setPrintDialogRunner(PrintDialogRunner runner);
+
 }  // namespace harvel

@@ -1,72 +1,129 @@
 #include "hrinput/livelink.h"
 
-#include <QNetworkDatagram>
-#include <QNetworkInterface>
-#include <QUdpSocket>
+#include <QSocketNotifier>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace harvel::hrinput {
 namespace {
 
-QString localIpv4Address() {
-    for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
-    return QHostAddress(QHostAddress::LocalHost).toString();
+QString dottedAddress(std::uint32_t address) {
+    in_addr a{};
+    a.s_addr = address;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return QString::fromLatin1(text);
 }
+
+bool isLoopback(std::uint32_t address) { return (ntohl(address) >> 24) == 127; }
+
+// The first IPv4 address of an interface that is up and not a loopback
+// address, or 127.0.0.1 when there is none.
+QString localIpv4Address() {
+    ifaddrs* interfaces = nullptr;
+    QString found;
+    if (getifaddrs(&interfaces) == 0) {
+        for (const ifaddrs* i = interfaces; i && found.isEmpty(); i = i->ifa_next) {
+            if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+            const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr;
+            if (!isLoopback(address)) found = dottedAddress(address);
+        }
+        freeifaddrs(interfaces);
+    }
+    return found.isEmpty() ? QStringLiteral("127.0.0.1") : found;
+}
+
+// The largest payload of an IPv4 UDP datagram, and one byte more.
+constexpr std::size_t kDatagramBuffer = 65508;
 
 }  // namespace
 
 LiveLink::LiveLink(SampleStore& samples, QObject* parent, quint16 port)
     : QObject(parent), samples_(samples), port_(port) {
     // The link is the window's datagram control; its socket is made by the
-    // first open(), as making one costs more memory than the whole link.
+    // first open().
     setObjectName("Winsock1");
 }
 
-LiveLink::~LiveLink() = default;
+LiveLink::~LiveLink() { close(); }
 
-bool LiveLink::listening() const { return socket_ && socket_->state() == QAbstractSocket::BoundState; }
+bool LiveLink::listening() const { return socket_ >= 0; }
 
-quint16 LiveLink::localPort() const { return listening() ? socket_->localPort() : 0; }
+quint16 LiveLink::localPort() const {
+    if (!listening()) return 0;
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    if (getsockname(socket_, reinterpret_cast<sockaddr*>(&bound), &length) != 0) return 0;
+    return ntohs(bound.sin_port);
+}
 
 QString LiveLink::open() {
-    if (!socket_) {
-        socket_ = new QUdpSocket(this);
-        connect(socket_, &QUdpSocket::readyRead, this, &LiveLink::readDatagrams);
-    }
-    socket_->close();
+    close();
     haveSender_ = false;
-    if (!socket_->bind(QHostAddress::AnyIPv4, port_)) return QString("Port %1 in use").arg(port_);
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = htons(port_);
+    if (socket < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        if (socket >= 0) ::close(socket);
+        return QString("Port %1 in use").arg(port_);
+    }
+    socket_ = socket;
+    if (!readable_) {
+        readable_ = new QSocketNotifier(QSocketNotifier::Read, this);
+        connect(readable_, &QSocketNotifier::activated, this, &LiveLink::readDatagrams);
+    }
+    readable_->setSocket(socket_);
+    readable_->setEnabled(true);
     return localIpv4Address();
 }
 
 void LiveLink::close() {
-    if (socket_) socket_->close();
+    if (readable_) readable_->setEnabled(false);
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
 }
 
 void LiveLink::readDatagrams() {
-    while (socket_->state() == QAbstractSocket::BoundState && socket_->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket_->receiveDatagram();
-        if (haveSender_ && (datagram.senderAddress() != senderAddress_ || datagram.senderPort() != senderPort_))
-            continue;
-        const QByteArray bytes = datagram.data();
-        const Datagram d = readDatagram(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // The notifier rests while the waiting datagrams are read, so that a
+    // receiver of the signals that waits for events does not come back here.
+    readable_->setEnabled(false);
+    const int reading = socket_;
+    std::vector<char> bytes(kDatagramBuffer);
+    while (socket_ >= 0 && socket_ == reading) {
+        sockaddr_in sender{};
+        socklen_t length = sizeof sender;
+        const ssize_t n = ::recvfrom(socket_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&sender), &length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;  // nothing more waiting (or a late error of an earlier send: nothing to read)
+        }
+        if (haveSender_ && (sender.sin_addr.s_addr != senderAddress_ || sender.sin_port != senderPort_)) continue;
+        const Datagram d = readDatagram(std::string_view(bytes.data(), std::size_t(n)));
         if (d.kind == Datagram::Ignored) continue;
         if (!haveSender_) {
             haveSender_ = true;
-            senderAddress_ = datagram.senderAddress();
-            senderPort_ = quint16(datagram.senderPort());
+            senderAddress_ = sender.sin_addr.s_addr;
+            senderPort_ = sender.sin_port;
         }
-        emit senderShown("Vexlo   " + senderAddress_.toString());
+        emit senderShown("Vexlo   " + dottedAddress(senderAddress_));
         if (d.kind == Datagram::End) {
             endTransmission();
             return;
         }
         if (samples_.add({d.speed, d.heartRate})) emit sampleReceived(d.speed, d.heartRate);
     }
+    if (socket_ >= 0) readable_->setEnabled(true);
 }
 
 void LiveLink::endTransmission() {
-    socket_->close();
+    close();
     const auto picks = samples_.endTransmission();
     if (!picks) return;
     LiveSteps steps;

@@ -5,17 +5,18 @@
 //
 // The link owns the socket and the datagram rules; the window's panel opens
 // and closes it, and the main window draws the samples and writes the steps,
-// told by the signals below.
+// told by the signals below. The socket is a plain IPv4 UDP socket watched by
+// a QSocketNotifier, so the link needs no more of Qt than its core.
 #pragma once
 
-#include <QHostAddress>
 #include <QObject>
+#include <cstdint>
 #include <vector>
 
 #include "hrinput/live.h"
 #include "hrinput/steps.h"
 
-class QUdpSocket;
+class QSocketNotifier;
 
 namespace harvel::hrinput {
 
@@ -60,10 +61,11 @@ private:
 
     SampleStore& samples_;
     quint16 port_;
-    QUdpSocket* socket_ = nullptr;  // made by the first open()
+    int socket_ = -1;                      // the bound socket, -1 while not listening
+    QSocketNotifier* readable_ = nullptr;  // made by the first open()
     bool haveSender_ = false;
-    QHostAddress senderAddress_;
-    quint16 senderPort_ = 0;
+    std::uint32_t senderAddress_ = 0;  // IPv4, network byte order
+    std::uint16_t senderPort_ = 0;     // network byte order
 };
 
 }  // namespace harvel::hrinput

@@ -5,7 +5,7 @@ harvel_module(hrinput DEPENDS core SOURCES
   hrinput/steps.cpp
   hrinput/live.cpp
 )
-harvel_module(hrinput_qt QT FOLDER hrinput DEPENDS hrinput LIBS Qt6::Network SOURCES
+harvel_module(hrinput_qt QT FOLDER hrinput DEPENDS hrinput SOURCES
   hrinput/folderlist.h
   hrinput/folderlist.cpp
   hrinput/samplelist.h

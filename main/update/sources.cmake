@@ -47,7 +47,7 @@ install(TARGETS harvel_transfer LIBRARY DESTINATION ${HARVEL_INSTALL_FOLDER})
 
 # The update check, the transfer window and the update command: Qt, and the
 # transfer library through its loader.
-harvel_module(update QT DEPENDS update_rules LIBS ${CMAKE_DL_LIBS} SOURCES
+harvel_module(update QT DEPENDS core update_rules SOURCES
   update/transferlibrary.cpp
   update/updatesettings.cpp
   update/transferwindow.cpp

@@ -1,8 +1,8 @@
 #include "window/reportcontroller.h"
 
-#include <QPrinter>
+#include <cstdio>
 
-#include "report/print.h"
+#include "report/printlibrary.h"
 #include "window/dialogs.h"
 #include "evaluation/evaluation.h"
 #include "window/search.h"
@@ -17,19 +17,24 @@ ReportController::ReportController(ReportControllerHost& window, QObject* parent
 
 ReportController::~ReportController() = default;
 
-QPrinter& ReportController::printer() {
+QPrinter* ReportController::printer() {
     if (!printer_) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        const report::PrintFunctions* print = report::printFunctions();
+        if (!print) {
+            std::fprintf(stderr, "Harvel: %s\n", report::kNoPrintLibraryText);
+            return nullptr;
+        }
         const PrinterDialogState& presets = window_.printerPresets();
-        if (presets.copies > 0) printer_->setCopyCount(presets.copies);
-        if (presets.fromPage > 0 && presets.toPage >= presets.fromPage)
-            printer_->setFromTo(presets.fromPage, presets.toPage);
+        printer_ = {print->makePrinter(presets.copies, presets.fromPage, presets.toPage), print->deletePrinter};
     }
-    return *printer_;
+    return printer_.get();
 }
 
 void ReportController::printClicked() {
-    const report::PrintOutcome outcome = report::printReport(printer(), reportContentOf(window_.testSheet(), window_.evaluation()));
+    QPrinter* printer = this->printer();
+    const report::PrintOutcome outcome =
+        printer ? report::printFunctions()->printReport(*printer, reportContentOf(window_.testSheet(), window_.evaluation()))
+                : report::PrintOutcome{false, report::kPrintFailedMessage, {}};
     if (!outcome.printed) {
         showMessage(window_.dialogParent(), outcome.failure);
         return;
@@ -40,10 +45,12 @@ void ReportController::printClicked() {
     window_.search().setFreezeValue(0);
 }
 
-void ReportController::printerDialogClicked() { dialogs().printDialog(window_.dialogParent(), printer()); }
+void ReportController::printerDialogClicked() {
+    if (QPrinter* printer = this->printer()) dialogs().printDialog(window_.dialogParent(), *printer);
+}
 
 void ReportController::endDocument() {
-    if (printer_ && printer_->paintingActive()) printer_->abort();
+    if (printer_) report::printFunctions()->abandonDocument(*printer_);
 }
 
 }  // namespace harvel

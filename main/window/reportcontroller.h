@@ -2,7 +2,8 @@
 // dialog of "&Printer" (`format`) and Exit's call on the printer.
 //
 // One QPrinter serves both commands, so what the user picks in the dialog is
-// where the next report goes. A print that cannot start or finish shows one
+// where the next report goes. The printer and the printing come with the
+// print library (report/printlibrary.h), loaded by the first of them. A print that cannot start or finish shows one
 // message and leaves "Freeze curve", the frozen curves, the history and the
 // chart as they were; a print that succeeds unticks "Freeze curve".
 #pragma once
@@ -50,14 +51,16 @@ public:
 
     // The printer of the report, made at its first use with the print
     // dialog's presets (copies, first and last page): the system's default
-    // printer, or none, until the user picks one.
-    QPrinter& printer();
+    // printer, or none, until the user picks one. nullptr when the print
+    // library is missing.
+    QPrinter* printer();
 
     // "Print": draws the page, ends the document and unticks "Freeze
-    // curve"; on failure the one message, nothing else.
+    // curve"; on failure (a missing print library too) the one message,
+    // nothing else.
     void printClicked();
     // "&Printer": the print dialog on the printer. Cancel, or a dialog that
-    // fails, ends quietly and changes nothing.
+    // fails (or a missing print library), ends quietly and changes nothing.
     void printerDialogClicked();
     // Exit's call on the printer. Every report ends its own document, so
     // none is left open to send; a job still being drawn would be abandoned
@@ -66,7 +69,7 @@ public:
 
 private:
     ReportControllerHost& window_;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPrinter, void (*)(QPrinter*)> printer_{nullptr, nullptr};
 };
 
 }  // namespace harvel

@@ -1,5 +1,5 @@
-harvel_module(window QT DEPENDS core chart_qt evaluation records report_qt update hrinput_qt
-  LIBS common_dialogs Qt6::PrintSupport Qt6::Network SOURCES
+harvel_module(window QT DEPENDS core chart_qt evaluation records report_library update hrinput_qt
+  LIBS common_dialogs SOURCES
   window/controls.cpp
   window/programstyle.cpp
   window/dialogs.cpp

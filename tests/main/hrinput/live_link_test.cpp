@@ -1,6 +1,7 @@
 // The live link over a real UDP socket: a sender on 127.0.0.1 sends samples
 // and "utloggad"; the link stores, announces and reduces them.
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QUdpSocket>
 #include <QtTest>
 #include <algorithm>
@@ -34,14 +35,14 @@ private slots:
         SampleStore samples;
         LiveLink link(samples, nullptr, 0);
         QCOMPARE(link.objectName(), QString("Winsock1"));
-        QVERIFY(!link.findChild<QUdpSocket*>());  // no socket until the link is opened
+        QVERIFY(!link.findChild<QSocketNotifier*>());  // no socket until the link is opened
         QVERIFY(!link.listening());
         link.close();
         QSignalSpy shown(&link, &LiveLink::senderShown);
         QSignalSpy received(&link, &LiveLink::sampleReceived);
         QSignalSpy ready(&link, &LiveLink::stepsReady);
         QVERIFY(!link.open().isEmpty());
-        QVERIFY(link.findChild<QUdpSocket*>());
+        QVERIFY(link.findChild<QSocketNotifier*>());
         QVERIFY(link.listening());
         const quint16 port = link.localPort();
         QVERIFY(port != 0);

@@ -1,15 +1,19 @@
 // "Print", "&Printer" and Exit's printer hook on the offscreen main window:
 // the page goes to the printer picked in the dialog, a print unticks
 // "Freeze curve", a failed print and a cancelled dialog change nothing.
+// Also the print library that brings the printer.
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 
 #include "chart/chartbox.h"
 #include "report/print.h"
+#include "report/printlibrary.h"
 #include "support/controls.h"
 #include "support/pdfpage.h"
 #include "support/reportsample.h"
@@ -126,6 +130,7 @@ private slots:
     void exitCallsThePrinter();
     void printedHistoryCellsStandApart_data();
     void printedHistoryCellsStandApart();
+    void onlyThisBuildsPrintLibraryAtThePathGivesItsFunctions();
 };
 
 void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
@@ -138,7 +143,7 @@ void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
     test::control<MemoBox>(&*s.window, "Text56")->setText("FIRST LINE\nSECOND LINE");
     pickPdf(s, pdf);
     QCOMPARE(s.dialogs.printDialogs, 1);
-    QCOMPARE(s.dialogs.dialogPrinter, &printer->printer());
+    QCOMPARE(s.dialogs.dialogPrinter, printer->printer());
 
     s.find<QPushButton>("Command10")->click();
     QVERIFY(s.dialogs.shown.empty());
@@ -150,7 +155,7 @@ void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
     QVERIFY(test::wordAt(words, "SECOND", test::textScalePoint(13, 30.4)));
     QVERIFY(test::wordAt(words, "212", test::textScalePoint(7, 13.5)));
     QVERIFY(test::wordAt(words, test::historyCell(&*s.window, "labelx", 0)->caption().toStdString(), test::textScalePoint(7, 24.6)));
-    QCOMPARE(printer->printer().pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(printer->printer()->pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 void ReportWindowTest::printUnticksFreezeCurve_data() {
@@ -221,7 +226,7 @@ void ReportWindowTest::cancelledDialogChangesNothing() {
     QTemporaryDir dir;
     freeze(s, 2);
     pickPdf(s, dir.filePath("first.pdf"));
-    QPrinter& p = printer->printer();
+    QPrinter& p = *printer->printer();
     const QString file = p.outputFileName();
     const int copies = p.copyCount();
     const QPageLayout layout = p.pageLayout();
@@ -239,6 +244,34 @@ void ReportWindowTest::cancelledDialogChangesNothing() {
     QCOMPARE(s.window->evaluation().frozenCount(), std::int16_t(2));
     QCOMPARE(historyCaptions(s), history);
     QVERIFY(!QFileInfo::exists(dir.filePath("first.pdf")));
+}
+
+// Only a library of this build at the given path gives its functions; its
+// printer carries the presets it is made with.
+void ReportWindowTest::onlyThisBuildsPrintLibraryAtThePathGivesItsFunctions() {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    QCOMPARE(report::loadPrintLibrary(folder + report::kPrintLibraryName), nullptr);  // no such file
+    QFile file(dir.filePath(report::kPrintLibraryName));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a shared object") > 0);
+    file.close();
+    QCOMPARE(report::loadPrintLibrary(folder + report::kPrintLibraryName), nullptr);
+    QCOMPARE(report::loadPrintLibrary(report::kPrintLibraryName), nullptr);  // never searched for
+
+    const report::PrintFunctions* functions = report::loadPrintLibrary(HARVEL_PRINT_LIBRARY);
+    QVERIFY(functions);
+    QCOMPARE(functions->interfaceVersion, report::kPrintInterfaceVersion);
+    for (const auto& [copies, from, to, wantedCopies, wantedFrom] :
+         {std::array{2, 1, 1, 2, 1}, std::array{0, 2, 1, 1, 0}, std::array{0, 0, 3, 1, 0}}) {
+        QPrinter* printer = functions->makePrinter(copies, from, to);
+        QCOMPARE(printer->copyCount(), wantedCopies);
+        QCOMPARE(printer->fromPage(), wantedFrom);
+        QCOMPARE(printer->resolution(), QPrinter(QPrinter::HighResolution).resolution());
+        functions->abandonDocument(*printer);  // none being drawn: nothing happens
+        functions->deletePrinter(printer);
+    }
+    // The window loads it from the program's own folder.
+    QVERIFY(report::printFunctions());
 }
 
 void ReportWindowTest::exitCallsThePrinter() {

@@ -579,7 +579,8 @@ void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
     QVERIFY(install.waitForFinished(300000));
     QVERIFY2(install.exitCode() == 0, install.readAll().constData());
     const QDir folder(prefix.filePath(QStringLiteral("harvel")));
-    for (const char* name : {"Harvel", "Tutorel", "rename", "libharvel_transfer.so", "def4.txt", "Harvel_Logo.bmp"})
+    for (const char* name : {"Harvel", "Tutorel", "rename", "libharvel_transfer.so", "libharvel_print.so", "def4.txt",
+                             "Harvel_Logo.bmp"})
         QVERIFY2(folder.exists(QLatin1String(name)), name);
     const QString viewer = folder.filePath(QStringLiteral("Tutorel"));
     QVERIFY(QFileInfo(viewer).isExecutable());
