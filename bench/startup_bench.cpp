@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     std::printf("rounds %d\n", rounds);
     std::printf("start to first paint: Harvel %.1f ms, bare QMainWindow %.1f ms (medians)\n", median(start),
                 median(bareStart));
-    std::printf("start-up ratio: %.2f (median of paired rounds %.2f; goal 1.5 or less)\n",
+    std::printf("start-up ratio: %.2f (median of paired rounds %.2f; goal 1.3 or less)\n",
                 median(start) / median(bareStart), median(ratios));
     std::printf("processor time to first paint: Harvel %.1f ms, bare QMainWindow %.1f ms, ratio %.2f "
                 "(steadier than the times on a busy machine)\n",
