@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "servers.h"
+#include "support/waits.h"
 
+using harvel::test::kEventWaitMs;
 using harvel::test::readFile;
 using harvel::test::SigningKey;
 using harvel::test::writeFile;
@@ -22,6 +24,12 @@ SigningKey makerKey() {
     unsigned char seed[crypto_sign_SEEDBYTES];
     std::memcpy(seed, "harvel rename test key seed 0001", sizeof seed);
     return SigningKey(seed);
+}
+
+// Whether process pid sleeps (in the kernel's nanosleep).
+bool asleep(qint64 pid) {
+    QFile where(QStringLiteral("/proc/%1/wchan").arg(pid));
+    return where.open(QIODevice::ReadOnly) && where.readAll().contains("nanosleep");
 }
 
 const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
@@ -101,8 +109,14 @@ private slots:
         QProcess rename;
         rename.start(f.path("rename"), {});
         QVERIFY(rename.waitForStarted());
-        QVERIFY2(!rename.waitForFinished(700), "rename does not go on while Harvel runs");
+        // Before it moves anything rename sleeps only between its looks for
+        // a running Harvel; asleep with the new program still unmoved, it has
+        // seen Harvel run and waits.
+        QVERIFY2(QTest::qWaitFor([&] { return asleep(rename.processId()); }, kEventWaitMs),
+                 "rename does not go on while Harvel runs");
         QVERIFY(QFile::exists(f.path("HarvelX")));
+        QVERIFY(!QFile::exists(f.path("started")));
+        QCOMPARE(rename.state(), QProcess::Running);
         harvel.kill();
         harvel.waitForFinished();
         QVERIFY(rename.waitForFinished(30000));

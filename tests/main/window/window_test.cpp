@@ -344,7 +344,9 @@ void WindowTest::trainerFocusRule() {
         QTRY_VERIFY_WITH_TIMEOUT(s.box("Text60")->hasFocus(), kEventWaitMs);
         QFocusEvent out(QEvent::FocusOut, away);
         QApplication::sendEvent(s.box("Text60"), &out);
-        QTest::qWait(20);
+        // A lost focus moves it on in a call posted by the handler, so that
+        // call has run once the calls posted after the event have.
+        QVERIFY(runPostedCalls());
         QVERIFY(s.box("Text60")->hasFocus());
     }
     s.window->enterHeartRateOnly();

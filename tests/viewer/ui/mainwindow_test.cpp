@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 
 #include "browsertest.h"
+#include "support/waits.h"
 #include "waits.h"
 #include "config/story.h"
 #include "ui/hostbrowser.h"
@@ -280,7 +281,10 @@ private slots:
         whileUserFormShown([&](UserFormWindow* form) {
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == form, kWaitMs);
             QTest::keyClick(form, Qt::Key_Escape);
-            QTest::qWait(100);
+            // The key reaches both windows' handlers at once; a window they
+            // closed would go at once or in a call they posted, which has run
+            // once the calls posted after the key have.
+            QVERIFY(harvel::test::runPostedCalls());
             formStayed = form->isVisible() && closed.isEmpty();
         });
         QVERIFY(runScript(*w->browser()->page(), "window.external.ShowUserForm('Probe'), 1"));
@@ -323,6 +327,14 @@ private slots:
         int decided = 0;
         connect(w->browser()->hostPage(), &HostPage::linkDecided, this, [&] { ++decided; });
         QWidget* pageWidget = w->browser()->focusProxy() ? w->browser()->focusProxy() : w->browser();
+        // Every load the links start, and every address the view shows.
+        int started = 0;
+        int ended = 0;
+        QList<QUrl> shown;
+        QObject watch;
+        connect(w->browser(), &QWebEngineView::loadStarted, &watch, [&] { ++started; });
+        connect(w->browser(), &QWebEngineView::loadFinished, &watch, [&] { ++ended; });
+        connect(w->browser(), &QWebEngineView::urlChanged, &watch, [&](const QUrl& url) { shown << url; });
         const char* links[] = {"https://example.org/a", "mailto:vet@example.org", "ftp://example.org/", "file:///etc/passwd"};
         for (const char* link : links) {
             const int before = decided;
@@ -337,8 +349,22 @@ private slots:
             if (QUrl(link).scheme() != "file") QTRY_VERIFY_WITH_TIMEOUT(decided >= before + 2, kWaitMs);
         }
         QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.org/a"), QUrl("mailto:vet@example.org")}));
-        QTest::qWait(200);
+        // A link the view followed would load in the engine once the viewer
+        // had let it (each asked link starts a load), or from a call the page
+        // posted; and the engine takes clicks in order. So: the posted calls
+        // have run, every load started has ended, the address is unchanged,
+        // and a later click on a link into the book gives the first address
+        // the view shows.
+        QVERIFY(harvel::test::runPostedCalls());
+        QTRY_COMPARE_WITH_TIMEOUT(ended, started, kWaitMs);
         QCOMPARE(w->browser()->url(), QUrl("mfs:/p1.htm"));
+        QVERIFY(runScript(*w->browser()->page(),
+                          "var a=document.createElement('a');a.href='sub/p2.htm';a.textContent='book';"
+                          "a.style.cssText='position:absolute;left:0;top:100px;width:200px;height:60px;display:block';"
+                          "document.body.appendChild(a);"));
+        QTest::mouseClick(pageWidget, Qt::LeftButton, {}, QPoint(20, 120));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kWaitMs);
+        QCOMPARE(shown, (QList<QUrl>{QUrl("mfs:/sub/p2.htm")}));
     }
 };
 

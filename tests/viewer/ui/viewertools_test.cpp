@@ -12,11 +12,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEngineView>
+#include <algorithm>
 #include <functional>
 
 #include "browsertest.h"
 #include "config/story.h"
 #include "support/fakedialogs.h"
+#include "support/waits.h"
 #include "ui/shownwindow.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
@@ -44,11 +46,40 @@ class ViewerToolsTest : public QObject {
 
     // Clicks button i and waits for the page it shows; the page's title, or
     // "<no page>" when nothing was loaded.
-    QString clickAndWait(MainWindow& w, int button, int waitMs = kWaitMs) {
+    QString clickAndWait(MainWindow& w, int button) {
         QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
         w.viewerToolbar()->buttonAction(button)->trigger();
-        if (loaded.isEmpty() && !loaded.wait(waitMs)) return QStringLiteral("<no page>");
+        if (loaded.isEmpty() && !loaded.wait(kWaitMs)) return QStringLiteral("<no page>");
         return w.browser()->title();
+    }
+
+    // Clicks button idle, which must show no page, and then has the page
+    // itself move to `page`: the loads seen until one has shown a page, as
+    // "<started>" and the page's title, or "<failed>" for a load that showed
+    // none.
+    QStringList loadsOfIdleThenPage(MainWindow& w, int idle, const QString& page) {
+        QStringList loads;
+        QObject watch;
+        connect(w.browser(), &QWebEngineView::loadStarted, &watch, [&] { loads << QStringLiteral("<started>"); });
+        connect(w.browser(), &QWebEngineView::loadFinished, &watch,
+                [&](bool ok) { loads << (ok ? w.browser()->title() : QStringLiteral("<failed>")); });
+        w.viewerToolbar()->buttonAction(idle)->trigger();
+        // A button shows its page from a posted call, which has asked the
+        // engine for the page once the calls posted after the click have run.
+        // The engine drops a move a page's script makes while a page asked
+        // for by the viewer is on its way (another button would replace that
+        // one unseen instead), so a page the idle button showed is the first
+        // one seen.
+        if (!harvel::test::runPostedCalls()) return {QStringLiteral("<posted calls did not run>")};
+        if (!runScript(*w.browser()->page(), QStringLiteral("location.href = '%1'").arg(page)))
+            return {QStringLiteral("<script did not run>")};
+        const auto shown = [&] {
+            return std::any_of(loads.begin(), loads.end(), [](const QString& load) {
+                return load != QStringLiteral("<started>") && load != QStringLiteral("<failed>");
+            });
+        };
+        if (!QTest::qWaitFor(shown, kWaitMs)) loads << QStringLiteral("<no page>");
+        return loads;
     }
 
 private slots:
@@ -69,14 +100,13 @@ private slots:
         // nothing. The buttons stay enabled.
         QCOMPARE(clickAndWait(*w, Prior), QStringLiteral("one"));
         QVERIFY(w->story().bof());
-        QCOMPARE(clickAndWait(*w, Prior, 300), QStringLiteral("<no page>"));
+        QCOMPARE(loadsOfIdleThenPage(*w, Prior, "p2.htm"), (QStringList{"<started>", "two"}));
         QVERIFY(toolbar->buttonAction(Prior)->isEnabled());
-        QCOMPARE(clickAndWait(*w, Next), QStringLiteral("two"));
         QCOMPARE(clickAndWait(*w, Last), QStringLiteral("three"));
         // Next on the last page once shows it again and sets Eof; then nothing.
         QCOMPARE(clickAndWait(*w, Next), QStringLiteral("three"));
         QVERIFY(w->story().eof());
-        QCOMPARE(clickAndWait(*w, Next, 300), QStringLiteral("<no page>"));
+        QCOMPARE(loadsOfIdleThenPage(*w, Next, "p2.htm"), (QStringList{"<started>", "two"}));
         QVERIFY(toolbar->buttonAction(Next)->isEnabled());
         QCOMPARE(clickAndWait(*w, First), QStringLiteral("one"));
         QCOMPARE(clickAndWait(*w, NextChapter), QStringLiteral("two"));
