@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
 
 #include "servers.h"
+#include "support/waits.h"
 #include "update/updatesettings.h"
 
 namespace harvel::test {
@@ -45,7 +47,8 @@ inline void placeStandInRename(const QString& folder) {
 // Whether the stand-in rename of `folder` ran (it runs detached: waits a little).
 inline bool standInRenameRan(const QString& folder) {
     const QString marker = QDir(folder).filePath("rename-ran");
-    for (int i = 0; i < 100 && !QFile::exists(marker); ++i) QThread::msleep(20);
+    QDeadlineTimer deadline(kEventWaitMs);
+    while (!QFile::exists(marker) && !deadline.hasExpired()) QThread::msleep(20);
     return QFile::exists(marker);
 }
 

@@ -529,11 +529,18 @@ void WindowTest::delayPumpsEvents() {
     s.window->delay();
     QVERIFY(t.elapsed() >= 590);
     QCOMPARE(s.box("Text15")->text(), QString("6.66"));  // a tick ran inside
-    // Exit from inside a delay ends it at once.
-    QTimer::singleShot(50, [&] { s.window->exitProgram(); });
-    t.restart();
+    // Exit from inside a delay ends it at once: a call posted just after
+    // Exit would run on the delay's next pass, and must not run inside it.
+    bool ranInsideDelay = false, delayReturned = false;
+    QObject calls;
+    QTimer::singleShot(50, &calls, [&] {
+        s.window->exitProgram();
+        QMetaObject::invokeMethod(&calls, [&] { ranInsideDelay = !delayReturned; }, Qt::QueuedConnection);
+    });
     s.window->delay();
-    QVERIFY(t.elapsed() < 500);
+    delayReturned = true;
+    QVERIFY(runPostedCalls());
+    QVERIFY(!ranInsideDelay);
     QCOMPARE(s.ends, 1);
 }
 
@@ -576,6 +583,9 @@ void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
     QTemporaryDir prefix;
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
+    // A window loaded by an earlier test made its own folder, removed since,
+    // the current one; the install must not start there.
+    install.setWorkingDirectory(prefix.path());
     install.start(QStringLiteral(HARVEL_CMAKE_COMMAND),
                   {QStringLiteral("--install"), QStringLiteral(HARVEL_BUILD_DIR), QStringLiteral("--prefix"), prefix.path()});
     QVERIFY(install.waitForFinished(300000));
