@@ -28,6 +28,11 @@ namespace tutorel::test {
 // a second, so reaching it means something hangs.
 inline constexpr int kWaitMs = 30000;
 
+// True once `spy` has caught a signal: at once when it already caught one
+// (a synchronous script call or a click that lets events run may see the
+// page finish before the wait starts), else when one comes within kWaitMs.
+inline bool caughtOrWait(QSignalSpy& spy) { return !spy.isEmpty() || spy.wait(kWaitMs); }
+
 // Waits for the view's next finished load; the result of the load.
 inline bool waitForLoad(QWebEngineView& view) {
     QSignalSpy spy(&view, &QWebEngineView::loadFinished);

@@ -415,7 +415,8 @@ private slots:
         }
         QSignalSpy closed(w.get(), &MainWindow::closed);
         QVERIFY(runScript(*w->browser()->page(), "window.close(), 1"));
-        QVERIFY(closed.wait(kWaitMs) || closed.count() == 1);
+        QVERIFY(caughtOrWait(closed));
+        QCOMPARE(closed.count(), 1);
         QVERIFY(!w->isVisible());
     }
 

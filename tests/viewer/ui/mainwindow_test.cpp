@@ -66,7 +66,7 @@ class MainWindowTest : public QObject {
         QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
         const QString answer = call(w, move);
         if (answer.startsWith("error")) return answer;
-        if (!loaded.wait(kWaitMs)) return "<no page>";
+        if (!caughtOrWait(loaded)) return "<no page>";
         return w.browser()->title();
     }
 
@@ -112,7 +112,7 @@ private slots:
             if (callScript(page, "window.external.Story.Eof") == "true") break;
             QSignalSpy loaded(window.browser(), &QWebEngineView::loadFinished);
             QCOMPARE(callScript(page, "window.external.Story.Next()"), "undefined");
-            QVERIFY(loaded.wait(kWaitMs));
+            QVERIFY(caughtOrWait(loaded));
             if (window.browserPage() == where) break;
         }
         QCOMPARE(seen.first(), "\\cover.htm");
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(w);
         QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
         QVERIFY(runScript(*w->browser()->page(), "document.getElementById('link').click()"));
-        QVERIFY(loaded.wait(kWaitMs));
+        QVERIFY(caughtOrWait(loaded));
         QCOMPARE(w->browser()->url(), QUrl("mfs:/sub/p2.htm"));
         QCOMPARE(w->story().page(), "\\sub\\p2.htm");
         QCOMPARE(moveAndWait(*w, "window.external.Story.Next()"), "three");

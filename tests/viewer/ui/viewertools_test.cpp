@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(marks->actions()[0]->text(), QStringLiteral("The third page"));
         QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
         marks->actions()[0]->trigger();
-        QVERIFY(loaded.wait(kWaitMs));
+        QVERIFY(caughtOrWait(loaded));
         QCOMPARE(w->browser()->title(), QStringLiteral("three"));
         QCOMPARE(w->story().page(), QStringLiteral("\\p3.htm"));
         marks->actions()[1]->trigger();
@@ -165,7 +165,7 @@ private slots:
             QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
             list->setCurrentItem(list->topLevelItem(1));
             search->findChild<QPushButton*>("btnShowPage")->click();
-            if (loaded.wait(kWaitMs)) shownTitle = w->browser()->title();
+            if (caughtOrWait(loaded)) shownTitle = w->browser()->title();
             search->findChild<QPushButton*>("btnClose")->click();
         });
         w->viewerToolbar()->buttonAction(Search)->trigger();
