@@ -39,4 +39,12 @@ const Table* loadLibraryTable(const std::string& path, const char* entry, bool (
     return table;
 }
 
+// The table of the library `name` in the folder of the running program, as
+// loadLibraryTable gives it; nullptr when that folder can't be read.
+template <class Table>
+const Table* loadProgramFolderTable(const char* name, const char* entry, bool (*accepted)(const Table&)) {
+    const std::string folder = programFolder();
+    return folder.empty() ? nullptr : loadLibraryTable<Table>(folder + name, entry, accepted);
+}
+
 }  // namespace harvel

@@ -5,18 +5,23 @@
 
 namespace harvel::report {
 
+namespace {
+
+bool isThisBuilds(const PrintFunctions& functions) {
+    return functions.interfaceVersion == kPrintInterfaceVersion && functions.makePrinter && functions.deletePrinter &&
+           functions.printReport && functions.printDialog && functions.abandonDocument;
+}
+
+}  // namespace
+
 const PrintFunctions* loadPrintLibrary(const std::string& path) {
-    return loadLibraryTable<PrintFunctions>(path, kPrintEntryName, [](const PrintFunctions& functions) {
-        return functions.interfaceVersion == kPrintInterfaceVersion && functions.makePrinter &&
-               functions.deletePrinter && functions.printReport && functions.printDialog && functions.abandonDocument;
-    });
+    return loadLibraryTable<PrintFunctions>(path, kPrintEntryName, isThisBuilds);
 }
 
 const PrintFunctions* printFunctions() {
-    // Only the window's thread prints.
     static const PrintFunctions* const functions = [] {
-        const std::string folder = programFolder();
-        const PrintFunctions* loaded = folder.empty() ? nullptr : loadPrintLibrary(folder + kPrintLibraryName);
+        const PrintFunctions* loaded =
+            loadProgramFolderTable<PrintFunctions>(kPrintLibraryName, kPrintEntryName, isThisBuilds);
         if (loaded) setPrintDialogRunner(loaded->printDialog);
         return loaded;
     }();

@@ -1,25 +1,26 @@
 #include "update/transferlibrary.h"
 
-#include <mutex>
-
 #include "core/programlibrary.h"
 
 namespace harvel::update {
 
+namespace {
+
+bool isThisBuilds(const TransferFunctions& functions) {
+    return functions.interfaceVersion == kTransferInterfaceVersion && functions.checkMarker && functions.runDownload &&
+           functions.verifyFile;
+}
+
+}  // namespace
+
 const TransferFunctions* loadTransferLibrary(const std::string& path) {
-    return loadLibraryTable<TransferFunctions>(path, kTransferEntryName, [](const TransferFunctions& functions) {
-        return functions.interfaceVersion == kTransferInterfaceVersion && functions.checkMarker &&
-               functions.runDownload && functions.verifyFile;
-    });
+    return loadLibraryTable<TransferFunctions>(path, kTransferEntryName, isThisBuilds);
 }
 
 const TransferFunctions* transferFunctions() {
-    static std::once_flag once;
-    static const TransferFunctions* functions = nullptr;
-    std::call_once(once, [] {
-        const std::string folder = programFolder();
-        if (!folder.empty()) functions = loadTransferLibrary(folder + kTransferLibraryName);
-    });
+    // Loaded once, by whichever thread asks first.
+    static const TransferFunctions* const functions =
+        loadProgramFolderTable<TransferFunctions>(kTransferLibraryName, kTransferEntryName, isThisBuilds);
     return functions;
 }
 
