@@ -6,8 +6,6 @@
 #include <QTemporaryFile>
 #include <fcntl.h>
 
-#include <memory>
-
 #include "update/transferlibrary.h"
 #include "update/transferwindow.h"
 #include "update/updatesettings.h"
@@ -86,34 +84,13 @@ void UpdateCommand::run() {
 void UpdateCommand::markerChecked(const MarkerResult& marker, const UpdateSettings& settings) {
     if (markerThread_.joinable()) markerThread_.join();
     if (markerCancelled_) return;
+    if (clearCaption) clearCaption();
     // Every way out but the transfer window ends the update (and gives the
     // menu entry back) once the user has been told.
-    bool windowShown = false;
-    const std::unique_ptr<void, std::function<void(void*)>> endUnlessShown(this, [this, &windowShown](void*) {
-        if (!windowShown) setRunning(false);
-    });
-    if (clearCaption) clearCaption();
-    if (marker.status == MarkerStatus::TimedOut) {
-        say(timedOutText());
+    if (!transferMayStart(marker)) {
+        setRunning(false);
         return;
     }
-    if (marker.status != MarkerStatus::Available) {
-        say("No updates available !");
-        return;
-    }
-    if (!ask || !ask("Do you want to update ?", "Update available !")) return;
-    if (!trustedKey) {
-        say(QString::fromStdString(verdictMessage(Verdict::NoKey)));
-        return;
-    }
-    QTemporaryFile probe(QDir(programFolder_).filePath("HarvelXXXXXX.probe"));
-    if (!probe.open()) {
-        say(folderNotWritableText(programFolder_));
-        return;
-    }
-    probe.close();
-
-    windowShown = true;
     delete window_;
     window_ = new TransferWindow(programFolder_, settings, password_, mainWindow_);
     window_->limits = ftpLimits;
@@ -125,6 +102,28 @@ void UpdateCommand::markerChecked(const MarkerResult& marker, const UpdateSettin
     });
     window_->show();
     window_->load();
+}
+
+bool UpdateCommand::transferMayStart(const MarkerResult& marker) {
+    if (marker.status == MarkerStatus::TimedOut) {
+        say(timedOutText());
+        return false;
+    }
+    if (marker.status != MarkerStatus::Available) {
+        say("No updates available !");
+        return false;
+    }
+    if (!ask || !ask("Do you want to update ?", "Update available !")) return false;
+    if (!trustedKey) {
+        say(QString::fromStdString(verdictMessage(Verdict::NoKey)));
+        return false;
+    }
+    QTemporaryFile probe(QDir(programFolder_).filePath("HarvelXXXXXX.probe"));
+    if (!probe.open()) {
+        say(folderNotWritableText(programFolder_));
+        return false;
+    }
+    return true;
 }
 
 void UpdateCommand::programEnds() {

@@ -76,6 +76,10 @@ signals:
 
 private:
     void markerChecked(const MarkerResult& marker, const UpdateSettings& settings);
+    // What the check found, told to the user: true when the transfer may
+    // start (an update the user wants, a key to check it with, a folder to
+    // put it in).
+    bool transferMayStart(const MarkerResult& marker);
     void transferCompleted();
     void finish();  // the update is over; the program goes on
     void say(const QString& text);
