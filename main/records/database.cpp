@@ -131,6 +131,10 @@ public:
         // A quoted field name that does not exist must fail, not turn into a text.
         sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        // The file's own triggers stay asleep: a save inserts exactly its row
+        // and an erase deletes exactly the rows it names, whatever the file
+        // asks to be done on them.
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
         sqlite3_busy_timeout(db_.get(), busyTimeoutMs_);
         sqlite3_create_collation_v2(db_.get(), kCollation, SQLITE_UTF8, nullptr, collateCallback, nullptr);
         if (writing && sqlite3_db_readonly(db_.get(), "main") == 1) return {Status::ReadOnly, "read-only file"};
@@ -184,11 +188,31 @@ private:
         o = prepare(selectAll() + " LIMIT 0", probe);
         if (o.status == Status::Failed) return {Status::NotATestDatabase, o.detail};
         if (!o.ok()) return o;
+        if (o = computedField(); !o.ok()) return o;
         // A file cut short: the header promises more pages than there are.
         const std::int64_t pages = pragma("PRAGMA page_count"), pageSize = pragma("PRAGMA page_size");
         if (pages < 0 || pageSize < 0) return failure(sqlite3_errcode(db_.get()));
         if (pages * pageSize > std::int64_t(st.st_size)) return {Status::Damaged, "the file is truncated"};
         return {};
+    }
+
+    // A field the file computes (a generated column) holds nothing that was
+    // stored: it cannot take a value, and reading it costs whatever its
+    // expression makes, however small the file.
+    Outcome computedField() {
+        std::string fields;
+        for (Field f : allFields()) fields += std::string(fields.empty() ? "'" : ", '") + fieldName(f) + "'";
+        Stmt s;
+        Outcome o = prepare("SELECT name FROM pragma_table_xinfo(?1) WHERE hidden IN (2, 3) AND name COLLATE NOCASE IN (" +
+                                fields + ")",
+                            s);
+        if (!o.ok()) return o;
+        sqlite3_bind_text(s.get(), 1, kTableName, -1, SQLITE_STATIC);
+        const int rc = sqlite3_step(s.get());
+        if (rc == SQLITE_DONE) return {};
+        if (rc != SQLITE_ROW) return failure(rc);
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        return {Status::NotATestDatabase, std::string("computed field ") + (name ? name : "")};
     }
 
     // A page damaged in the middle of the file shows only where it is read:

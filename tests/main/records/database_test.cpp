@@ -392,6 +392,37 @@ TEST_F(Database, EraseOfARowChangedSinceTheSearchErasesNothing) {
     EXPECT_EQ(rowCount(db), 1u);
 }
 
+// A file may bring triggers of its own on the table; a save and an erase
+// still change exactly their rows, and nothing else in the file.
+TEST_F(Database, TheFilesTriggersNeverRun) {
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    ASSERT_TRUE(db.append(row("Castor", "2015-03-04 10:00:00")).ok());
+    rawExec(path, "CREATE TABLE Copied (x TEXT);"
+                  "CREATE TRIGGER OnSave AFTER INSERT ON MyTable BEGIN"
+                  "  DELETE FROM MyTable WHERE rowid <> new.rowid;"
+                  "  UPDATE MyTable SET Data = '9 9 9' WHERE rowid = new.rowid;"
+                  "  INSERT INTO Copied VALUES (new.Namn); END;"
+                  "CREATE TRIGGER OnErase AFTER DELETE ON MyTable BEGIN DELETE FROM MyTable; END;");
+    ASSERT_TRUE(db.append(row("Dora", "2015-03-05 10:00:00")).ok());
+    std::vector<TestRecord> all;
+    ASSERT_TRUE(db.readAll(all).ok());
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[2].stored, row("Dora", "2015-03-05 10:00:00"));
+    ASSERT_TRUE(db.erase({all[0]}).ok());
+    ASSERT_TRUE(db.readAll(all).ok());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].text(Field::Name), "Castor");
+    EXPECT_EQ(all[1].text(Field::Name), "Dora");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT count(*) FROM Copied", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 0);
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+}
+
 // ---------------------------------------------------------------- bad files
 
 TEST(BadFiles, MissingFileIsNeverCreated) {
@@ -451,6 +482,20 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const std::string& p) {
                     rawExec(p, "CREATE TABLE MyTable (Namn TEXT, Datum TEXT, Ras TEXT, Alder TEXT, Kon TEXT, Disiplin TEXT,"
                                " Bitmap TEXT, Maxpuls TEXT, Stall TEXT, Coach TEXT, ExDatum TEXT, Data TEXT, Kommentarer TEXT)");
+                }},
+        // A field the file computes instead of storing, read or written.
+        Foreign{"computedField", Status::NotATestDatabase,
+                [](const std::string& p) {
+                    rawExec(p, "CREATE TABLE MyTable (Namn TEXT, Datum TEXT, Ras TEXT, \"\xC3\x85lder\" TEXT,"
+                               " \"K\xC3\xB6n\" TEXT, Disiplin TEXT, Bitmap TEXT, Maxpuls TEXT, Stall TEXT, Coach TEXT,"
+                               " ExDatum TEXT, Data TEXT AS (printf('%.*c', 1000000, '1')), Kommentarer TEXT);"
+                               "INSERT INTO MyTable (Namn) VALUES ('Bella')");
+                }},
+        Foreign{"storedComputedField", Status::NotATestDatabase,
+                [](const std::string& p) {
+                    rawExec(p, "CREATE TABLE MyTable (NAMN TEXT AS (upper(Datum)) STORED, Datum TEXT, Ras TEXT,"
+                               " \"\xC3\x85lder\" TEXT, \"K\xC3\xB6n\" TEXT, Disiplin TEXT, Bitmap TEXT, Maxpuls TEXT,"
+                               " Stall TEXT, Coach TEXT, ExDatum TEXT, Data TEXT, Kommentarer TEXT)");
                 }},
         Foreign{"view", Status::NotATestDatabase,
                 [](const std::string& p) { rawExec(p, "CREATE TABLE t (x); CREATE VIEW MyTable AS SELECT x AS Namn FROM t"); }},
