@@ -61,6 +61,18 @@ int collateCallback(void*, int na, const void* a, int nb, const void* b) {
 
 // ---------------------------------------------------------------- connection
 
+// The most memory the engine holds at once. A file's schema can make a save
+// compute values of any size (an index on an expression, the default of a
+// further column), all of them before the row is written; past this the
+// statement fails and nothing is written. A test database's own work, rows of
+// some thousand characters, stays far below it.
+constexpr sqlite3_int64 kEngineMemoryLimit = sqlite3_int64(64) << 20;
+
+void limitEngineMemory() {
+    static const bool limited = (sqlite3_hard_heap_limit64(kEngineMemoryLimit), true);
+    (void)limited;
+}
+
 struct Closer {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -122,6 +134,7 @@ public:
             return {Status::CannotOpen, std::strerror(errno)};
         }
         if (!S_ISREG(st.st_mode)) return {Status::NotATestDatabase, "not a file"};
+        limitEngineMemory();
         sqlite3* raw = nullptr;
         // Never SQLITE_OPEN_CREATE: opening must not make a file.
         const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -423,6 +423,19 @@ TEST_F(Database, TheFilesTriggersNeverRun) {
     sqlite3_close(raw);
 }
 
+// A small file whose schema makes every save compute and store huge values:
+// the save fails before it holds them all, and writes nothing.
+TEST_F(Database, ASaveTheSchemaBlowsUpWritesNothing) {
+    rawExec(path, "ALTER TABLE MyTable ADD COLUMN Extra TEXT DEFAULT (printf('%.*c', 30000000, 'x'));"
+                  "CREATE INDEX Wide1 ON MyTable (printf('%.*c', 30000000, Namn));"
+                  "CREATE INDEX Wide2 ON MyTable (printf('%.*c', 30000001, Namn))");
+    const std::string before = bytesOf(path);
+    ASSERT_LT(before.size(), 100000u);
+    EXPECT_EQ(db.append(row("Castor", "2015-03-05 10:00:00")).status, Status::Failed);
+    EXPECT_TRUE(bytesOf(path) == before);
+    EXPECT_EQ(rowCount(db), 0u);
+}
+
 // ---------------------------------------------------------------- bad files
 
 TEST(BadFiles, MissingFileIsNeverCreated) {
