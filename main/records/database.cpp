@@ -187,21 +187,29 @@ public:
 
 private:
     Outcome checkTable(const struct stat& st) {
-        Stmt s;
-        Outcome o = prepare("SELECT type FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE", s);
-        if (!o.ok()) return o;
-        sqlite3_bind_text(s.get(), 1, kTableName, -1, SQLITE_STATIC);
-        const int rc = sqlite3_step(s.get());
-        if (rc == SQLITE_DONE) return {Status::NotATestDatabase, "no table MyTable"};
-        if (rc != SQLITE_ROW) return failure(rc);
-        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-        if (!type || std::strcmp(type, "table") != 0) return {Status::NotATestDatabase, "MyTable is not a table"};
+        std::optional<std::string> type;
+        if (Outcome o = firstText("SELECT type FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE", type); !o.ok()) return o;
+        if (!type) return {Status::NotATestDatabase, "no table MyTable"};
+        if (*type != "table") return {Status::NotATestDatabase, "MyTable is not a table"};
+        // A virtual table is the file's own code reading rows from anywhere
+        // (a view, an endless one too), not rows stored in the file.
+        if (Outcome o = firstText("SELECT type FROM pragma_table_list(?1) WHERE schema = 'main'", type); !o.ok()) return o;
+        if (type != "table") return {Status::NotATestDatabase, "MyTable is not a stored table"};
         // Every field, and a rowid to find a row by.
         Stmt probe;
-        o = prepare(selectAll() + " LIMIT 0", probe);
+        Outcome o = prepare(selectAll() + " LIMIT 0", probe);
         if (o.status == Status::Failed) return {Status::NotATestDatabase, o.detail};
         if (!o.ok()) return o;
-        if (o = computedField(); !o.ok()) return o;
+        // A field the file computes (a generated column) holds nothing that
+        // was stored: it cannot take a value, and reading it costs whatever
+        // its expression makes, however small the file.
+        std::string fields;
+        for (Field f : allFields()) fields += std::string(fields.empty() ? "'" : ", '") + fieldName(f) + "'";
+        std::optional<std::string> computed;
+        o = firstText("SELECT name FROM pragma_table_xinfo(?1) WHERE hidden IN (2, 3) AND name COLLATE NOCASE IN (" + fields + ")",
+                      computed);
+        if (!o.ok()) return o;
+        if (computed) return {Status::NotATestDatabase, "computed field " + *computed};
         // A file cut short: the header promises more pages than there are.
         const std::int64_t pages = pragma("PRAGMA page_count"), pageSize = pragma("PRAGMA page_size");
         if (pages < 0 || pageSize < 0) return failure(sqlite3_errcode(db_.get()));
@@ -209,23 +217,19 @@ private:
         return {};
     }
 
-    // A field the file computes (a generated column) holds nothing that was
-    // stored: it cannot take a value, and reading it costs whatever its
-    // expression makes, however small the file.
-    Outcome computedField() {
-        std::string fields;
-        for (Field f : allFields()) fields += std::string(fields.empty() ? "'" : ", '") + fieldName(f) + "'";
+    // The first column of the first row `sql` gives with the table's name as
+    // ?1; nullopt when it gives no row.
+    Outcome firstText(const std::string& sql, std::optional<std::string>& out) {
+        out.reset();
         Stmt s;
-        Outcome o = prepare("SELECT name FROM pragma_table_xinfo(?1) WHERE hidden IN (2, 3) AND name COLLATE NOCASE IN (" +
-                                fields + ")",
-                            s);
-        if (!o.ok()) return o;
+        if (Outcome o = prepare(sql, s); !o.ok()) return o;
         sqlite3_bind_text(s.get(), 1, kTableName, -1, SQLITE_STATIC);
         const int rc = sqlite3_step(s.get());
         if (rc == SQLITE_DONE) return {};
         if (rc != SQLITE_ROW) return failure(rc);
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-        return {Status::NotATestDatabase, std::string("computed field ") + (name ? name : "")};
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        out = text ? text : "";
+        return {};
     }
 
     // A page damaged in the middle of the file shows only where it is read:

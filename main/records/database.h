@@ -20,8 +20,8 @@
 // - Every operation opens the file, checks that it is a test database inside
 //   its transaction, works, and closes it; nothing stays open in between.
 //   Opening never creates a file. A file that is not a test database (not
-//   SQLite, no table `MyTable`, a field missing or computed by the file) is
-//   only read, never written: its bytes stay as they were.
+//   SQLite, no stored table `MyTable`, a field missing or computed by the
+//   file) is only read, never written: its bytes stay as they were.
 // - The file's triggers never run: a save and an erase change exactly the
 //   rows they name.
 // - A damaged file is never written: check(), append() and erase() read
@@ -44,7 +44,7 @@ namespace harvel::records {
 enum class Status {
     Ok,
     Missing,           // no file of that name
-    NotATestDatabase,  // not an SQLite file, no table MyTable, a field missing or computed
+    NotATestDatabase,  // not an SQLite file, no stored table MyTable, a field missing or computed
     Damaged,           // an SQLite file that is truncated or corrupt
     Locked,            // another program holds the file longer than the wait
     ReadOnly,          // the file (or its folder) cannot be written

@@ -510,6 +510,17 @@ INSTANTIATE_TEST_SUITE_P(
                                " \"\xC3\x85lder\" TEXT, \"K\xC3\xB6n\" TEXT, Disiplin TEXT, Bitmap TEXT, Maxpuls TEXT,"
                                " Stall TEXT, Coach TEXT, ExDatum TEXT, Data TEXT, Kommentarer TEXT)");
                 }},
+        // Rows made by the file's code (here from a view, which could as well
+        // never end), not stored.
+        Foreign{"virtualTable", Status::NotATestDatabase,
+                [](const std::string& p) {
+                    rawExec(p, "CREATE VIEW Rows AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3)"
+                               " SELECT i AS Id, 'Bella' AS Namn, '' AS Datum, '' AS Ras, '' AS \"\xC3\x85lder\", '' AS \"K\xC3\xB6n\","
+                               " '' AS Disiplin, '' AS Bitmap, '' AS Maxpuls, '' AS Stall, '' AS Coach, '' AS ExDatum, '' AS Data,"
+                               " '' AS Kommentarer FROM n;"
+                               "CREATE VIRTUAL TABLE MyTable USING fts5(Namn, Datum, Ras, \"\xC3\x85lder\", \"K\xC3\xB6n\", Disiplin,"
+                               " Bitmap, Maxpuls, Stall, Coach, ExDatum, Data, Kommentarer, content='Rows', content_rowid='Id')");
+                }},
         Foreign{"view", Status::NotATestDatabase,
                 [](const std::string& p) { rawExec(p, "CREATE TABLE t (x); CREATE VIEW MyTable AS SELECT x AS Namn FROM t"); }},
         Foreign{"truncated", Status::Damaged,
