@@ -153,6 +153,10 @@ public:
         if (writing && sqlite3_db_readonly(db_.get(), "main") == 1) return {Status::ReadOnly, "read-only file"};
         if (Outcome o = exec(writing ? "BEGIN IMMEDIATE" : "BEGIN"); !o.ok()) return o;
         open_ = true;
+        // The engine's own page cache, not the one the file's header asks
+        // for: that one could fill the engine's memory with pages of a large
+        // sound file.
+        if (Outcome o = exec("PRAGMA cache_size = -2000"); !o.ok()) return o;
         if (Outcome o = checkTable(st); !o.ok() || !checkPages) return o;
         return quickCheck();
     }

@@ -436,6 +436,19 @@ TEST_F(Database, ASaveTheSchemaBlowsUpWritesNothing) {
     EXPECT_EQ(rowCount(db), 0u);
 }
 
+// A sound file whose header asks for a page cache as large as the file: every
+// page read stays within the engine's own cache, so a large file reads and
+// saves within the engine's bounded memory.
+TEST_F(Database, PagesReadStayInTheEnginesOwnCache) {
+    rawExec(path, "PRAGMA default_cache_size = 1000000;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16000)"
+                  " INSERT INTO MyTable (Namn, Data) SELECT 'Bella', printf('%.*c', 1000, '1') FROM n");
+    ASSERT_GT(fs::file_size(path), 16u << 20);
+    sqlite3_memory_highwater(1);
+    EXPECT_TRUE(db.check().ok());
+    EXPECT_LT(sqlite3_memory_highwater(0), 8 << 20);
+}
+
 // ---------------------------------------------------------------- bad files
 
 TEST(BadFiles, MissingFileIsNeverCreated) {
