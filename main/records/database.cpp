@@ -433,7 +433,10 @@ Outcome TestDatabase::append(const StoredRow& row) const {
         if (const auto& v = at(row, f); v && characterCount(*v) > kFieldSize) return {Status::TooLong, fieldName(f)};
     Session s(path_, busyTimeoutMs_);
     if (Outcome o = s.begin(true, true); !o.ok()) return o;
-    std::string sql = "INSERT INTO " + quoted(kTableName) + " (" + columnList() + ") VALUES (";
+    // OR ABORT: a conflict clause of the file's table (REPLACE deletes the
+    // earlier row of the same value, or fills in a field without one) never
+    // decides; the save then fails whole.
+    std::string sql = "INSERT OR ABORT INTO " + quoted(kTableName) + " (" + columnList() + ") VALUES (";
     for (int k = 1; k <= kFieldCount; ++k) sql += (k > 1 ? ", ?" : "?") + std::to_string(k);
     sql += ")";
     Stmt st;

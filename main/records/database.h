@@ -22,8 +22,8 @@
 //   Opening never creates a file. A file that is not a test database (not
 //   SQLite, no stored table `MyTable`, a field missing or computed by the
 //   file) is only read, never written: its bytes stay as they were.
-// - The file's triggers never run: a save and an erase change exactly the
-//   rows they name.
+// - The file's triggers never run and its table's conflict clauses never
+//   decide: a save and an erase change exactly the rows they name, or fail.
 // - A damaged file is never written: check(), append() and erase() read
 //   every page (SQLite's quick check) before they go on, so a page damaged
 //   where the write would not have touched it is found before a row goes into

@@ -423,6 +423,27 @@ TEST_F(Database, TheFilesTriggersNeverRun) {
     sqlite3_close(raw);
 }
 
+// A file whose table replaces a row with the same value, or fills in a field
+// left without one: a save either adds its row as given or fails, and every
+// earlier row stays.
+TEST(FileSchema, ASaveNeverReplacesARowNorFillsInAField) {
+    TempFolder dir;
+    const std::string path = dir / "Replacing.mdb";
+    rawExec(path, "CREATE TABLE MyTable (Namn TEXT UNIQUE ON CONFLICT REPLACE, Datum TEXT, Ras TEXT, \"\xC3\x85lder\" TEXT,"
+                  " \"K\xC3\xB6n\" TEXT, Disiplin TEXT, Bitmap TEXT, Maxpuls TEXT, Stall TEXT, Coach TEXT, ExDatum TEXT,"
+                  " Data TEXT, Kommentarer TEXT NOT NULL ON CONFLICT REPLACE DEFAULT 'filled in')");
+    const TestDatabase db(path, 50);
+    ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
+    EXPECT_FALSE(db.append(row("Bella", "2015-03-05 10:00:00")).ok());
+    StoredRow withoutComments = row("Castor", "2015-03-05 10:00:00");
+    at(withoutComments, Field::Comments).reset();
+    EXPECT_FALSE(db.append(withoutComments).ok());
+    std::vector<TestRecord> all;
+    ASSERT_TRUE(db.readAll(all).ok());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].stored, row("Bella", "2015-03-04 10:00:00"));
+}
+
 // A small file whose schema makes every save compute and store huge values:
 // the save fails before it holds them all, and writes nothing.
 TEST_F(Database, ASaveTheSchemaBlowsUpWritesNothing) {
