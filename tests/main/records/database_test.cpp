@@ -80,6 +80,19 @@ void rawExec(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
+// CREATE TABLE of the test table: every field TEXT unless `declared` gives
+// its declaration.
+std::string tableSql(std::initializer_list<std::pair<Field, const char*>> declared) {
+    std::string sql;
+    for (Field f : allFields()) {
+        const char* declaration = "TEXT";
+        for (const auto& [field, text] : declared)
+            if (field == f) declaration = text;
+        sql += std::string(sql.empty() ? "CREATE TABLE MyTable (\"" : ", \"") + fieldName(f) + "\" " + declaration;
+    }
+    return sql + ");";
+}
+
 std::vector<std::string> columnsOf(const std::string& path) {
     std::vector<std::string> out;
     sqlite3* db = nullptr;
@@ -429,9 +442,8 @@ TEST_F(Database, TheFilesTriggersNeverRun) {
 TEST(FileSchema, ASaveNeverReplacesARowNorFillsInAField) {
     TempFolder dir;
     const std::string path = dir / "Replacing.mdb";
-    rawExec(path, "CREATE TABLE MyTable (Namn TEXT UNIQUE ON CONFLICT REPLACE, Datum TEXT, Ras TEXT, \"\xC3\x85lder\" TEXT,"
-                  " \"K\xC3\xB6n\" TEXT, Disiplin TEXT, Bitmap TEXT, Maxpuls TEXT, Stall TEXT, Coach TEXT, ExDatum TEXT,"
-                  " Data TEXT, Kommentarer TEXT NOT NULL ON CONFLICT REPLACE DEFAULT 'filled in')");
+    rawExec(path, tableSql({{Field::Name, "TEXT UNIQUE ON CONFLICT REPLACE"},
+                            {Field::Comments, "TEXT NOT NULL ON CONFLICT REPLACE DEFAULT 'filled in'"}}));
     const TestDatabase db(path, 50);
     ASSERT_TRUE(db.append(row("Bella", "2015-03-04 10:00:00")).ok());
     EXPECT_FALSE(db.append(row("Bella", "2015-03-05 10:00:00")).ok());
@@ -533,16 +545,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A field the file computes instead of storing, read or written.
         Foreign{"computedField", Status::NotATestDatabase,
                 [](const std::string& p) {
-                    rawExec(p, "CREATE TABLE MyTable (Namn TEXT, Datum TEXT, Ras TEXT, \"\xC3\x85lder\" TEXT,"
-                               " \"K\xC3\xB6n\" TEXT, Disiplin TEXT, Bitmap TEXT, Maxpuls TEXT, Stall TEXT, Coach TEXT,"
-                               " ExDatum TEXT, Data TEXT AS (printf('%.*c', 1000000, '1')), Kommentarer TEXT);"
-                               "INSERT INTO MyTable (Namn) VALUES ('Bella')");
+                    rawExec(p, tableSql({{Field::Steps, "TEXT AS (printf('%.*c', 1000000, '1'))"}}) +
+                                   "INSERT INTO MyTable (Namn) VALUES ('Bella')");
                 }},
         Foreign{"storedComputedField", Status::NotATestDatabase,
                 [](const std::string& p) {
-                    rawExec(p, "CREATE TABLE MyTable (NAMN TEXT AS (upper(Datum)) STORED, Datum TEXT, Ras TEXT,"
-                               " \"\xC3\x85lder\" TEXT, \"K\xC3\xB6n\" TEXT, Disiplin TEXT, Bitmap TEXT, Maxpuls TEXT,"
-                               " Stall TEXT, Coach TEXT, ExDatum TEXT, Data TEXT, Kommentarer TEXT)");
+                    rawExec(p, tableSql({{Field::Name, "TEXT AS (upper(Datum)) STORED"}}));
                 }},
         // Rows made by the file's code (here from a view, which could as well
         // never end), not stored.
