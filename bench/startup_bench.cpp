@@ -4,8 +4,9 @@
 // as a program of its own that links Qt Widgets alone (bare_window, beside
 // this benchmark). Each round starts both as child processes, alternately.
 // For comparison also the bare window showing one label (any window with
-// text loads the fonts). Also times Exit to the end of the process, and
-// lists the shared objects each program maps at its first paint.
+// text loads the fonts), and Harvel against that window. Also times Exit to
+// the end of the process, and lists the shared objects each program maps at
+// its first paint.
 //   startup_bench [rounds]
 #include <QApplication>
 #include <QDir>
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
     std::printf("bare window with one label: start-up ratio %.2f, peak memory ratio %.2f (%.1f ms, %.1f MB)\n",
                 median(labelStart) / median(bareStart), median(labelPeak) / median(barePeak), median(labelStart),
                 median(labelPeak));
+    // What the window costs beyond any window with text: the label window
+    // has already loaded the fonts.
+    std::printf("Harvel against the window with one label: start-up ratio %.2f, peak memory ratio %.2f\n",
+                median(start) / median(labelStart), median(peak) / median(labelPeak));
     auto phase = [](const std::vector<Round>& rounds, double Round::*field) {
         std::vector<double> v;
         for (const Round& r : rounds) v.push_back(r.*field);
