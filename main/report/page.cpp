@@ -97,10 +97,14 @@ private:
         size(10);
         for (const auto& column : columns) text(column.x, 31, column.label);
         size(8);
-        for (const auto& column : columns) {
+        // Each value ends before the next column; the trainer's before the comments.
+        constexpr double kCommentsX = 13;
+        for (std::size_t i = 0; i < std::size(columns); ++i) {
+            const auto& column = columns[i];
+            const double room = (i + 1 < std::size(columns) ? columns[i + 1].x : kCommentsX) - column.x;
             const IdentityLines lines = splitIdentityValue(column.value);
-            if (lines.upper) text(column.x, 30, *lines.upper);
-            if (lines.lower) text(column.x, 29, *lines.lower);
+            if (lines.upper) cell(column.x, 30, *lines.upper, room);
+            if (lines.lower) cell(column.x, 29, *lines.lower, room);
         }
     }
 
