@@ -99,6 +99,26 @@ TEST(PrintedReport, CommentLinesStandSixTenthsApart) {
     }
 }
 
+// A comment line too long for the room up to the page's right edge is
+// printed smaller until it ends there, so that no word is cut off; the other
+// lines keep their 8 points and every line its place.
+TEST(PrintedReport, ALongCommentLineIsPrintedSmallerToEndOnThePage) {
+    ReportContent c = test::sampleContent();
+    c.comments = "SHORT\nHORSE FELT STRONG, SLIGHTLY TIRED AT STEP FIVE TODAY";
+    const Printed p(c);
+    const PdfWord* shortLine = wordAt(p.words, "SHORT", textScalePoint(13, 31));
+    const PdfWord* longLine = wordAt(p.words, "HORSE", textScalePoint(13, 30.4), false, 3);
+    const PdfWord* last = nullptr;
+    for (const PdfWord& w : p.words)
+        if (w.text == "TODAY") last = &w;
+    ASSERT_TRUE(shortLine && longLine && last);
+    EXPECT_LE(last->xMax, textScalePoint(16, 30.4).x());
+    EXPECT_LT(longLine->height(), shortLine->height() * 0.95);
+    const PdfWord* value = wordAt(p.words, "Gelding", textScalePoint(8.5, 30));
+    ASSERT_TRUE(value);
+    EXPECT_NEAR(shortLine->height(), value->height(), 0.05);
+}
+
 struct InputCase {
     const char* name;
     bool recovery, heartRateOnly;
