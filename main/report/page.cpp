@@ -17,6 +17,8 @@ namespace {
 // The text scale and the chart scale, as (left, top, right, bottom).
 constexpr double kTextLeft = 4, kTextTop = 32, kTextRight = 16, kTextBottom = -5;
 constexpr double kChartLeft = 2, kChartTop = 42, kChartRight = 17, kChartBottom = -5;
+// Where the comments block begins, right of the identity header.
+constexpr double kCommentsX = 13;
 
 const Colour kBlack = chart::rgb(0, 0, 0);
 
@@ -97,16 +99,21 @@ private:
         size(10);
         for (const auto& column : columns) text(column.x, 31, column.label);
         size(8);
-        for (const auto& column : columns) {
+        // Each value ends before the next column; the trainer's before the comments.
+        for (std::size_t i = 0; i < std::size(columns); ++i) {
+            const auto& column = columns[i];
+            const double room = (i + 1 < std::size(columns) ? columns[i + 1].x : kCommentsX) - column.x;
             const IdentityLines lines = splitIdentityValue(column.value);
-            if (lines.upper) text(column.x, 30, *lines.upper);
-            if (lines.lower) text(column.x, 29, *lines.lower);
+            if (lines.upper) cell(column.x, 30, *lines.upper, room);
+            if (lines.lower) cell(column.x, 29, *lines.lower, room);
         }
     }
 
+    // Each line ends on the page: a longer one is printed smaller.
     void comments() {
         const std::vector<std::string> lines = commentLines(c_.comments);
-        for (std::size_t k = 0; k < lines.size(); ++k) text(13, 31 - 0.6 * static_cast<double>(k), lines[k]);
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            cell(kCommentsX, 31 - 0.6 * static_cast<double>(k), lines[k], kTextRight - kCommentsX);
     }
 
     void inputTable() {

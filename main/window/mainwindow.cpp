@@ -470,6 +470,8 @@ void MainWindow::leaveHeartRateOnly() {
     identity_->clearName();
     steps_->setDiscipline("");
     identity_->setCreatedCaption("");
+    // The grid and the name are gone: a test typed next is a new one.
+    shown_.loadedDate.clear();
 }
 
 void MainWindow::clearAll() {

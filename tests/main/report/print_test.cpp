@@ -99,6 +99,26 @@ TEST(PrintedReport, CommentLinesStandSixTenthsApart) {
     }
 }
 
+// A comment line too long for the room up to the page's right edge is
+// printed smaller until it ends there, so that no word is cut off; the other
+// lines keep their 8 points and every line its place.
+TEST(PrintedReport, ALongCommentLineIsPrintedSmallerToEndOnThePage) {
+    ReportContent c = test::sampleContent();
+    c.comments = "SHORT\nHORSE FELT STRONG, SLIGHTLY TIRED AT STEP FIVE TODAY";
+    const Printed p(c);
+    const PdfWord* shortLine = wordAt(p.words, "SHORT", textScalePoint(13, 31));
+    const PdfWord* longLine = wordAt(p.words, "HORSE", textScalePoint(13, 30.4), false, 3);
+    const PdfWord* last = nullptr;
+    for (const PdfWord& w : p.words)
+        if (w.text == "TODAY") last = &w;
+    ASSERT_TRUE(shortLine && longLine && last);
+    EXPECT_LE(last->xMax, textScalePoint(16, 30.4).x());
+    EXPECT_LT(longLine->height(), shortLine->height() * 0.95);
+    const PdfWord* value = wordAt(p.words, "Gelding", textScalePoint(8.5, 30));
+    ASSERT_TRUE(value);
+    EXPECT_NEAR(shortLine->height(), value->height(), 0.05);
+}
+
 struct InputCase {
     const char* name;
     bool recovery, heartRateOnly;
@@ -222,6 +242,49 @@ TEST(PrintedReport, ACellThatWouldReachTheNextIsPrintedSmaller) {
             if (std::fabs(w.yMin - first->yMin) < 0.5 && w.xMin >= first->xMin && w.xMin < next->xMin) end = w.xMax;
         EXPECT_LT(end, next->xMin);
         EXPECT_LT(first->height(), next->height() * 0.95);
+    }
+}
+
+// An identity value whose line would reach the next column (the trainer's:
+// the comments) is printed smaller until it ends before it; a value that
+// fits keeps its 8 points, and every line keeps its place.
+TEST(PrintedReport, AnIdentityValueThatWouldReachTheNextColumnIsPrintedSmaller) {
+    struct Case {
+        const char* name;
+        std::string IdentityTexts::*field;
+        std::string value;
+        std::string firstWord;  // of the line that would reach the next column
+        double x, y;
+    };
+    const Case cases[] = {
+        {"a name's second line", &IdentityTexts::name, "Lightning Bolt Junior the Second of Solvalla", "Bolt", 4, 29},
+        {"a stable's second line", &IdentityTexts::stable, "Stall Solvalla Travbana Norrk\u00f6ping", "Solvalla", 10, 29},
+        {"a value without a blank", &IdentityTexts::breed, "Standardbredtrottermare", "Standardbredtrottermare", 5.5, 29},
+        {"wide letters", &IdentityTexts::age, "WWWWWWWWWWWWWW", "WWWWWWWWWWWWWW", 7, 29},
+        {"the trainer's second line, before the comments", &IdentityTexts::trainer, "Ove Karlsson-Nordin Andersson",
+         "Karlsson-Nordin", 11.5, 29},
+    };
+    ReportContent base = test::sampleContent();
+    base.identity = {"Blue", "Standardbredtrotter", "5", "Gelding horse castrated", "Solvalla", "Ove Karlsson"};
+    base.comments = "ONE\nTWO\nTHREE\nFOURTH LINE";
+    for (const Case& ic : cases) {
+        SCOPED_TRACE(ic.name);
+        ReportContent c = base;
+        c.identity.*ic.field = ic.value;
+        const Printed p(c);
+        const PdfWord* first = wordAt(p.words, ic.firstWord, textScalePoint(ic.x, ic.y), false, 3);
+        const PdfWord* fitting = wordAt(p.words, "Gelding", textScalePoint(8.5, 30));
+        ASSERT_TRUE(first && fitting);
+        // The next column begins 1.5 to the right; the comments at 13.
+        const double nextX = textScalePoint(ic.x + 1.5, ic.y).x();
+        double end = 0;
+        for (const PdfWord& w : p.words)
+            if (std::fabs(w.yMin - first->yMin) < 0.5 && w.xMin >= first->xMin && w.xMin < nextX - 1) end = w.xMax;
+        EXPECT_LT(end, nextX);
+        EXPECT_LT(first->height(), fitting->height() * 0.95);
+        const PdfWord* label = wordAt(p.words, "Name", textScalePoint(4, 31));
+        ASSERT_TRUE(label);
+        EXPECT_NEAR(label->height() / fitting->height(), 10.0 / 8.0, 0.05);
     }
 }
 

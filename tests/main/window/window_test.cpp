@@ -395,12 +395,15 @@ void WindowTest::heartRateOnlyMode() {
         s.find<QPushButton>("Command9")->click();
         QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
     }
-    // "No" empties the grid and the name, keeps stable, trainer and max Hr.
+    // "No" empties the grid and the name, keeps stable, trainer and max Hr,
+    // and forgets the date of a loaded test: what is typed next is a new test.
     for (auto [name, text] : {std::pair{"Text4", "Blixt"}, {"Text7", "Mare"}, {"Text8", "Solvalla"},
                               {"Text60", "Coach"}, {"Text21", "220"}, {"puls1", "120"}})
         s.box(name)->setText(text);
+    s.window->shownTest().loadedDate = "2026-01-01 10:00:00";
     s.window->enterHeartRateOnly();
     s.window->leaveHeartRateOnly();
+    QVERIFY(s.window->shownTest().loadedDate.isEmpty());
     QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
     QCOMPARE(lactateBox(&*s.window, 0)->text(), QString());
     QCOMPARE(s.box("puls1")->text(), QString());
