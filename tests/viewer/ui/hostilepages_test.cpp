@@ -548,6 +548,55 @@ private slots:
         QCOMPARE(callScript(*w->browser()->page(), "document.title"), "one");
     }
 
+    // A chain of user windows, each opening the next from its page, stops
+    // at the bound: the window past it is refused to the page that asks.
+    void aChainOfUserWindowsStopsAtItsBound() {
+        const int forms = int(kMaxShownForms) + 2;
+        Files book = {{"p1.htm", hostilePage("one")}};
+        QByteArray formsXml = "<Forms>";
+        for (int i = 0; i < forms; ++i) {
+            const QByteArray n = QByteArray::number(i), next = QByteArray::number(i + 1);
+            formsXml += "<Form Name=\"C" + n + "\" Path=\"\\c" + n + ".htm\" Width=200 Height=100/>";
+            book["c" + QString::number(i) + ".htm"] = hostilePage(
+                "c" + n, "<script>setTimeout(function () { try { window.external.ShowUserForm('C" + next +
+                             "'); } catch (e) { document.title = e.description; } }, 0);</script>");
+        }
+        Files system = kHostileSystem;
+        system["Forms.xml"] = formsXml + "</Forms>";
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, book, system);
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        // The windows' loops nest inside each other, so they are watched from
+        // a timer that runs in the innermost one; the first page told of a
+        // failure ends the chain, and every window is closed.
+        int shownAtRefusal = -1;
+        QString refusal;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QList<UserFormWindow*> shown;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* form = qobject_cast<UserFormWindow*>(top); form && form->isVisible()) shown << form;
+            for (UserFormWindow* form : shown) {
+                if (!form->browser()->title().startsWith("Form ")) continue;
+                poll.stop();
+                refusal = form->browser()->title();
+                shownAtRefusal = int(shown.size());
+                for (UserFormWindow* f : shown) f->reject();
+                return;
+            }
+        });
+        poll.start(20);
+        std::optional<QVariant> answer;
+        w->browser()->page()->runJavaScript("window.external.ShowUserForm('C0'), 'closed'",
+                                            [&](const QVariant& v) { answer = v; });
+        QVERIFY(waitUntil([&] { return answer.has_value(); }));
+        QCOMPARE(refusal, QString("Form \"C%1\" cannot be shown over %1 others").arg(kMaxShownForms));
+        QCOMPARE(shownAtRefusal, int(kMaxShownForms));
+        QCOMPARE(answer->toString(), "closed");
+    }
+
     // Two pages that move to each other on loading never let the page
     // become still: the toolbar's Close still closes the viewer, on its own
     // and while a click on Next is waiting for the page.
