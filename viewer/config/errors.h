@@ -32,7 +32,8 @@ public:
     VariantConversionError(const char* fromKind, const char* toKind);
 };
 
-// A move of the page sequence ran off its ends or got a bad chapter level.
+// A move of the page sequence ran off its ends or got a bad chapter level,
+// or the story's paths grew past their bound.
 class StoryError : public Error {
 public:
     using Error::Error;
@@ -62,6 +63,7 @@ inline constexpr char kVariantNotConvertible[] = "Could not convert variant of t
 inline constexpr char kEndOfStory[] = "End of story encountered";
 inline constexpr char kBeginOfStory[] = "Begin of story encountered";
 inline constexpr char kChapterLevelOutOfRange[] = "Chapter level is out of range (%1)";
+inline constexpr char kStoryPathsTooLarge[] = "Story paths grow too large";
 inline constexpr char kCyclingReference[] = "Cycling reference encountered during loading variable \"%1\"";
 inline constexpr char kTextGrowsTooLarge[] = "Text grows too large while expanding variable \"%1\"";
 }  // namespace texts

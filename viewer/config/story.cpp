@@ -13,22 +13,28 @@ const QString pathAttribute = QStringLiteral("Path");
 
 bool isAbsolute(const QString& path) { return path.startsWith(u'\\'); }
 
-// `path` taken relative to `base`: an empty base leaves it as written.
-QString underBase(const QString& base, const QString& path) { return Mfs::includeTrailingDelimiter(base) + path; }
+// `path` taken relative to `base`: an empty base leaves it as written. What
+// that adds counts against the growth left.
+QString underBase(const QString& base, const QString& path, qsizetype& growthLeft) {
+    const QString folder = Mfs::includeTrailingDelimiter(base);
+    growthLeft -= folder.size();
+    if (growthLeft < 0) throw StoryError(errorText(texts::kStoryPathsTooLarge));
+    return folder + path;
+}
 
 // Each element's relative Page is stored back resolved against `base`; its
 // children are resolved against its own resolved Path (empty without one).
-void resolveChildren(XmlNode& parent, const QString& base) {
+void resolveChildren(XmlNode& parent, const QString& base, qsizetype& growthLeft) {
     for (std::size_t i = 0; i < parent.childCount(); ++i) {
         XmlNode& element = parent.child(i);
         if (element.attributes().find(pageAttribute)) {
             QString page = element.textAttribute(pageAttribute);
-            if (!page.isEmpty() && !isAbsolute(page)) page = underBase(base, page);
+            if (!page.isEmpty() && !isAbsolute(page)) page = underBase(base, page, growthLeft);
             element.attributes().set(pageAttribute, page);
         }
         QString path = element.textAttribute(pathAttribute);
-        if (!path.isEmpty() && !isAbsolute(path)) path = underBase(base, path);
-        resolveChildren(element, path);
+        if (!path.isEmpty() && !isAbsolute(path)) path = underBase(base, path, growthLeft);
+        resolveChildren(element, path, growthLeft);
     }
 }
 
@@ -60,7 +66,8 @@ StoryLine::StoryLine(Mfs& image) {
     XmlNode& root = parser_.root();
     QString base = root.textAttribute(pathAttribute);
     if (!base.isEmpty() && !isAbsolute(base)) base.prepend(u'\\');
-    resolveChildren(root, base);
+    qsizetype growthLeft = maxPathGrowth;
+    resolveChildren(root, base, growthLeft);
 }
 
 const XmlNode* StoryLine::firstNode() const {

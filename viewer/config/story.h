@@ -29,10 +29,17 @@ public:
     // The file every story is read from.
     static constexpr char16_t fileName[] = u"\\Story.xml";
 
+    // What resolving may add to the story's paths in all, in characters:
+    // each Page and Path taken relative to a folder gains that folder's path,
+    // so paths nested deep under long folder names would otherwise grow with
+    // the square of the file's size.
+    static constexpr qsizetype maxPathGrowth = qsizetype(1) << 24;
+
     // Reads "\Story.xml" of the image through its default session and
     // resolves its page paths. Throws MfsError `File "\Story.xml" not
-    // found`, the reader's errors, or VariantConversionError for a Page or
-    // Path that is no text.
+    // found`, the reader's errors, VariantConversionError for a Page or Path
+    // that is no text, or StoryError "Story paths grow too large" past
+    // maxPathGrowth.
     explicit StoryLine(Mfs& image);
 
     // The first and last element in reading order (nullptr when the root

@@ -209,6 +209,16 @@ void CabReader::extractFile(const QString& fileName, const QString& target) {
 std::int32_t CabReader::walkEntries() {
     if ((cabinet_->flags & MSCAB_HDR_PREVCAB) && notify(PartialFile, nullptr) < 0) return CabAborted;
     if ((cabinet_->flags & MSCAB_HDR_NEXTCAB) && notify(NextCabinet, nullptr) < 0) return CabAborted;
+    // What the walk will unpack, before anything is unpacked.
+    std::uint64_t unpacked = 0;
+    for (const mscabd_file* entry = cabinet_->files; entry; entry = entry->next) {
+        if (!sameName(entryName(entry), fileName_)) continue;
+        unpacked += std::uint64_t(entry->offset) + entry->length;
+        if (unpacked > kMaxCabinetUnpacked) {
+            recordCallbackFailure(QStringLiteral("File \"%1\" is too large").arg(entryName(entry)));
+            return CabAborted;
+        }
+    }
     const QByteArray targetName = target_.toUtf8();
     for (mscabd_file* entry = cabinet_->files; entry; entry = entry->next) {
         const int answer = notify(CopyFile, entry);
@@ -237,8 +247,6 @@ int CabReader::notify(NotifyKind kind, const mscabd_file* entry) {
         case NextCabinet: throw CabReaderError(errorText(texts::kSpannedCabinets));
         case CopyFile:
             if (!sameName(entryName(entry), fileName_)) return 0;
-            if (entry->length > kMaxCabinetEntrySize)
-                throw CabReaderError(QStringLiteral("File \"%1\" is too large").arg(entryName(entry)));
             session_.forceFolders(Mfs::extractPath(target_));
             expectedLength_ = qsizetype(entry->length);
             return 1;

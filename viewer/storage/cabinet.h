@@ -49,9 +49,14 @@ enum CabErrorCode : std::int32_t {
 // ".\r\n" followed by lastErrorText.
 QString cabinetErrorText(const CabErrorRecord& record, const QString& lastErrorText);
 
-// An entry may unpack to at most this many bytes: books are a few megabytes,
-// and the limit keeps a hostile cabinet from filling memory.
-inline constexpr std::uint32_t kMaxCabinetEntrySize = 256u << 20;
+// One extraction may unpack at most this many bytes: books are a few
+// megabytes, and the limit keeps a hostile cabinet from filling memory or
+// keeping the library busy for hours. The library unpacks an entry's folder
+// from its start up to the entry (and starts again for an entry that lies
+// before the one it unpacked last), so each entry extracted counts with its
+// offset in its folder plus its length, and the entries of one name count
+// together.
+inline constexpr std::uint32_t kMaxCabinetUnpacked = 256u << 20;
 
 class CabReader {
 public:
@@ -65,7 +70,9 @@ public:
     // Extracts every entry named fileName (compared without regard to case)
     // to the image path target, creating its missing folders. The extracted
     // file takes the entry's DOS date-time and its attributes & 0x3F. Entries
-    // of other names are skipped unread.
+    // of other names are skipped unread. When those entries would unpack more
+    // than kMaxCabinetUnpacked, nothing is extracted: `File "%s" is too
+    // large` naming the entry that passes the limit.
     void extractFile(const QString& fileName, const QString& target);
 
 private:

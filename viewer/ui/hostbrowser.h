@@ -22,6 +22,11 @@ class QWebEngineProfile;
 
 namespace tutorel {
 
+// The longest side a window holding a browser is given: the engine fails on
+// a view of a few thousand million pixels, and no screen is that large.
+inline constexpr int kMaxWindowSide = 8192;
+inline int boundedWindowSide(int side) { return side < kMaxWindowSide ? side : kMaxWindowSide; }
+
 // What the browser downloads and runs (the host's download-control flags).
 enum DownloadOption : std::uint32_t {
     DownloadImages = 0x10,

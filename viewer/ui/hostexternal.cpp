@@ -253,6 +253,9 @@ void HostExternal::showUserForm(const QJsonArray& arguments, const Reply& reply)
         // A window that opens itself again would open windows without end.
         for (const QString& shown : shownForms_)
             if (sameName(shown, name)) throw CallFailure{kUnexpectedFailure, errorText(texts::kFormAlreadyShown, name)};
+        if (shownForms_.size() >= kMaxShownForms)
+            throw CallFailure{kUnexpectedFailure,
+                              errorText(texts::kTooManyFormsShown, name, QString::number(shownForms_.size()))};
     } catch (const CallFailure& failure) {
         reply(ExternalResult::failure(failure.code, failure.description));
         return;

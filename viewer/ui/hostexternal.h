@@ -26,6 +26,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -91,12 +92,18 @@ namespace texts {
 inline constexpr char kNoActiveForm[] = "There is no active form";
 inline constexpr char kFormNotFound[] = "Form \"%1\" not found";
 inline constexpr char kFormAlreadyShown[] = "Form \"%1\" is already shown";
+inline constexpr char kTooManyFormsShown[] = "Form \"%1\" cannot be shown over %2 others";
 inline constexpr char kUnknownMember[] = "Unknown name.";
 inline constexpr char kTypeMismatch[] = "Type mismatch.";
 inline constexpr char kParameterNotOptional[] = "Parameter not optional.";
 inline constexpr char kWrongArgumentCount[] = "Invalid number of parameters.";
 inline constexpr char kOleError[] = "OLE error %1";
 }  // namespace texts
+
+// User windows shown over each other at the most: each one opened from a
+// shown one nests another modal loop, browser and engine process, so a
+// chain of distinct forms cannot go on until memory or the stack runs out.
+inline constexpr std::size_t kMaxShownForms = 8;
 
 inline constexpr std::uint32_t kUnexpectedFailure = 0x8000FFFFu;
 inline constexpr std::uint32_t kUnknownName = 0x80020006u;

@@ -70,8 +70,8 @@ void letMessagesRun() {
 
 }  // namespace
 
-MainWindow::MainWindow(const QString& programFile, QWidget* parent)
-    : QMainWindow(parent), opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+MainWindow::MainWindow(const QString& programFile, QWidget* parent) : QMainWindow(parent) {
+    setExternalOpener([](const QUrl& url) { QDesktopServices::openUrl(url); });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QLatin1String(kDesignCaption));
     buildControls();
@@ -234,10 +234,11 @@ void MainWindow::applyToolbarOptions() {
 
 void MainWindow::applyWindowSettings() {
     const WindowSettings& window = settings_.window;
-    resize(window.width, window.height);
+    const QSize size(boundedWindowSide(window.width), boundedWindowSide(window.height));
+    resize(size);
     if (!window.resizableWindow) {
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-        if (!window.runMaximized) setFixedSize(window.width, window.height);
+        if (!window.runMaximized) setFixedSize(size);
     }
     if (window.runMaximized) {
         setWindowState(windowState() | Qt::WindowMaximized);

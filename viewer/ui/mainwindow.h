@@ -46,8 +46,9 @@ public:
     bool created() const { return created_; }
     const QString& startupError() const { return startupError_; }
 
-    // Links to http, https and mailto, and the logo's link, go here; the
-    // desktop's default by default.
+    // What the viewer hands the desktop (links, bookmarks for a new window,
+    // the logo's link) goes to opener when it is http, https or mailto, and
+    // nowhere otherwise; opener is the desktop's default program until set.
     void setExternalOpener(std::function<void(const QUrl&)> opener);
 
     // ExternalHostWindow

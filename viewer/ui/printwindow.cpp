@@ -23,6 +23,7 @@
 
 #include "config/printsection.h"
 #include "dialogs/dialogs.h"
+#include "ui/hostbrowser.h"
 
 namespace tutorel {
 
@@ -59,9 +60,10 @@ PrintWindow::PrintWindow(QWebEngineProfile* profile, QWidget* parent) : QDialog(
     previewAction_->setObjectName(QStringLiteral("tbtnPreview"));
     previewAction_->setToolTip(QStringLiteral("Preview"));
 
-    browser_ = new QWebEngineView(this);
+    // The viewer's browser, so a link in the section meets the same rule as
+    // one on the page.
+    browser_ = new HostBrowser(profile ? profile : QWebEngineProfile::defaultProfile(), this);
     browser_->setObjectName(QStringLiteral("webPrint"));
-    if (profile) browser_->setPage(new QWebEnginePage(profile, browser_));
     // No context menu over the document.
     browser_->setContextMenuPolicy(Qt::NoContextMenu);
 

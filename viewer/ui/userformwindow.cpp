@@ -24,8 +24,8 @@ UserFormWindow::UserFormWindow(QWebEngineProfile* profile, QWidget* parent)
 
 void UserFormWindow::applyDefinition(const UserFormDefinition& form) {
     QSize size = this->size();
-    if (form.width >= 0) size.setWidth(form.width);
-    if (form.height >= 0) size.setHeight(form.height);
+    if (form.width >= 0) size.setWidth(boundedWindowSide(form.width));
+    if (form.height >= 0) size.setHeight(boundedWindowSide(form.height));
     resize(size);
     QPoint place = pos();
     if (form.left >= 0) place.setX(form.left);
@@ -53,11 +53,13 @@ void UserFormWindow::applyDefinition(const UserFormDefinition& form) {
 }
 
 void UserFormWindow::setFormWidth(int value) {
+    value = boundedWindowSide(value);
     if (fixedSize_) setFixedWidth(value);
     else resize(value, height());
 }
 
 void UserFormWindow::setFormHeight(int value) {
+    value = boundedWindowSide(value);
     if (fixedSize_) setFixedHeight(value);
     else resize(width(), value);
 }

@@ -231,6 +231,34 @@ TEST(Story, FailuresOfLoadingAndOfStatuses) {
     EXPECT_EQ(failureOf([] { throwOnFailedStatus(Story::statusOk); }), "<no failure>");
 }
 
+// A story of `depth` nested chapters, each with a Path of `name` letters,
+// holding `pages` pages at the bottom.
+std::string nestedStory(int depth, int name, int pages) {
+    std::string text = "<story>\n";
+    for (int i = 0; i < depth; ++i) text += "<c path='" + std::string(std::size_t(name), 'f') + "'>\n";
+    for (int i = 0; i < pages; ++i) text += "<p page='p.htm'/>\n";
+    for (int i = 0; i < depth; ++i) text += "</c>";
+    return text + "</story>";
+}
+
+TEST(StoryLine, ResolvedPathsGrowWithinTheirBound) {
+    struct Case { const char* what; std::string story; const char* failure; };
+    const Case cases[] = {
+        {"deep folders of long names", nestedStory(1000, 40, 1), "Story paths grow too large"},
+        {"many pages in a folder of a long name", nestedStory(1, 60000, 300), "Story paths grow too large"},
+        {"below the bound", nestedStory(100, 40, 1000), "<no failure>"},
+    };
+    for (const Case& c : cases) {
+        const auto image = imageWith({{"\\Story.xml", c.story}});
+        EXPECT_EQ(failureOf([&] { StoryLine line(*image); }), c.failure) << c.what;
+    }
+    const auto image = imageWith({{"\\Story.xml", nestedStory(100, 40, 1000)}});
+    const StoryLine line(*image);
+    const std::vector<std::string> pages = allPages(line);
+    ASSERT_EQ(pages.size(), 1000u);
+    EXPECT_EQ(pages.back().size(), 100u * 41 + 5);
+}
+
 TEST(StoryLine, ChapterLevelOutOfRange) {
     const auto image = imageWith({{"\\Story.xml", twoChapters}});
     const StoryLine line(*image);

@@ -124,7 +124,11 @@ TEST(CabinetReader, FailuresWithTheirTexts) {
     unchecked.replace(firstBlock, 4, QByteArray(4, '\0'));
     for (qsizetype i = good.size() - 40; i < good.size() - 20; ++i) unchecked[i] = char(~unchecked[i]);
     QByteArray absurdOffset = storedCabinet({{"info.mfs", sampleImage()}});
-    absurdOffset.replace(36 + 8 + 4, 4, QByteArray("\xf0\xff\xff\x7f", 4));  // the entry far beyond its folder
+    absurdOffset.replace(36 + 8 + 4, 4, QByteArray("\xf0\xff\xff\x00", 4));  // the entry far beyond its folder
+    QByteArray deepOffset = storedCabinet({{"info.mfs", sampleImage()}});  // unpacking up to it passes the limit
+    QByteArray deep;
+    put32(deep, kMaxCabinetUnpacked - 8);
+    deepOffset.replace(36 + 8 + 4, 4, deep);
     QByteArray absurdCounts = storedCabinet({{"info.mfs", sampleImage()}});
     absurdCounts[26] = absurdCounts[27] = absurdCounts[28] = absurdCounts[29] = char(0xFF);  // 65535 folders and files
     QByteArray blockBeyondEnd = storedCabinet({{"info.mfs", sampleImage()}});
@@ -144,7 +148,7 @@ TEST(CabinetReader, FailuresWithTheirTexts) {
         {"damaged data", flipped, "Cabinet file is corrupt [0x0004]"},
         {"damaged data, no checksum", unchecked, "Failure decompressing data from a cabinet file [0x0007]"},
         {"truncated data", good.chopped(30), "Cabinet file is corrupt [0x0004]"},
-        {"entry beyond its folder", absurdOffset, "Cabinet file is corrupt [0x0004]"},
+        {"entry beyond its folder", absurdOffset, "Failure decompressing data from a cabinet file [0x0007]"},
         {"absurd counts", absurdCounts, "File \"\\info.cab\" is not a cabinet"},
         {"data block beyond the end", blockBeyondEnd, "Cabinet file is corrupt [0x0004]"},
         {"unknown compression", unknownMethod, "Unknown compression type in a cabinet folder [0x0006]"},
@@ -152,7 +156,14 @@ TEST(CabinetReader, FailuresWithTheirTexts) {
          "FDI aborted [0x000B].\r\nSpanned cabinets are unsupported now"},
         {"continued in a next cabinet", storedCabinet({{"info.mfs", sampleImage()}}, 2),
          "FDI aborted [0x000B].\r\nSpanned cabinets are unsupported now"},
-        {"entry too large", storedCabinet({{"info.mfs", "tiny", kMaxCabinetEntrySize + 1}}),
+        {"entry too large", storedCabinet({{"info.mfs", "tiny", kMaxCabinetUnpacked + 1}}),
+         "FDI aborted [0x000B].\r\nFile \"info.mfs\" is too large"},
+        {"entry too far into its folder", deepOffset, "FDI aborted [0x000B].\r\nFile \"info.mfs\" is too large"},
+        {"entries of one name too large together",
+         storedCabinet({{"info.mfs", "one", kMaxCabinetUnpacked / 2 + 1}, {"INFO.MFS", "two", kMaxCabinetUnpacked / 2 + 1}}),
+         "FDI aborted [0x000B].\r\nFile \"INFO.MFS\" is too large"},
+        {"many entries of one name",
+         storedCabinet(std::vector<StoredEntry>(40, StoredEntry{"info.mfs", "x", kMaxCabinetUnpacked / 32})),
          "FDI aborted [0x000B].\r\nFile \"info.mfs\" is too large"},
     };
     for (const Case& c : cases) EXPECT_EQ(loadFailure(c.cabinet), c.text) << c.what;

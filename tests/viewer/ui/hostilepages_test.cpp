@@ -3,6 +3,10 @@
 // it asks the network for something, window.close() after the page has
 // moved, window.external without regard to case, the order in which a
 // failed start reports, and Close while two pages move to each other.
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -12,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,6 +27,7 @@
 #include "protocol/addresses.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
+#include "ui/printwindow.h"
 #include "ui/shownwindow.h"
 #include "ui/userformwindow.h"
 #include "ui/viewertoolbar.h"
@@ -41,6 +47,24 @@ QWidget* pageWidget(HostBrowser& browser) { return browser.focusProxy() ? browse
 bool outsideTheBook(const QUrl& url) { return url.scheme() != QLatin1String("mfs") && url.scheme() != "about"; }
 
 }  // namespace
+
+// Stands in for the desktop's programs of some schemes: what the viewer
+// really hands the desktop lands here.
+class DesktopStandIn : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopStandIn(const QStringList& schemes) : schemes_(schemes) {
+        for (const QString& scheme : schemes_) QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopStandIn() override {
+        for (const QString& scheme : schemes_) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    Q_INVOKABLE void open(const QUrl& url) { opened << url; }
+    QList<QUrl> opened;
+
+private:
+    QStringList schemes_;
+};
 
 class HostilePagesTest : public QObject {
     Q_OBJECT
@@ -444,6 +468,133 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(answer->toString(), "closed");
         QVERIFY(viewer_->isVisible());
+    }
+
+    // The viewer's own way to the desktop, with no opener of the test's:
+    // bookmarks for a new window, the logo's link and the links of a printed
+    // section hand over http, https and mailto only.
+    void onlyTheWebAndMailReachTheDesktop() {
+        DesktopStandIn desktop({"https", "mailto", "file", "smb"});
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kDesktopBook, desktopSystem());
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        for (QAction* mark : w->viewerToolbar()->bookMarksMenu()->actions()) mark->trigger();
+        QTest::mouseClick(w->findChild<QLabel*>("imgLogo"), Qt::LeftButton);
+        QCOMPARE(desktop.opened, (QList<QUrl>{QUrl("https://example.org/marked"), QUrl("mailto:vet@example.org")}));
+
+        // The user clicks the two links of the printed section: the share
+        // goes nowhere, the web address to the desktop.
+        desktop.opened.clear();
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 1; }));
+        std::vector<std::pair<QUrl, LinkOutcome>> decided;
+        bool clicked = false;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            auto* printed = qobject_cast<HostBrowser*>(window->browser());
+            QVERIFY(printed);
+            connect(printed->hostPage(), &HostPage::linkDecided, window,
+                    [&](const QUrl& url, LinkOutcome outcome) { decided.emplace_back(url, outcome); });
+            QVERIFY(waitUntil([&] {
+                return callScript(*printed->page(), "document.elementFromPoint(20, 20).id + document.elementFromPoint(20, 170).id") ==
+                       "shareweb";
+            }));
+            QTest::mouseClick(pageWidget(*printed), Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::mouseClick(pageWidget(*printed), Qt::LeftButton, {}, QPoint(20, 170));
+            QVERIFY(waitUntil([&] { return decided.size() >= 2; }));
+            clicked = true;
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return clicked; }));
+        // The engine asks about a scheme it does not know later than about
+        // the web, so the two are taken in either order.
+        std::sort(decided.begin(), decided.end(),
+                  [](const auto& a, const auto& b) { return a.first.toString() < b.first.toString(); });
+        QCOMPARE(decided, (std::vector<std::pair<QUrl, LinkOutcome>>{{QUrl("https://example.org/printed"), LinkOutcome::Desktop},
+                                                                      {QUrl("smb://example.org/share"), LinkOutcome::Refused}}));
+        QCOMPARE(desktop.opened, QList<QUrl>{QUrl("https://example.org/printed")});
+    }
+
+    // A window holding a browser keeps a size the engine can show, however
+    // large a page or the system files ask for.
+    void windowsKeepASizeTheEngineCanShow() {
+        QVERIFY(viewer_);
+        QString answer;
+        QString title;
+        QSize size;
+        whileShown<UserFormWindow>([&](UserFormWindow* form) {
+            HostBrowser* formBrowser = form->browser();
+            QVERIFY(waitUntil([&] { return formBrowser->title() == "bare"; }));
+            answer = callScript(*formBrowser->page(), "window.external.UserForm.Width = 40000, "
+                                                      "window.external.UserForm.Height = 40000, window.external.UserForm.Width");
+            size = form->size();
+            title = callScript(*formBrowser->page(), "document.title");
+        });
+        browser().page()->runJavaScript("window.external.ShowUserForm('Bare')");
+        QVERIFY(waitUntil([&] { return !title.isEmpty(); }));
+        QCOMPARE(answer, QString::number(kMaxWindowSide));
+        QCOMPARE(size, QSize(kMaxWindowSide, kMaxWindowSide));
+        QCOMPARE(title, "bare");
+
+        QTemporaryDir dir;
+        Files system = kHostileSystem;
+        system["System.xml"] = "<System Width=40000 Height=2147483647/>";
+        const QString program = packViewer(dir, kHostileBook, system);
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        QCOMPARE(w->size(), QSize(kMaxWindowSide, kMaxWindowSide));
+        QCOMPARE(callScript(*w->browser()->page(), "document.title"), "one");
+    }
+
+    // A chain of user windows, each opening the next from its page, stops
+    // at the bound: the window past it is refused to the page that asks.
+    void aChainOfUserWindowsStopsAtItsBound() {
+        const int forms = int(kMaxShownForms) + 2;
+        Files book = {{"p1.htm", hostilePage("one")}};
+        QByteArray formsXml = "<Forms>";
+        for (int i = 0; i < forms; ++i) {
+            const QByteArray n = QByteArray::number(i), next = QByteArray::number(i + 1);
+            formsXml += "<Form Name=\"C" + n + "\" Path=\"\\c" + n + ".htm\" Width=200 Height=100/>";
+            book["c" + QString::number(i) + ".htm"] = hostilePage(
+                "c" + n, "<script>setTimeout(function () { try { window.external.ShowUserForm('C" + next +
+                             "'); } catch (e) { document.title = e.description; } }, 0);</script>");
+        }
+        Files system = kHostileSystem;
+        system["Forms.xml"] = formsXml + "</Forms>";
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, book, system);
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        // The windows' loops nest inside each other, so they are watched from
+        // a timer that runs in the innermost one; the first page told of a
+        // failure ends the chain, and every window is closed.
+        int shownAtRefusal = -1;
+        QString refusal;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QList<UserFormWindow*> shown;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* form = qobject_cast<UserFormWindow*>(top); form && form->isVisible()) shown << form;
+            for (UserFormWindow* form : shown) {
+                if (!form->browser()->title().startsWith("Form ")) continue;
+                poll.stop();
+                refusal = form->browser()->title();
+                shownAtRefusal = int(shown.size());
+                for (UserFormWindow* f : shown) f->reject();
+                return;
+            }
+        });
+        poll.start(20);
+        std::optional<QVariant> answer;
+        w->browser()->page()->runJavaScript("window.external.ShowUserForm('C0'), 'closed'",
+                                            [&](const QVariant& v) { answer = v; });
+        QVERIFY(waitUntil([&] { return answer.has_value(); }));
+        QCOMPARE(refusal, QString("Form \"C%1\" cannot be shown over %1 others").arg(kMaxShownForms));
+        QCOMPARE(shownAtRefusal, int(kMaxShownForms));
+        QCOMPARE(answer->toString(), "closed");
     }
 
     // Two pages that move to each other on loading never let the page

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "browsertest.h"
+#include "pictures.h"
 
 namespace {
 
@@ -35,5 +36,31 @@ const tutorel::test::Files kHostileSystem = {
                         "</Buttons></ToolBar>"},
     {"secret.htm", hostilePage("secret")},
 };
+
+// A book whose system files hand the desktop addresses of every kind: its
+// bookmarks for a new window, its logo's link, and the links of its page's
+// printable section.
+const tutorel::test::Files kDesktopBook = {
+    {"p1.htm", hostilePage("one", "<div id=\"linksPage\">"
+                                  "<a id=\"share\" href=\"smb://example.org/share\" style=\"position:absolute;left:0;"
+                                  "top:0;width:300px;height:100px;display:block\">share</a>"
+                                  "<a id=\"web\" href=\"https://example.org/printed\" style=\"position:absolute;left:0;"
+                                  "top:150px;width:300px;height:100px;display:block\">web</a></div>")},
+};
+
+inline tutorel::test::Files desktopSystem() {
+    return {
+        {"System.xml", "<System ToolButtons=\"ToolButtons.xml\">"
+                       "<toolbar LogoDisplay=True LogoLink=\"file:///etc/hostname\"/></System>"},
+        {"Story.xml", "<Book><A Page=\"\\p1.htm\"/></Book>"},
+        {"ToolButtons.xml", "<ToolBar><Buttons><Btn Kind=13 Caption=\"Favourites\">"
+                            "<Mark caption=\"web\" url=\"https://example.org/marked\" NewWindow=True/>"
+                            "<Mark caption=\"mail\" url=\"mailto:vet@example.org\" NewWindow=True/>"
+                            "<Mark caption=\"file\" url=\"file:///etc/passwd\" NewWindow=True/>"
+                            "<Mark caption=\"share\" url=\"smb://example.org/marked\" NewWindow=True/>"
+                            "</Btn><Btn Kind=14 Caption=\"Print\"/></Buttons></ToolBar>"},
+        {"Logo.bmp", QByteArray::fromStdString(tutorel::test::pictureFile(16, 16))},
+    };
+}
 
 }  // namespace
