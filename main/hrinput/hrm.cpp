@@ -237,7 +237,10 @@ HrmRecording readHrm(std::string_view input) {
 }
 
 std::int64_t HrmRecording::elapsedOf(std::size_t index) const {
-    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(index) * interval));
+    // Each sample adds the interval to a count of whole seconds, the sum
+    // rounded halves to even. The count stays even whenever the interval
+    // ends in a half, so every step is the interval rounded the same way.
+    return static_cast<std::int64_t>(index) * static_cast<std::int64_t>(std::nearbyint(interval));
 }
 
 std::string elapsedText(std::int64_t seconds) {

@@ -88,7 +88,8 @@ struct HrmRecording {
 
     std::string bytes;  // the recording itself; spans point into it
     std::string_view text(Span s) const { return std::string_view(bytes).substr(s.offset, s.length); }
-    // Seconds since the first sample of sample `index`.
+    // Seconds since the first sample of sample `index`: each sample adds
+    // the interval rounded to whole seconds (halves to even).
     std::int64_t elapsedOf(std::size_t index) const;
     // The line the sample list shows for sample `index` (UTF-8): the
     // recording's line, a TAB and the elapsed time; a line with fewer than

@@ -189,6 +189,36 @@ TEST(HrmReader, ElapsedTimesOfLongRecordings) {
     EXPECT_EQ(r.elapsedOf(86400), 86400);
 }
 
+struct IntervalCase {
+    const char* interval;
+    std::vector<std::int64_t> elapsed;  // of the first samples
+};
+inline void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.interval; }
+
+class HrmIntervals : public ::testing::TestWithParam<IntervalCase> {};
+
+// The elapsed time is a count of whole seconds: each sample adds the
+// interval to it, the sum rounded (halves to even), so a fractional interval
+// never makes the steps between samples uneven.
+TEST_P(HrmIntervals, EachSampleAddsTheIntervalRoundedToWholeSeconds) {
+    RecordingPlan s;
+    s.interval = std::string("Interval=") + GetParam().interval;
+    s.samples.assign(GetParam().elapsed.size(), "120\t100");
+    const HrmRecording r = readHrm(makeHrm(s));
+    ASSERT_EQ(r.status, HrmStatus::Ok);
+    std::vector<std::int64_t> elapsed;
+    for (std::size_t i = 0; i < r.samples.size(); ++i) elapsed.push_back(r.elapsedOf(i));
+    EXPECT_EQ(elapsed, GetParam().elapsed);
+    EXPECT_EQ(r.listLine(2), "120\t100\t \t" + harvel::hrinput::elapsedText(GetParam().elapsed[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, HrmIntervals,
+                         ::testing::Values(IntervalCase{"5", {0, 5, 10, 15, 20}},
+                                           IntervalCase{"1.5", {0, 2, 4, 6, 8}},
+                                           IntervalCase{"2.5", {0, 2, 4, 6, 8}},
+                                           IntervalCase{"1.4", {0, 1, 2, 3, 4}},
+                                           IntervalCase{"1.6", {0, 2, 4, 6, 8}}));
+
 struct BadCase {
     const char* name;
     std::string bytes;
