@@ -210,6 +210,32 @@ private slots:
         QCOMPARE(dialogs_.texts(), QStringList{"Can not find page"});
     }
 
+    // Escape closes the print window whichever control has the keys (at
+    // first its document), and leaves the viewer open.
+    void escapeClosesThePrintWindowOnly() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 2; }));
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        bool shown = false;
+        bool closedByEscape = false;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            shown = true;
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == window, kWaitMs);
+            auto* view = window->findChild<QWebEngineView*>("webPrint");
+            QVERIFY(view);
+            QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, Qt::Key_Escape);
+            closedByEscape = !window->isVisible();
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return shown; }));
+        QVERIFY(closedByEscape);
+        QVERIFY(harvel::test::runPostedCalls());
+        QVERIFY(closed.isEmpty());
+        QVERIFY(w->isVisible());
+    }
+
     void theAboutWindowOpensAndClosesFromItsPage() {
         auto w = startViewer(program_);
         QVERIFY(w);
