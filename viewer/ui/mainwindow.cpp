@@ -336,8 +336,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     // Escape closes the viewer from its own window and a print window from
     // that window, whichever control has the keyboard (the page takes keys
-    // for itself).
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // for itself); in an open menu it is the menu's, which it closes.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !QApplication::activePopupWidget()) {
         QWidget* active = QApplication::activeWindow();
         if (active == this) {
             close();

@@ -210,6 +210,37 @@ private slots:
         QCOMPARE(dialogs_.texts(), QStringList{"Can not find page"});
     }
 
+    // Escape in an open toolbar menu closes the menu, not the viewer.
+    void escapeInAToolbarMenuClosesOnlyTheMenu_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("bookmarks") << "popBookMarks";
+        QTest::newRow("text sizes") << "popFontSize";
+        QTest::newRow("print sections") << "popPrint";
+    }
+    void escapeInAToolbarMenuClosesOnlyTheMenu() {
+        QFETCH(QString, menu);
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        QVERIFY(waitUntil([&] { return w->viewerToolbar()->printMenu()->actions().size() == 2; }));
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        w->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == w.get(), kWaitMs);
+        auto* opened = w->findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        opened->popup(w->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == opened, kWaitMs);
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QVERIFY(harvel::test::runPostedCalls());
+        QVERIFY(!opened->isVisible());
+        QVERIFY(closed.isEmpty());
+        QVERIFY(w->isVisible());
+        // With the menu gone, Escape closes the viewer.
+        w->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == w.get(), kWaitMs);
+        QTest::keyClick(w->browser()->focusProxy() ? w->browser()->focusProxy() : w->browser(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWaitMs);
+    }
+
     // Escape closes the print window whichever control has the keys (at
     // first its document), and leaves the viewer open.
     void escapeClosesThePrintWindowOnly() {
