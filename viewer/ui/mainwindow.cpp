@@ -334,10 +334,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (!link.isEmpty()) opener_(QUrl(link));
         return true;
     }
+    // Escape closes the viewer from its own window and a print window from
+    // that window, whichever control has the keyboard (the page takes keys
+    // for itself); in an open menu it is the menu's, which it closes.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        QApplication::activeWindow() == this) {
-        close();
-        return true;
+        !QApplication::activePopupWidget()) {
+        QWidget* active = QApplication::activeWindow();
+        if (active == this) {
+            close();
+            return true;
+        }
+        if (auto* print = qobject_cast<PrintWindow*>(active)) {
+            print->close();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

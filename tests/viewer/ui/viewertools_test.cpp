@@ -210,6 +210,63 @@ private slots:
         QCOMPARE(dialogs_.texts(), QStringList{"Can not find page"});
     }
 
+    // Escape in an open toolbar menu closes the menu, not the viewer.
+    void escapeInAToolbarMenuClosesOnlyTheMenu_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("bookmarks") << "popBookMarks";
+        QTest::newRow("text sizes") << "popFontSize";
+        QTest::newRow("print sections") << "popPrint";
+    }
+    void escapeInAToolbarMenuClosesOnlyTheMenu() {
+        QFETCH(QString, menu);
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        QVERIFY(waitUntil([&] { return w->viewerToolbar()->printMenu()->actions().size() == 2; }));
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        w->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == w.get(), kWaitMs);
+        auto* opened = w->findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        opened->popup(w->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == opened, kWaitMs);
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QVERIFY(harvel::test::runPostedCalls());
+        QVERIFY(!opened->isVisible());
+        QVERIFY(closed.isEmpty());
+        QVERIFY(w->isVisible());
+        // With the menu gone, Escape closes the viewer.
+        w->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == w.get(), kWaitMs);
+        QTest::keyClick(w->browser()->focusProxy() ? w->browser()->focusProxy() : w->browser(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, kWaitMs);
+    }
+
+    // Escape closes the print window whichever control has the keys (at
+    // first its document), and leaves the viewer open.
+    void escapeClosesThePrintWindowOnly() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 2; }));
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        bool shown = false;
+        bool closedByEscape = false;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            shown = true;
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == window, kWaitMs);
+            auto* view = window->findChild<QWebEngineView*>("webPrint");
+            QVERIFY(view);
+            QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, Qt::Key_Escape);
+            closedByEscape = !window->isVisible();
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return shown; }));
+        QVERIFY(closedByEscape);
+        QVERIFY(harvel::test::runPostedCalls());
+        QVERIFY(closed.isEmpty());
+        QVERIFY(w->isVisible());
+    }
+
     void theAboutWindowOpensAndClosesFromItsPage() {
         auto w = startViewer(program_);
         QVERIFY(w);
