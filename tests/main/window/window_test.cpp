@@ -612,9 +612,11 @@ void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", engineDebugAddress(port));
     action(&window, "Help")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!processesRunning(viewer).isEmpty(), 60000);
-    QVERIFY(waitForEnginePage(port, QUrl("mfs:/cover.htm"), "Harvel", [&] { return !processesRunning(viewer).isEmpty(); }));
+    const bool shown =
+        waitForEnginePage(port, QUrl("mfs:/cover.htm"), "Harvel", [&] { return !processesRunning(viewer).isEmpty(); });
     for (qint64 id : processesRunning(viewer)) ::kill(static_cast<pid_t>(id), SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(processesRunning(viewer).isEmpty(), 60000);
+    QVERIFY(shown);
     QVERIFY(dialogs.shown.empty());
 }
 
