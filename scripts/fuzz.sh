@@ -36,10 +36,10 @@ targets=(
   fuzz_ftp_replies
 )
 rm -f build-fuzz/summary.txt
+for target in "${targets[@]}"; do rm -f "build-fuzz/$target.status"; done
 running=0
 for target in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$target"
-  rm -f "build-fuzz/$target.status"
   if [ "$running" -ge "$jobs" ]; then
     wait -n || true
     running=$((running - 1))
