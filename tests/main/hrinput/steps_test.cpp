@@ -213,7 +213,16 @@ INSTANTIATE_TEST_SUITE_P(All, Pace,
                                            PaceCase{"five", 5, 3.2f, "3.2"},
                                            PaceCase{"six", 6, 2.4666667f, "2.47"},
                                            PaceCase{"eight", 8, 2.05f, "2.05"},
-                                           PaceCase{"ten", 10, 1.4f, "1.4"}),
+                                           PaceCase{"ten", 10, 1.4f, "1.4"},
+                                           // The seconds at their boundaries: 2:00.05, 2:09.03,
+                                           // 2:10.04 ("2.1" reads as 2:10), 2:11.06, 1:59.05.
+                                           PaceCase{"no_seconds", 8.33f, 2.0004802f, "2"},
+                                           PaceCase{"nine_seconds", 7.75f, 2.0903227f, "2.09"},
+                                           PaceCase{"ten_seconds", 7.69f, 2.1003902f, "2.1"},
+                                           PaceCase{"eleven_seconds", 7.63f, 2.1106160f, "2.11"},
+                                           PaceCase{"fifty_nine_seconds", 8.40f, 1.5904763f, "1.59"},
+                                           // 1:59.90 rounds to 1:60, which is 2 minutes.
+                                           PaceCase{"into_the_next_minute", 8.34f, 1.5990407f, "2"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pace, ASpeedTooCloseToZeroHasNoGridText) {

@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "chart/recording.h"
+#include "evaluation/probe.h"
 #include "report/print.h"
 #include "support/pdfpage.h"
 #include "support/reportsample.h"
@@ -163,6 +166,40 @@ TEST(PrintedReport, ThresholdValuesOnlyWhileTheProbeLactateBoxHoldsAText) {
         for (const Placed& v : values)
             EXPECT_EQ(p.textAt(v.text, v.x, v.y, v.leadingBlank), filled) << v.text;
     }
+}
+
+// A trotter's paces on paper as on the screen: the seconds of the fixed
+// thresholds with two digits (59, 10, 00), the probe's read-out " 2' 10".
+TEST(PrintedReport, PacesPrintWithTheirSecondsAsTheScreenShowsThem) {
+    evaluation::CalcInputs in;
+    in.discipline = "Trav";
+    const char* paces[] = {"2.40", "2.30", "2.20", "2.10", "2.00"};
+    const char* speeds[] = {"6.23", "6.66", "7.13", "7.68", "8.33"};
+    const char* lactates[] = {"0.4", "0.7", "1.1", "2.0", "4.2"};
+    const char* heartRates[] = {"147", "157", "169", "183", "199"};
+    for (std::size_t i = 0; i < 5; ++i) in.steps[i] = {lactates[i], heartRates[i], paces[i], speeds[i]};
+    evaluation::Evaluation ev;
+    ev.setUnitMapping(false);
+    chart::RecordingBackend screen;
+    chart::Surface surface(screen);
+    ev.calculate(in, surface);
+    ReportContent c = test::sampleContent();
+    c.history = ev.history();
+    c.chart = chartOf(ev);
+    c.speed = {"2.40", "2.30", "2.20", "2.10", "2.00", ""};
+    c.speedHeading = "Speed (min/km)";
+    c.probe.speed = "7.69";
+    c.probe.pace = evaluation::paceText(7.69);
+    ASSERT_EQ(c.history.speedAt200[0], "1:59");
+    const Printed p(c);
+    expectPlaced(p, {{"1:59", 7, 24.6}, {"2:10", 8, 24.6}, {"2:00", 9, 24.6}, {"2.10", 8, 14}, {"2'", 13, 14.4, true}});
+    const PdfWord* minutes = wordAt(p.words, "2'", textScalePoint(13, 14.4), true);
+    ASSERT_TRUE(minutes);
+    const PdfWord* seconds = nullptr;
+    for (const PdfWord& w : p.words)
+        if (std::fabs(w.yMin - minutes->yMin) < 0.5 && w.xMin > minutes->xMax && w.xMin < minutes->xMax + 10) seconds = &w;
+    ASSERT_TRUE(seconds);
+    EXPECT_EQ(seconds->text, "10");
 }
 
 TEST(PrintedReport, HistoryHeadingsAndPerCentsFollowTheTest) {
