@@ -369,6 +369,40 @@ TEST(PrintedReport, AxisLabelsFollowThePrintedRule) {
     }
 }
 
+// The x axis's ticks on paper: a speed test's reach below the axis at each
+// whole m/s (the labels' 240..840 m/min stand at them), a recovery test's
+// stand above it at every minute, in the recovery time colour; between the
+// ticks the axis has nothing below or above it.
+TEST(PrintedReport, AxisTicksArePrintedAtTheirPlaces) {
+    constexpr int dpi = 300;
+    for (bool recovery : {false, true}) {
+        SCOPED_TRACE(recovery ? "recovery" : "speed");
+        ReportContent c = test::sampleContent();
+        c.recovery = recovery;
+        c.style.recoveryTimeColour = "65280";  // green as a colour value
+        c.chart.frozenCount = 0;               // nothing but the frame near the axis
+        const Printed p(c);
+        ASSERT_TRUE(p.outcome.printed);
+        const QImage page = test::pdfImage(p.pdf, dpi);
+        ASSERT_FALSE(page.isNull());
+        const chart::Colour colour = recovery ? chart::rgb(0, 255, 0) : chart::rgb(0, 0, 0);
+        // Below the axis's line for a speed test, above it for a recovery test.
+        const double y1 = recovery ? 0.18 : -0.06, y2 = recovery ? 0.06 : -0.095;
+        const int count = recovery ? 33 : 11;
+        const double step = recovery ? 1.0 / 3 : 1;
+        for (int k = 0; k < count; ++k) {
+            const double x = 4 + k * step;
+            EXPECT_GT(test::pixelsOf(page, colour, chartScalePoint(x - 0.02, y1), chartScalePoint(x + 0.02, y2), dpi), 0)
+                << "tick " << k;
+            if (k + 1 == count) continue;
+            EXPECT_EQ(test::pixelsOf(page, colour, chartScalePoint(x + step / 2 - 0.05, y1),
+                                     chartScalePoint(x + step / 2 + 0.05, y2), dpi),
+                      0)
+                << "between ticks " << k << " and " << k + 1;
+        }
+    }
+}
+
 TEST(PrintedReport, ChartTakesItsColoursFromThePrinterPanel) {
     ReportContent c = test::sampleContent();
     PrinterStyle& s = c.style;
