@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QWebEngineView>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -411,6 +412,31 @@ private slots:
         QFETCH(QString, answer);
         QVERIFY(viewer_);
         QCOMPARE(call(script), answer);
+    }
+
+    // A data page the viewer showed itself is not shown again by Reload,
+    // Back or Forward: the guard refuses the restored address, so the load
+    // fails and the page's own content is gone.
+    void historyNeverRestoresADataPage() {
+        QVERIFY(viewer_);
+        QList<bool> loads;
+        QObject watch;
+        connect(&browser(), &QWebEngineView::loadFinished, &watch, [&](bool ok) { loads << ok; });
+        const auto refusedAfter = [&](const std::function<void()>& move) {
+            loads.clear();
+            move();
+            return waitUntil([&] { return !loads.isEmpty(); }) && loads == QList<bool>{false} &&
+                   call("document.title") != "own";
+        };
+        browser().navigateTo("data:text/html,<title>own</title>");
+        QVERIFY(showsPage("own"));
+        QVERIFY(refusedAfter([&] { browser().refresh(); }));
+        browser().navigateTo("mfs:\\p3.htm");
+        QVERIFY(showsPage("three"));
+        QVERIFY(refusedAfter([&] { browser().goBack(); }));
+        browser().goBack();
+        QVERIFY(showsPage("one"));
+        QVERIFY(refusedAfter([&] { browser().goForward(); }));
     }
 
     void lowerCaseMovesWalkTheStory() {
