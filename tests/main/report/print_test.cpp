@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -322,6 +324,84 @@ TEST(PrintedReport, AnIdentityValueThatWouldReachTheNextColumnIsPrintedSmaller) 
         const PdfWord* label = wordAt(p.words, "Name", textScalePoint(4, 31));
         ASSERT_TRUE(label);
         EXPECT_NEAR(label->height() / fitting->height(), 10.0 / 8.0, 0.05);
+    }
+}
+
+// Neighbouring cells on paper never read as one word: between the last word
+// of a cell and the first of the next one on its line there is at least a
+// blank of the left cell's face and size, in the identity header (the
+// trainer's before the comments) and in the history table alike. A value
+// printed smaller to keep that blank is no smaller than it needs: its blank
+// is not much more than one.
+TEST(PrintedReport, NeighbouringCellsStayABlankApart) {
+    ReportContent c = test::sampleContent(3);
+    c.identity = {"Sir Lancelot du Lac of Greyhaven", "Standardbred trotter", "5", "Gelding",
+                  "\u00d6vre H\u00e4stg\u00e5rdens Travstall AB", "\u00c5sa Lindqvist-Bergstr\u00f6m"};
+    const Printed p(c);
+    ASSERT_TRUE(p.outcome.printed);
+
+    // The lines of cells (text scale y) and where their cells begin.
+    struct Line {
+        double y;
+        std::vector<double> cells;
+    };
+    std::vector<Line> lines = {{30, {4, 5.5, 7, 8.5, 10, 11.5}}, {29, {4, 5.5, 7, 8.5, 10, 11.5}}};
+    for (int k = 0; k < 3; ++k) lines.push_back({31 - 0.6 * k, {13}});
+    std::vector<double> history = {5};
+    for (int column = 1; column <= 8; ++column) history.insert(history.end(), {6.0 + column, 6.5 + column});
+    for (int k = 0; k < 6; ++k) lines.push_back({24.6 - 0.6 * k, history});
+
+    // Each word's cell: its line and the last cell beginning at or before it.
+    struct Placed {
+        const PdfWord* word;
+        int line, cell;
+    };
+    std::vector<Placed> placed;
+    for (const PdfWord& w : p.words) {
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            if (std::fabs(w.yMin - textScalePoint(0, lines[l].y).y()) > 2.5) continue;
+            int cell = -1;
+            for (std::size_t i = 0; i < lines[l].cells.size(); ++i)
+                if (textScalePoint(lines[l].cells[i], 0).x() <= w.xMin + 1) cell = int(i);
+            if (cell >= 0) placed.push_back({&w, int(l), cell});
+        }
+    }
+    // A blank's width per point of a word's height, from two words of one
+    // comment line.
+    const PdfWord* track = wordAt(p.words, "TRACK", textScalePoint(13, 30.4), false, 3);
+    const PdfWord* wet = wordAt(p.words, "WET", QPointF(track ? track->xMax : 0, track ? track->yMin : 0), true, 3);
+    ASSERT_TRUE(track && wet);
+    const double blankPerHeight = (wet->xMin - track->xMax) / track->height();
+    ASSERT_GT(blankPerHeight, 0.1);
+    auto blank = [&](const PdfWord& w) { return blankPerHeight * w.height(); };
+
+    // Every word and the nearest word of another cell to its right that
+    // stands beside it.
+    int pairs = 0;
+    std::map<std::string, double> gaps;  // by the left word
+    for (const Placed& a : placed) {
+        const Placed* next = nullptr;
+        for (const Placed& b : placed) {
+            if (b.line == a.line && b.cell == a.cell) continue;
+            const double overlap = std::min(a.word->yMax, b.word->yMax) - std::max(a.word->yMin, b.word->yMin);
+            if (b.word->xMin < a.word->xMin || overlap < 0.3 * std::min(a.word->height(), b.word->height())) continue;
+            if (!next || b.word->xMin < next->word->xMin) next = &b;
+        }
+        if (!next) continue;
+        ++pairs;
+        const double gap = next->word->xMin - a.word->xMax;
+        gaps[a.word->text] = gap;
+        EXPECT_GE(gap, blank(*a.word) - 0.05) << "'" << a.word->text << "' before '" << next->word->text << "'";
+    }
+    EXPECT_GE(pairs, 20);
+    // The values that had to be printed smaller end a blank before the next
+    // cell, not further.
+    for (const char* word : {"Greyhaven", "AB"}) {
+        const PdfWord* w = nullptr;
+        for (const Placed& a : placed)
+            if (a.word->text == word) w = a.word;
+        ASSERT_TRUE(w && gaps.count(word)) << word;
+        EXPECT_LE(gaps[word], blank(*w) + 0.8) << word;
     }
 }
 
