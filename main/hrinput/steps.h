@@ -50,7 +50,8 @@ struct GridRow {
 
 // The grid texts of a step: lactate and heart rate as single-precision texts,
 // the pace as p / 100 where p = speedToPace(speed) * 100 rounded to a whole
-// number, halves to even. nullopt when the pace has no whole number in
+// number, halves to even, seconds rounded up to 60 carried into the minute
+// (1:59.9 is "2", not "1.6"). nullopt when the pace has no whole number in
 // 32 bits (a speed too close to 0).
 std::optional<GridRow> gridRow(float lactate, float heartRate, float speed);
 

@@ -80,14 +80,18 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
 
 void ViewerRequestGuard::installIn(QWebEngineProfile& profile) { profile.setUrlRequestInterceptor(this); }
 
-void ViewerRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    const QUrl url = info.requestUrl();
-    if (isViewerScheme(url.scheme())) return;
+bool ViewerRequestGuard::lets(const QUrl& url, QWebEngineUrlRequestInfo::ResourceType resource,
+                              QWebEngineUrlRequestInfo::NavigationType navigation) {
+    if (isViewerScheme(url.scheme())) return true;
     // A page the viewer itself shows from a data address (never a page's
     // request, never the network).
-    if (url.scheme() == QLatin1String("data") && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
-        info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped)
-        return;
+    return url.scheme() == QLatin1String("data") && resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+           navigation == QWebEngineUrlRequestInfo::NavigationTypeTyped;
+}
+
+void ViewerRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    const QUrl url = info.requestUrl();
+    if (lets(url, info.resourceType(), info.navigationType())) return;
     info.block(true);
     emit refused(url);
 }

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 #include <functional>
@@ -77,6 +78,13 @@ class ViewerRequestGuard : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    // Whether a request for url goes ahead: any of the viewer's schemes; a
+    // data address only as the main frame of a navigation the viewer typed
+    // itself, never a page's request for it and never one restored by
+    // Back, Forward or Reload.
+    static bool lets(const QUrl& url, QWebEngineUrlRequestInfo::ResourceType resource,
+                     QWebEngineUrlRequestInfo::NavigationType navigation);
 
     // Installs this guard in profile.
     void installIn(QWebEngineProfile& profile);

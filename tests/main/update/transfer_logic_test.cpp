@@ -135,6 +135,10 @@ TEST(Signature, OnlyTheWholeFileSignedByTheTrustedKeyVerifies) {
         {"longer", program + "x", good, trusted, Verdict::BadSignature},
         {"other key", program, other.sign(program).toStdString(), trusted, Verdict::BadSignature},
         {"short signature", program, good.substr(0, 63), trusted, Verdict::BadSignature},
+        // The good 64 bytes with more after them are no signature either.
+        {"long signature", program, good + "x", trusted, Verdict::BadSignature},
+        {"signature twice", program, good + good, trusted, Verdict::BadSignature},
+        {"empty signature", program, std::string(), trusted, Verdict::BadSignature},
         {"no signature", program, std::nullopt, trusted, Verdict::NoSignature},
         {"no key", program, good, std::nullopt, Verdict::NoKey},
     };

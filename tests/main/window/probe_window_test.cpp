@@ -50,6 +50,8 @@ private slots:
     void thresholdKeepsTheSpeedOnTheChart();
     void slidersOnlyActOnACalculatedTest();
     void typedHeartRateWithoutALine();
+    void paceOfATypedSpeedInEveryDiscipline_data();
+    void paceOfATypedSpeedInEveryDiscipline();
     void typingKeepsTheBoxBeingTyped_data();
     void typingKeepsTheBoxBeingTyped();
     void lactateBoxRules();
@@ -219,6 +221,28 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     QCOMPARE(text(s, "Text3"), QString());
     s.box("Text2")->setText("99999");  // beyond the speed's range: kept
     QCOMPARE(text(s, "Text3"), QString());
+}
+
+void ProbeWindowTest::paceOfATypedSpeedInEveryDiscipline_data() {
+    QTest::addColumn<QString>("option");
+    for (const char* option : {"SSOption5", "SSOption4", "SSOption6", "SSOption7"}) QTest::newRow(option) << option;
+}
+
+// The pace read-out shows the seconds as their number, ten as "10", and cuts
+// 1:59.90 to a tenth within its minute, whatever the discipline.
+void ProbeWindowTest::paceOfATypedSpeedInEveryDiscipline() {
+    QFETCH(QString, option);
+    Started s;
+    s.find<OptionButton>(option)->click();
+    const std::pair<const char*, const char*> cases[] = {
+        {"8.33", " 2' 0"}, {"7.75", " 2' 9"}, {"7.69", " 2' 10"}, {"7.63", " 2' 11"},
+        {"8.40", " 1' 59"}, {"8.34", " 1' 59.9"}, {"14.28", " 1' 10"},
+    };
+    for (const auto& [speed, pace] : cases) {
+        s.box("Text3")->setText(speed);
+        QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(pace));
+        QCOMPARE(caption(s, "Label21"), QString("min/km"));
+    }
 }
 
 void ProbeWindowTest::typingKeepsTheBoxBeingTyped_data() {

@@ -454,6 +454,12 @@ void WindowTest::calculateFillsTheHistoryRow_data() {
     QTest::newRow("min/km") << "SSOption5" << QStringList{"2.30", "2,10", "1.55", "1.45"}
                             << QStringList{"1.2", "1,9", "3.6", "6.8"} << QStringList{"150", "172", "190", "205"}
                             << QStringList{"1:48", "2:11", "1:54", "169", "191", "", "", ""};
+    // V200 8.370 m/s (1:59.5), V2 7.663 (2:10.5), V4 8.292 (2:00.6): the
+    // seconds with two digits, ten without a leading zero.
+    QTest::newRow("min/km, seconds 59, 10 and 00")
+        << "SSOption5" << QStringList{"2.40", "2.30", "2.20", "2.10", "2.00"}
+        << QStringList{"0.4", "0.7", "1.1", "2.0", "4.2"} << QStringList{"147", "157", "169", "183", "199"}
+        << QStringList{"1:59", "2:10", "2:00", "182", "198", "", "", ""};
     QTest::newRow("met/min") << "SSOption6" << QStringList{"400", "450", "500"} << QStringList{"1.1", "2", "4.4"}
                              << QStringList{"160", "180", "200"}
                              << QStringList{"499.9", "445.2", "495.3", "178", "198", "", "", ""};

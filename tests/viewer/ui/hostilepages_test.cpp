@@ -17,14 +17,17 @@
 #include <QToolButton>
 #include <QWebEngineView>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "browsertest.h"
+#include "config/story.h"
 #include "hostilepages_test.h"
 #include "protocol/addresses.h"
+#include "protocol/schemehandler.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
 #include "ui/printwindow.h"
@@ -411,6 +414,110 @@ private slots:
         QFETCH(QString, answer);
         QVERIFY(viewer_);
         QCOMPARE(call(script), answer);
+    }
+
+    // A data page the viewer showed itself is not shown again by Reload,
+    // Back or Forward: the guard refuses the restored address, so the load
+    // fails and the page's own content is gone.
+    void historyNeverRestoresADataPage() {
+        QVERIFY(viewer_);
+        QList<bool> loads;
+        QObject watch;
+        connect(&browser(), &QWebEngineView::loadFinished, &watch, [&](bool ok) { loads << ok; });
+        const auto refusedAfter = [&](const std::function<void()>& move) {
+            loads.clear();
+            move();
+            return waitUntil([&] { return !loads.isEmpty(); }) && loads == QList<bool>{false} &&
+                   call("document.title") != "own";
+        };
+        browser().navigateTo("data:text/html,<title>own</title>");
+        QVERIFY(showsPage("own"));
+        QVERIFY(refusedAfter([&] { browser().refresh(); }));
+        browser().navigateTo("mfs:\\p3.htm");
+        QVERIFY(showsPage("three"));
+        QVERIFY(refusedAfter([&] { browser().goBack(); }));
+        browser().goBack();
+        QVERIFY(showsPage("one"));
+        QVERIFY(refusedAfter([&] { browser().goForward(); }));
+    }
+
+    // The address of a scripting call (the path and query the viewer's
+    // script asks) reached without the script, by a picture, a link the user
+    // clicks or a form, calls nothing: the viewer stays open, the story
+    // stays where it is and no user window opens. Only the script's own
+    // request, with its header, calls.
+    void callAddressesWithoutTheScriptCallNothing_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("story");  // where the story stands afterwards
+        for (const char* way : {"picture", "clicked link", "script's link", "form", "posted form", "location"}) {
+            QTest::addRow("%s, Terminate", way) << way << "Terminate" << "[]" << "\\p1.htm";
+            QTest::addRow("%s, Story.Next", way) << way << "Story.Next" << "[]" << "\\p1.htm";
+            QTest::addRow("%s, ShowUserForm", way) << way << "ShowUserForm" << R"(["Bare"])" << "\\p1.htm";
+        }
+        // The same request with the script's header is a call.
+        QTest::newRow("request with the header, Story.Next") << "request with the header" << "Story.Next" << "[]"
+                                                            << "\\sub\\p2.htm";
+    }
+    void callAddressesWithoutTheScriptCallNothing() {
+        QFETCH(QString, way);
+        QFETCH(QString, member);
+        QFETCH(QString, arguments);
+        QFETCH(QString, story);
+        QVERIFY(viewer_);
+        QCOMPARE(viewer_->story().page(), "\\p1.htm");
+        // A user window that opens is noted and closed at once.
+        int formsOpened = 0;
+        QTimer formWatch;
+        connect(&formWatch, &QTimer::timeout, this, [&] {
+            if (auto* form = shownWindow<UserFormWindow>()) {
+                ++formsOpened;
+                form->reject();
+            }
+        });
+        formWatch.start(20);
+        QList<bool> loads;
+        QObject watch;
+        connect(&browser(), &QWebEngineView::loadFinished, &watch, [&](bool ok) { loads << ok; });
+        const QString query = QString("tutorel-external=%1&arguments=%2")
+                                  .arg(member, QString::fromLatin1(QUrl::toPercentEncoding(arguments)));
+        const QString address = "mfs:/?" + query;
+        QString action;
+        if (way == "picture")
+            action = QString("var e=document.createElement('img');e.onload=function(){result='loaded';};"
+                             "e.onerror=function(){result='refused';};e.src='%1';document.body.appendChild(e);")
+                         .arg(address);
+        else if (way == "clicked link" || way == "script's link")
+            action = QString("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();")
+                         .arg(address);
+        else if (way == "location")
+            action = QString("location.href='%1';").arg(address);
+        else if (way == "request with the header")
+            action = QString("var r=new XMLHttpRequest();r.open('GET','%1',false);r.setRequestHeader('%2','1');r.send();"
+                             "result=r.responseText;")
+                         .arg(address, QString::fromLatin1(kExternalCallHeader));
+        else
+            // A form that is sent asks for the address with its fields as
+            // the query; a posted one for its action as it stands.
+            action = QString("var f=document.createElement('form');f.action='%4';f.method='%1';"
+                             "[['tutorel-external','%2'],['arguments','%3']].forEach(function(p){"
+                             "var i=document.createElement('input');i.name=p[0];i.value=p[1];f.appendChild(i);});"
+                             "document.body.appendChild(f);f.submit();")
+                         .arg(way == "form" ? "get" : "post", member, QString(arguments).replace("\"", "\\\""),
+                              way == "form" ? QString("mfs:/") : address);
+        QCOMPARE(call("window.result = undefined, window.act = function () {" + action + "}, 1"), "1");
+        if (way == "clicked link") QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        else QCOMPARE(call("act(), 1"), "1");
+        // Done: the picture has failed, the request has been answered, the
+        // page has moved.
+        if (way == "picture" || way == "request with the header")
+            QVERIFY(waitUntil([&] { return call("String(window.result)") != "undefined"; }));
+        else
+            QVERIFY(waitUntil([&] { return !loads.isEmpty(); }));
+        QVERIFY(viewer_->isVisible());
+        QCOMPARE(viewer_->story().page(), story);
+        QCOMPARE(formsOpened, 0);
     }
 
     void lowerCaseMovesWalkTheStory() {
