@@ -508,8 +508,9 @@ void MainWindow::printSection(const QString& id) {
 }
 
 void MainWindow::showPrintPage(const QString& html) {
-    PrintWindow window(profile_, this);
-    window.loadHtml(html, QUrl(QStringLiteral("mfs:/")));
+    PrintWindow window(profile_, schemeHandler_, this);
+    // A section that cannot be shown is said so, never shown as an empty page.
+    if (!window.loadHtml(html, QUrl(QStringLiteral("mfs:/")))) return reportError(QLatin1String(kPrintFailed));
     window.exec();
 }
 

@@ -23,6 +23,8 @@
 
 #include "config/printsection.h"
 #include "dialogs/dialogs.h"
+#include "protocol/addresses.h"
+#include "protocol/schemehandler.h"
 #include "ui/hostbrowser.h"
 
 namespace tutorel {
@@ -46,7 +48,8 @@ QString jsString(const QString& text) {
 
 }  // namespace
 
-PrintWindow::PrintWindow(QWebEngineProfile* profile, QWidget* parent) : QDialog(parent) {
+PrintWindow::PrintWindow(QWebEngineProfile* profile, ViewerSchemeHandler* documents, QWidget* parent)
+    : QDialog(parent), documents_(documents) {
     setObjectName(QStringLiteral("TfrmPrint"));
     setWindowTitle(QStringLiteral("Print page"));
     resize(688, 446);
@@ -77,7 +80,19 @@ PrintWindow::PrintWindow(QWebEngineProfile* profile, QWidget* parent) : QDialog(
     connect(previewAction_, &QAction::triggered, this, &PrintWindow::preview);
 }
 
+PrintWindow::~PrintWindow() {
+    if (documents_ && !document_.isEmpty()) documents_->withdrawDocument(document_);
+}
+
 bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
+    if (documents_ && !document_.isEmpty()) documents_->withdrawDocument(document_);
+    document_.clear();
+    const bool served = documents_ && isViewerScheme(baseUrl.scheme());
+    if (served) {
+        document_ = documents_->offerDocument(baseUrl.scheme(), html.toUtf8());
+    } else if (html.toUtf8().size() > kMaxDirectHtmlBytes) {
+        return false;
+    }
     QEventLoop loop;
     bool done = false;
     bool ok = false;
@@ -86,7 +101,8 @@ bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
         ok = success;
         loop.quit();
     });
-    browser_->setHtml(html, baseUrl);
+    if (served) browser_->setUrl(document_);
+    else browser_->setHtml(html, baseUrl);
     QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
     if (!done) loop.exec();
     disconnect(connection);
