@@ -214,7 +214,8 @@ void HostBrowser::applyOptions() {
 }
 
 void HostBrowser::expectLoad(const QUrl& target, bool inHistory) {
-    if (!isViewerScheme(target.scheme()) && target != QUrl(QStringLiteral("about:blank"))) return;
+    if (!target.isValid() || (!isViewerScheme(target.scheme()) && target != QUrl(QStringLiteral("about:blank"))))
+        return;
     const QUrl shown = url();
     // Within the document: another fragment of it (in the history, also
     // none); the same address again loads it anew.

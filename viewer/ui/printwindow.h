@@ -73,8 +73,9 @@ private:
     QUrl document_;           // the address documents_ serves the document at
 };
 
-// The engine shows a document set directly (as a data address) only up to
-// this size in bytes, and beyond it nothing, without a word.
+// The engine takes a document set directly only as a data address of at
+// most 2 MB and drops a larger one without a word: a document of more bytes
+// than this is never set directly.
 inline constexpr qsizetype kMaxDirectHtmlBytes = 2 * 1024 * 1024;
 
 // The resolution at which pages are drawn for a printer that is not a PDF

@@ -85,6 +85,21 @@ class ViewerToolsTest : public QObject {
         return loads;
     }
 
+    // The viewer of the clicks book on its long page, with the page's two
+    // sections in the print menu and no message shown yet; none when it
+    // does not get there.
+    std::unique_ptr<MainWindow> viewerOnLongPage() {
+        auto w = startViewer(clicksProgram_);
+        if (!w) return nullptr;
+        QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+        w->browser()->navigateTo(QStringLiteral("mfs:\\long.htm"));
+        if (!caughtOrWait(loaded) ||
+            !waitUntil([&] { return w->viewerToolbar()->printMenu()->actions().size() == 2; }))
+            return nullptr;
+        dialogs_.shown.clear();
+        return w;
+    }
+
 private slots:
     void initTestCase() {
         program_ = packViewer(dir_, kToolsBook, kToolsSystem);
@@ -253,15 +268,10 @@ private slots:
     // A section of any size shows in the print window, whole, and prints:
     // here one of 3 MB, past what the engine takes set directly (2 MB).
     void aLongSectionShowsAndPrints() {
-        auto w = startViewer(clicksProgram_);
+        auto w = viewerOnLongPage();
         QVERIFY(w);
-        QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
-        w->browser()->navigateTo(QStringLiteral("mfs:\\long.htm"));
-        QVERIFY(caughtOrWait(loaded));
         ViewerToolbar* toolbar = w->viewerToolbar();
-        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 2; }));
         QCOMPARE(toolbar->printMenu()->actions()[0]->text(), QStringLiteral("longPage"));
-        dialogs_.shown.clear();
         bool seen = false;
         QString text;
         QString bytes;
@@ -289,15 +299,10 @@ private slots:
     // A section the engine stops showing is said so, in the print window's
     // one message; no print window opens on what it did not show.
     void aSectionThatCannotBeShownIsReported() {
-        auto w = startViewer(clicksProgram_);
+        auto w = viewerOnLongPage();
         QVERIFY(w);
-        QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
-        w->browser()->navigateTo(QStringLiteral("mfs:\\long.htm"));
-        QVERIFY(caughtOrWait(loaded));
         ViewerToolbar* toolbar = w->viewerToolbar();
-        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 2; }));
         QCOMPARE(toolbar->printMenu()->actions()[1]->text(), QStringLiteral("stopPage"));
-        dialogs_.shown.clear();
         bool opened = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
