@@ -34,6 +34,11 @@ namespace {
 // Every wait of the print window is bounded: a page that never answers
 // leaves it with a failure, never hanging.
 constexpr int kWaitMs = 30000;
+// The engine answers every load, also one it gives up or loses with its
+// render process; a section of megabytes can take it longer than kWaitMs on
+// a busy machine. So a load waits for that answer, and this bound only
+// guards against an engine that stops answering altogether.
+constexpr int kLoadWaitMs = 10 * 60 * 1000;
 
 // Writes bytes as the file path, whole or not at all.
 bool writeWholeFile(const QString& path, const QByteArray& bytes) {
@@ -101,11 +106,15 @@ bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
         ok = success;
         loop.quit();
     });
+    auto lost = connect(browser_->page(), &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (served) browser_->setUrl(document_);
     else browser_->setHtml(html, baseUrl);
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kLoadWaitMs, &loop, &QEventLoop::quit);
     if (!done) loop.exec();
+    QGuiApplication::restoreOverrideCursor();
     disconnect(connection);
+    disconnect(lost);
     return done && ok;
 }
 

@@ -45,8 +45,8 @@ public:
     ~PrintWindow() override;
 
     // LoadHTMLText: shows the document as a page at baseUrl; true once it
-    // has loaded, false when the engine gave up or nothing came within the
-    // bound of the wait. A base in one of the viewer's schemes with the
+    // has loaded, false when the engine gave up or lost the page (the wait
+    // lasts until it answers). A base in one of the viewer's schemes with the
     // handler given takes a document of any size (served by the handler);
     // otherwise the engine takes it directly, and refuses one of more than
     // kMaxDirectHtmlBytes (false at once).
