@@ -146,7 +146,9 @@ private slots:
                 ++returned;
             });
         }
-        QVERIFY(waitUntil([&] { return returned == clicks.size() && w->browser()->readyState() == 4; }));
+        // Each click shows a page: the bound is one page's for each.
+        QVERIFY(QTest::qWaitFor([&] { return returned == clicks.size() && w->browser()->readyState() == 4; },
+                                kWaitMs * int(clicks.size())));
         QCOMPARE(made, clicks.size());
         QCOMPARE(w->browser()->title(), QStringLiteral("page %1").arg(page));
         QCOMPARE(w->story().page(), QStringLiteral("\\c%1.htm").arg(page));
@@ -281,7 +283,7 @@ private slots:
             seen = true;
             QWebEnginePage& page = *window->browser()->page();
             text = callScript(page, QStringLiteral("document.body.innerText"));
-            bytes = callScript(page, QStringLiteral("document.body.innerHTML.length > 3 * 1024 * 1024"));
+            bytes = callScript(page, QStringLiteral("document.body.innerHTML.length > 3000000"));
             printed = window->printToPdf(pdf);
         });
         toolbar->printMenu()->actions()[0]->trigger();

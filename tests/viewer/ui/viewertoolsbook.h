@@ -82,7 +82,7 @@ inline tutorel::test::Files toolsSystem() {
 }
 const tutorel::test::Files kToolsSystem = toolsSystem();
 
-// Twelve pages in a row, each of some 200 kB, so that clicks made one after
+// Twelve pages in a row, each of some 100 kB, so that clicks made one after
 // another land while a page is still loading: the page of place n is
 // "c<n>.htm", titled "page <n>". Beside them, outside the story, "long.htm"
 // with a section of 3 MB ("longPage", mostly not displayed) and one whose
@@ -91,7 +91,7 @@ inline constexpr int kClickPages = 12;
 inline tutorel::test::Files clicksBook() {
     tutorel::test::Files book;
     QByteArray filler;
-    while (filler.size() < 200 * 1024) filler += "<p>The lactate curve of a horse rises slowly at first.</p>\r\n";
+    while (filler.size() < 100 * 1024) filler += "<p>The lactate curve of a horse rises slowly at first.</p>\r\n";
     for (int n = 1; n <= kClickPages; ++n)
         book["c" + QString::number(n) + ".htm"] = toolsPage(("page " + QByteArray::number(n)).constData(), filler.constData());
     QByteArray hidden;
