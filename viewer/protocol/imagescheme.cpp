@@ -18,10 +18,11 @@ namespace {
 
 // The page of a failed read. The engine resolves no address against a page
 // whose own address has an empty path ("mfs:"), not even the requests of the
-// viewer's script on it; that page gets its scheme's root as its base.
+// viewer's script on it; that page gets its scheme's root as its base, after
+// the text (the engine takes a base wherever it stands).
 QByteArray errorPage(const ImageScheme& scheme, const QString& path, const QString& message) {
     QByteArray page = readErrorPage(path, message);
-    if (path.isEmpty()) page.prepend("<base href=\"" + scheme.scheme().toLower().toLatin1() + ":/\">");
+    if (path.isEmpty()) page.append("<base href=\"" + scheme.scheme().toLower().toLatin1() + ":/\">");
     return page;
 }
 
