@@ -41,6 +41,20 @@ void replyWith(QWebEngineUrlRequestJob* job, const QByteArray& contentType, cons
 
 }  // namespace
 
+QUrl ViewerSchemeHandler::offerDocument(const QString& scheme, const QByteArray& utf8Html) {
+    const QString number = QString::number(++lastDocument_);
+    documents_.insert(number, utf8Html);
+    QUrl address;
+    address.setScheme(scheme.toLower());
+    address.setPath(QStringLiteral("/"));
+    address.setQuery(QLatin1String(kOwnDocumentKey) + u'=' + number);
+    return address;
+}
+
+void ViewerSchemeHandler::withdrawDocument(const QUrl& address) {
+    documents_.remove(QUrlQuery(address).queryItemValue(QLatin1String(kOwnDocumentKey)));
+}
+
 void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
     // A page reads only its own image: what a page of the other scheme or
@@ -52,6 +66,15 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     const QUrlQuery query(url);
+    if (query.hasQueryItem(QLatin1String(kOwnDocumentKey))) {
+        const auto document = documents_.constFind(query.queryItemValue(QLatin1String(kOwnDocumentKey)));
+        if (!initiator.isEmpty() || document == documents_.constEnd()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        replyWith(job, "text/html;charset=utf-8", *document);
+        return;
+    }
     if (query.hasQueryItem(QLatin1String(kExternalCallKey))) {
         // Only the viewer's own pages call: same scheme as the page, and the
         // header a link or a form cannot add.

@@ -14,7 +14,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
+#include <QUrl>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
@@ -25,6 +27,9 @@
 class QWebEngineProfile;
 
 namespace tutorel {
+
+// The query key of a document the viewer shows itself (offerDocument).
+inline constexpr char kOwnDocumentKey[] = "tutorel-document";
 
 // The query key and the request header of a scripting call.
 inline constexpr char kExternalCallKey[] = "tutorel-external";
@@ -60,11 +65,22 @@ public:
     // Installs this handler for both schemes in profile.
     void installIn(QWebEngineProfile& profile);
 
+    // A document the viewer makes and shows itself (the print window's
+    // wrapped section), of any size: served as UTF-8 HTML at the address
+    // returned, in scheme (one of the two), so that what it links and shows
+    // resolves as on that scheme's pages. Only the viewer's own navigations
+    // get it (a page's request for that address is refused), until
+    // withdrawDocument(address) or the handler's end.
+    QUrl offerDocument(const QString& scheme, const QByteArray& utf8Html);
+    void withdrawDocument(const QUrl& address);
+
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
     const SchemeRegistry& registry_;
     ExternalSink sink_;
+    QMap<QString, QByteArray> documents_;  // by the number in their address
+    quint64 lastDocument_ = 0;
 };
 
 // The requests the engine makes for a profile's pages: anything but the

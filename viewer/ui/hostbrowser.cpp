@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -184,10 +185,12 @@ HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
     connect(page_, &HostPage::closeRequestedByPage, this, closeRequested);
     userActions::watch();
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        loadAsked_ = false;
         loading_ = true;
         loaded_ = false;
     });
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
+        loadAsked_ = false;
         loading_ = false;
         loaded_ = true;
     });
@@ -210,9 +213,28 @@ void HostBrowser::applyOptions() {
     s->setAttribute(QWebEngineSettings::ShowScrollBars, !(userInterfaceOptions_ & NoScrollBars));
 }
 
-void HostBrowser::navigateTo(const QString& address) { setUrl(engineUrl(address)); }
+void HostBrowser::expectLoad(const QUrl& target, bool inHistory) {
+    if (!target.isValid() || (!isViewerScheme(target.scheme()) && target != QUrl(QStringLiteral("about:blank"))))
+        return;
+    const QUrl shown = url();
+    // Within the document: another fragment of it (in the history, also
+    // none); the same address again loads it anew.
+    if (target.adjusted(QUrl::RemoveFragment) == shown.adjusted(QUrl::RemoveFragment) &&
+        (inHistory || (target.hasFragment() && target != shown)))
+        return;
+    loadAsked_ = true;
+}
+
+// An empty address names no page: the browser stays where it is.
+void HostBrowser::navigateTo(const QString& address) {
+    if (address.isEmpty()) return;
+    const QUrl target = engineUrl(address);
+    expectLoad(target, false);
+    setUrl(target);
+}
 
 void HostBrowser::navigateFor(const QString& address, const QString& originScheme) {
+    if (address.isEmpty()) return;
     QUrl target;
     if (address.contains(u':')) {
         target = engineUrl(address);
@@ -228,12 +250,25 @@ QString HostBrowser::locationUrl() const { return url().isEmpty() ? QString() : 
 
 QString HostBrowser::locationName() const { return title(); }
 
-int HostBrowser::readyState() const { return loading_ ? 1 : loaded_ ? 4 : 0; }
+int HostBrowser::readyState() const { return loading_ || loadAsked_ ? 1 : loaded_ ? 4 : 0; }
 
-void HostBrowser::goBack() { back(); }
-void HostBrowser::goForward() { forward(); }
-void HostBrowser::goHome() { setUrl(QUrl(QStringLiteral("about:blank"))); }
-void HostBrowser::refresh() { reload(); }
+void HostBrowser::goBack() {
+    if (history()->canGoBack()) expectLoad(history()->backItem().url(), true);
+    back();
+}
+void HostBrowser::goForward() {
+    if (history()->canGoForward()) expectLoad(history()->forwardItem().url(), true);
+    forward();
+}
+void HostBrowser::goHome() {
+    const QUrl home(QStringLiteral("about:blank"));
+    expectLoad(home, false);
+    setUrl(home);
+}
+void HostBrowser::refresh() {
+    if (!url().isEmpty()) expectLoad(url(), false);
+    reload();
+}
 void HostBrowser::stopLoading() { stop(); }
 
 void HostBrowser::contextMenuEvent(QContextMenuEvent* event) {

@@ -45,7 +45,9 @@ public:
     virtual ~BrowserControl() = default;
     virtual QString locationUrl() const = 0;   // the viewer's form of the address
     virtual QString locationName() const = 0;  // the document's title
-    virtual int readyState() const = 0;        // 0 uninitialised, 1 loading, 4 complete
+    // 0 uninitialised, 1 loading (also from the viewer's own navigation to
+    // another document until the engine starts it), 4 complete.
+    virtual int readyState() const = 0;
     virtual void navigateTo(const QString& address) = 0;
     // Navigate asked for by a page of originScheme: the link rule decides.
     virtual void navigateFor(const QString& address, const QString& originScheme) = 0;
@@ -147,6 +149,11 @@ protected:
 
 private:
     void applyOptions();
+    // The engine starts loading a document only after the call that asked
+    // for it has returned; until then the browser counts as loading. A move
+    // within the document shown loads nothing, and neither does an address
+    // outside the viewer's schemes and about:blank (the engine refuses it).
+    void expectLoad(const QUrl& target, bool inHistory);
 
     HostPage* page_;
     std::uint32_t downloadOptions_ = DownloadImages | DownloadVideos | DownloadBackgroundSounds;
@@ -155,6 +162,7 @@ private:
     CloseQuery closeQuery_;
     bool loading_ = false;
     bool loaded_ = false;
+    bool loadAsked_ = false;  // see expectLoad
 };
 
 }  // namespace tutorel
