@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 #include "protocol/addresses.h"
 #include "storage/text.h"
+#include "ui/externalscript.h"
 
 namespace tutorel {
 
@@ -93,7 +95,13 @@ QString originSchemeOf(const QUrl& page) {
 }  // namespace
 
 HostPage::HostPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent), opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {}
+    : QWebEnginePage(profile, parent), opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    // A book's page gets no camera, microphone, screen, position, mouse
+    // lock or notifications: it is told no at once.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+}
 
 QString HostPage::closeRequestLine() { return QStringLiteral("tutorel-external:window.close"); }
 
@@ -166,8 +174,13 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
 HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
     : QWebEngineView(parent), page_(new HostPage(profile, this)) {
     setPage(page_);
+    page_->scripts().insert(closedRoutesScripts());
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // Nothing is looked up or announced ahead of a click: no name prefetch,
+    // no link pings.
+    page_->settings()->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    page_->settings()->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
     // Links to schemes the engine does not know (mailto and the like) are
     // asked about like any other link, never handed to the desktop directly.
     page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);

@@ -8,6 +8,11 @@
 // protocol/addresses.h): a page stays within its own scheme; http, https and
 // mailto go to the desktop, and only for a user's click or key in one of the
 // viewer's browsers, at most once per action; everything else is refused.
+//
+// Nothing of a page reaches the network by any other way either: its pages
+// have no peer connections or QUIC (ui/externalscript.h, and the engine's
+// switches in protocol/schemehandler.h), look no name up ahead, send no
+// pings, and are refused every device and permission they ask for.
 #pragma once
 
 #include <QUrl>

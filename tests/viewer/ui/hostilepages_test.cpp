@@ -5,8 +5,11 @@
 // failed start reports, and Close while two pages move to each other.
 #include <QAction>
 #include <QDesktopServices>
+#include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
+#include <QNetworkDatagram>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -15,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUdpSocket>
 #include <QWebEngineView>
 #include <algorithm>
 #include <memory>
@@ -348,6 +352,110 @@ private slots:
         QVERIFY(passBarrier());
         QCOMPARE(connections_, 0);
         QCOMPARE(browser().title(), "three");
+    }
+
+    // Besides requests, a page has other ways to the network: real-time
+    // peer connections (STUN and TURN over UDP and TCP), QUIC, pings, name
+    // prefetches, service workers, media devices. Tried from the main
+    // window, a user window and the print window, none gets anything to the
+    // test's loopback listeners, and the page finds no peer connection or
+    // QUIC to make.
+    void nothingReachesTheNetworkByAnyRoute() {
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress::LocalHost, 0));
+        int datagrams = 0;
+        connect(&udp, &QUdpSocket::readyRead, this, [&] {
+            while (udp.hasPendingDatagrams()) {
+                udp.receiveDatagram();
+                ++datagrams;
+            }
+        });
+        QTcpServer tcp;
+        QVERIFY(tcp.listen(QHostAddress::LocalHost, 0));
+        int connections = 0;
+        connect(&tcp, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket* s = tcp.nextPendingConnection()) {
+                ++connections;
+                s->close();
+                s->deleteLater();
+            }
+        });
+        const Files book = {{"p1.htm", hostilePage("one", "<div id=\"netPage\">section</div>")},
+                            {"form.htm", hostilePage("form")}};
+        const Files system = {
+            {"System.xml", "<System Forms=\"Forms.xml\" ToolButtons=\"ToolButtons.xml\"/>"},
+            {"Story.xml", "<Book><A Page=\"\\p1.htm\"/></Book>"},
+            {"Forms.xml", "<Forms><Form Name=\"Net\" Path=\"\\form.htm\" Width=300 Height=200/></Forms>"},
+            {"ToolButtons.xml", "<ToolBar><Buttons><Btn Kind=14 Caption=\"Print\"/></Buttons></ToolBar>"},
+        };
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, book, system);
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        const QString script = QString::fromLatin1(kNetworkRoutes)
+                                   .replace("%UDP", QString::number(udp.localPort()))
+                                   .replace("%TCP", QString::number(tcp.serverPort()));
+        // What the page of each window saw, once all its attempts ended.
+        QMap<QString, QJsonObject> reports;
+        const auto attempt = [&](const QString& window, HostBrowser& b) {
+            if (callScript(*b.page(), script) != "1") return;
+            QString report;
+            if (waitUntil([&] { return (report = callScript(*b.page(), "String(window.netReport)")) != "undefined"; }))
+                reports[window] = QJsonDocument::fromJson(report.toUtf8()).object();
+        };
+        attempt("main", *w->browser());
+
+        bool formDone = false;
+        whileShown<UserFormWindow>([&](UserFormWindow* form) {
+            if (waitUntil([&] { return form->browser()->title() == "form" && form->browser()->readyState() == 4; }))
+                attempt("user", *form->browser());
+            formDone = true;
+        });
+        w->browser()->page()->runJavaScript("window.external.ShowUserForm('Net')");
+        QVERIFY(waitUntil([&] { return formDone; }));
+
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 1; }));
+        bool printDone = false;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            auto* printed = qobject_cast<HostBrowser*>(window->browser());
+            const auto shown = [&] {
+                return callScript(*printed->page(), "document.body ? document.body.innerText : ''") == "section";
+            };
+            if (printed && waitUntil(shown)) attempt("print", *printed);
+            printDone = true;
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return printDone; }));
+
+        // A last round through the engine, then the listeners are read.
+        w->browser()->navigateTo("mfs:\\form.htm");
+        QVERIFY(waitUntil([&] { return w->browser()->title() == "form" && w->browser()->readyState() == 4; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(datagrams, 0);
+        QCOMPARE(connections, 0);
+        // A fresh frame's globals are made before any script of the viewer
+        // can reach them: its peer connection is still there, and gathers
+        // nothing.
+        const QJsonObject expected{{"candidates", 0},
+                                   {"routes", QJsonObject{{"RTCPeerConnection", "absent"},
+                                                          {"webkitRTCPeerConnection", "absent"},
+                                                          {"frame RTCPeerConnection", "gathered"},
+                                                          {"RTCDataChannel", "absent"},
+                                                          {"WebTransport", "absent"},
+                                                          {"worker", "WebTransport absent"},
+                                                          {"serviceWorker", "refused"},
+                                                          {"geolocation", "refused"},
+                                                          {"getUserMedia", "refused"}}}};
+        for (const char* window : {"main", "user", "print"}) {
+            QVERIFY2(reports.contains(window), window);
+            QVERIFY2(reports[window] == expected,
+                     qPrintable(window + (": " + QJsonDocument(reports[window]).toJson(QJsonDocument::Compact))));
+        }
+        // The engine's switches stay with the engine: a program the viewer
+        // starts for the desktop does not inherit them.
+        QVERIFY(!qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains("host-resolver-rules"));
     }
 
     // The one address that once answered with an empty document.
