@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -249,12 +250,75 @@ void HostBrowser::goHome() { setUrl(QUrl(QStringLiteral("about:blank"))); }
 void HostBrowser::refresh() { reload(); }
 void HostBrowser::stopLoading() { stop(); }
 
+namespace {
+
+// What the engine's menu offers that works in a help viewer: moving in the
+// history, reloading, copying (a link's or a picture's address too), editing
+// a form's field, the controls of a video. Saving, new tabs and windows and
+// the page's source do nothing here and are left out.
+bool worksInTheViewer(QWebEnginePage::WebAction action) {
+    switch (action) {
+    case QWebEnginePage::Back:
+    case QWebEnginePage::Forward:
+    case QWebEnginePage::Stop:
+    case QWebEnginePage::Reload:
+    case QWebEnginePage::Cut:
+    case QWebEnginePage::Copy:
+    case QWebEnginePage::Paste:
+    case QWebEnginePage::Undo:
+    case QWebEnginePage::Redo:
+    case QWebEnginePage::SelectAll:
+    case QWebEnginePage::PasteAndMatchStyle:
+    case QWebEnginePage::Unselect:
+    case QWebEnginePage::CopyLinkToClipboard:
+    case QWebEnginePage::CopyImageToClipboard:
+    case QWebEnginePage::CopyImageUrlToClipboard:
+    case QWebEnginePage::CopyMediaUrlToClipboard:
+    case QWebEnginePage::ToggleMediaControls:
+    case QWebEnginePage::ToggleMediaLoop:
+    case QWebEnginePage::ToggleMediaPlayPause:
+    case QWebEnginePage::ToggleMediaMute:
+    case QWebEnginePage::ExitFullScreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void HostBrowser::contextMenuEvent(QContextMenuEvent* event) {
-    if (contextMenu_ && contextMenu_(event->pos())) {
-        event->accept();
+    event->accept();
+    if (contextMenu_ && contextMenu_(event->pos())) return;
+    QMenu* menu = createStandardContextMenu();  // deletes itself when closed
+    // Only the engine's own actions that work stay; separators stay between
+    // two entries.
+    QAction* pendingSeparator = nullptr;
+    bool any = false;
+    for (QAction* entry : menu->actions()) {
+        if (entry->isSeparator()) {
+            if (any && !pendingSeparator) pendingSeparator = entry;
+            else menu->removeAction(entry);
+            continue;
+        }
+        bool works = false;
+        for (int a = 0; a < QWebEnginePage::WebActionCount && !works; ++a) {
+            const auto action = QWebEnginePage::WebAction(a);
+            works = entry == pageAction(action) && worksInTheViewer(action);
+        }
+        if (!works) {
+            menu->removeAction(entry);
+            continue;
+        }
+        any = true;
+        pendingSeparator = nullptr;
+    }
+    if (pendingSeparator) menu->removeAction(pendingSeparator);
+    if (!any) {
+        delete menu;
         return;
     }
-    QWebEngineView::contextMenuEvent(event);
+    menu->popup(event->globalPos());
 }
 
 }  // namespace tutorel

@@ -1,7 +1,9 @@
 // The viewer's browser: a web view whose page answers the host's questions
 // the way the viewer's windows rely on. New windows open nothing; a page's
 // window.close() asks closeQuery (also after the page has moved); the
-// engine's own context menu shows unless a handler takes the request.
+// engine's own context menu shows unless a handler takes the request, with
+// only the entries that work in a help viewer (no saving, no new tab or
+// window, no page source).
 //
 // Every address a page reaches (a link in either slash form, location, a
 // form, WebBrowser.Navigate) meets one rule (linkOutcome in

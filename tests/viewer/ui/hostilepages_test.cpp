@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
+#include <QMetaEnum>
 #include <QNetworkDatagram>
 #include <QPointer>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUdpSocket>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineView>
 #include <algorithm>
 #include <memory>
@@ -49,6 +51,39 @@ constexpr int kEngineStops = -1;
 QWidget* pageWidget(HostBrowser& browser) { return browser.focusProxy() ? browser.focusProxy() : &browser; }
 
 bool outsideTheBook(const QUrl& url) { return url.scheme() != QLatin1String("mfs") && url.scheme() != "about"; }
+
+// The names of the engine's actions in the menu a right click at point
+// shows, in order ("?" and the caption for any other entry), or "none" once
+// the engine has answered the click without a menu.
+QStringList contextMenuAt(HostBrowser& browser, const QPoint& point) {
+    QTest::mouseClick(pageWidget(browser), Qt::RightButton, {}, point);
+    QMenu* menu = nullptr;
+    const bool answered = waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const QWebEngineContextMenuRequest* request = browser.lastContextMenuRequest();
+        return menu || (request && request->position() == point);
+    });
+    if (!answered) return {"<no answer>"};
+    if (!menu) return {"none"};
+    QStringList names;
+    const QMetaEnum actions = QMetaEnum::fromType<QWebEnginePage::WebAction>();
+    for (QAction* entry : menu->actions()) {
+        if (entry->isSeparator()) continue;
+        QString name = "?" + entry->text();
+        for (int a = 0; a < QWebEnginePage::WebActionCount; ++a)
+            if (entry == browser.pageAction(QWebEnginePage::WebAction(a))) name = actions.valueToKey(a);
+        names << name;
+    }
+    menu->close();
+    return names;
+}
+
+// What a help viewer's menu may offer: moving in the history, reloading,
+// copying (also links and pictures), editing a form's field, media controls.
+const QStringList kWorkingActions = {
+    "Back", "Forward", "Stop", "Reload", "Cut", "Copy", "Paste", "Undo", "Redo", "SelectAll", "PasteAndMatchStyle",
+    "Unselect", "CopyLinkToClipboard", "CopyImageToClipboard", "CopyImageUrlToClipboard", "CopyMediaUrlToClipboard",
+    "ToggleMediaControls", "ToggleMediaLoop", "ToggleMediaPlayPause", "ToggleMediaMute", "ExitFullScreen"};
 
 }  // namespace
 
@@ -576,6 +611,71 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(answer->toString(), "closed");
         QVERIFY(viewer_->isVisible());
+    }
+
+    // The page's menu offers only what works in a help viewer (no saving,
+    // no new tab or window, no source, no following a link past the link
+    // rule), in the main window and in a user window; the print window
+    // shows none.
+    void theContextMenuOffersOnlyWhatWorks() {
+        QVERIFY(viewer_);
+        browser().navigateTo("mfs:\\menu.htm");
+        QVERIFY(showsPage("menu"));
+        // Something to go back to.
+        browser().navigateTo("mfs:\\p1.htm");
+        QVERIFY(showsPage("one"));
+        browser().back();
+        QVERIFY(showsPage("menu"));
+        const auto check = [&](HostBrowser& b, const QString& where) {
+            struct Case {
+                const char* place;
+                QPoint point;
+                QStringList offered;  // at least these
+            };
+            const Case cases[] = {
+                {"link", {20, 20}, {"CopyLinkToClipboard"}},
+                {"picture", {20, 100}, {"CopyImageToClipboard", "CopyImageUrlToClipboard"}},
+                {"page", {350, 250}, {"Back", "Forward", "Reload"}},
+                {"selected text", {20, 175}, {"Copy"}},
+            };
+            for (const Case& c : cases) {
+                if (QString(c.place) == "selected text")
+                    QCOMPARE(callScript(*b.page(), "getSelection().selectAllChildren(document.getElementById('text')), "
+                                                   "String(getSelection())"),
+                             "Plain words");
+                const QStringList menu = contextMenuAt(b, c.point);
+                const QString shown = where + ", " + c.place + ": " + menu.join(", ");
+                for (const QString& name : c.offered) QVERIFY2(menu.contains(name), qPrintable(shown));
+                for (const QString& name : menu) QVERIFY2(kWorkingActions.contains(name), qPrintable(shown));
+            }
+        };
+        check(browser(), "main window");
+
+        bool formChecked = false;
+        whileShown<UserFormWindow>([&](UserFormWindow* form) {
+            QVERIFY(waitUntil([&] { return form->browser()->title() == "menu" && form->browser()->readyState() == 4; }));
+            check(*form->browser(), "user window");
+            formChecked = true;
+        });
+        browser().page()->runJavaScript("window.external.ShowUserForm('Menu')");
+        QVERIFY(waitUntil([&] { return formChecked; }));
+
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kDesktopBook, desktopSystem());
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        QVERIFY(waitUntil([&] { return w->viewerToolbar()->printMenu()->actions().size() == 1; }));
+        QStringList printMenu;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            auto* printed = qobject_cast<HostBrowser*>(window->browser());
+            QVERIFY(printed);
+            QVERIFY(waitUntil([&] { return callScript(*printed->page(), "document.elementFromPoint(20, 20).id") == "share"; }));
+            printMenu = contextMenuAt(*printed, {20, 20}) + contextMenuAt(*printed, {400, 400});
+        });
+        w->viewerToolbar()->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return !printMenu.isEmpty(); }));
+        QCOMPARE(printMenu, QStringList({"none", "none"}));
     }
 
     // The viewer's own way to the desktop, with no opener of the test's:

@@ -23,6 +23,12 @@ const tutorel::test::Files kHostileBook = {
     {"b.htm", hostilePage("b", "<script>window.onload = function () { location.href = 'a.htm'; };</script>")},
     {"bare.htm", hostilePage("bare", "<a id=\"on\" href=\"bare2.htm\">on</a>")},
     {"bare2.htm", hostilePage("bare two")},
+    // A link, a picture and a line of text where a right click finds them.
+    {"menu.htm", hostilePage("menu", "<a id=\"link\" href=\"p3.htm\" style=\"position:absolute;left:0;top:0;"
+                                     "width:200px;height:60px;display:block\">three</a>"
+                                     "<img src=\"dot.bmp\" style=\"position:absolute;left:0;top:80px;width:60px;"
+                                     "height:60px\"><p id=\"text\" style=\"position:absolute;left:0;top:160px;"
+                                     "margin:0;font-size:30px\">Plain words</p>")},
     {"dot.bmp", QByteArray::fromBase64("Qk06AAAAAAAAADYAAAAoAAAAAQAAAAEAAAABABgAAAAAAAQAAAATCwAAEwsAAAAAAAAAAAAAAAD/AA==")},
 };
 
@@ -31,7 +37,8 @@ const tutorel::test::Files kHostileSystem = {
     {"Story.xml", "<Book><A Page=\"\\p1.htm\"/><B Page=\"\\sub\\p2.htm\"/><C Page=\"\\p3.htm\"/>"
                   "<D Page=\"\\a.htm\"/><E Page=\"\\b.htm\"/></Book>"},
     // A user window without a system menu: only its page can close it.
-    {"Forms.xml", "<Forms><Form Name=\"Bare\" Path=\"\\bare.htm\" Width=300 Height=200/></Forms>"},
+    {"Forms.xml", "<Forms><Form Name=\"Bare\" Path=\"\\bare.htm\" Width=300 Height=200/>"
+                  "<Form Name=\"Menu\" Path=\"\\menu.htm\" Width=400 Height=300/></Forms>"},
     {"ToolButtons.xml", "<ToolBar><Buttons><Btn Kind=5 Caption=\"Next\"/><Btn Kind=10 Caption=\"Close\"/>"
                         "</Buttons></ToolBar>"},
     {"secret.htm", hostilePage("secret")},
