@@ -142,7 +142,10 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         emit linkDecided(url, LinkOutcome::Refused);
         return false;
     }
-    const LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
+    LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
+    // A form's data cannot be handed to the desktop with its address: a
+    // form sent outside the viewer is refused, whoever sent it.
+    if (type == NavigationTypeFormSubmitted && outcome == LinkOutcome::Desktop) outcome = LinkOutcome::Refused;
     if (outcome != LinkOutcome::Inside || !isViewerScheme(url.scheme())) return carryOut(url, outcome);
     // The engine resolves links only in the "/" form; an address written
     // with "\" (or relative, as mfs:page.htm) is turned into it first. The

@@ -10,6 +10,8 @@
 // protocol/addresses.h): a page stays within its own scheme; http, https and
 // mailto go to the desktop, and only for a user's click or key in one of the
 // viewer's browsers, at most once per action; everything else is refused.
+// A form sent to an address for the desktop is refused too: its data cannot
+// go with the address.
 //
 // Nothing of a page reaches the network by any other way either: its pages
 // have no peer connections or QUIC (ui/externalscript.h, and the engine's

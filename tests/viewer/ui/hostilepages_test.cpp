@@ -257,6 +257,16 @@ private slots:
         QTest::newRow("clicked, Navigate file") << "window.external.WebBrowser.Navigate('file:///etc/passwd')" << true
                                                 << refused << "one" << none;
         QTest::newRow("clicked, ftp") << link("ftp://example.org/") << true << refused << "one" << none;
+        // A form's data cannot go with an address to the desktop: a form
+        // sent outside is refused, also on a user's click.
+        QTest::newRow("clicked form, https") << form("https://example.org/search", "get") << true << refused << "one"
+                                             << none;
+        QTest::newRow("clicked form, post https") << form("https://example.org/post", "post") << true << refused
+                                                  << "one" << none;
+        QTest::newRow("clicked form, post http") << form("http://example.org/post", "post") << true << refused << "one"
+                                                 << none;
+        QTest::newRow("clicked form, mailto") << form("mailto:vet@example.org", "post") << true << refused << "one"
+                                              << none;
         QTest::newRow("clicked, file") << link("file:///etc/passwd") << true << kEngineStops << "one" << none;
     }
     void everyWayInAndOut() {
