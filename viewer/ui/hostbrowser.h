@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -32,9 +33,15 @@ class QWebEngineProfile;
 namespace tutorel {
 
 // The longest side a window holding a browser is given: the engine fails on
-// a view of a few thousand million pixels, and no screen is that large.
+// a view of a few thousand million pixels, and no screen is that large. A
+// side is never negative.
 inline constexpr int kMaxWindowSide = 8192;
-inline int boundedWindowSide(int side) { return side < kMaxWindowSide ? side : kMaxWindowSide; }
+inline int boundedWindowSide(int side) { return std::clamp(side, 0, kMaxWindowSide); }
+// The places a window can have: the window system keeps a window's place in
+// 16 bits, and Qt's own arithmetic on a place near the ends of an int wraps.
+inline constexpr int kMinWindowPosition = -32768;
+inline constexpr int kMaxWindowPosition = 32767;
+inline int boundedWindowPosition(int place) { return std::clamp(place, kMinWindowPosition, kMaxWindowPosition); }
 
 // What the browser downloads and runs (the host's download-control flags).
 enum DownloadOption : std::uint32_t {

@@ -78,6 +78,16 @@ QStringList contextMenuAt(HostBrowser& browser, const QPoint& point) {
     return names;
 }
 
+// The warnings and errors Qt reports while caught points to a list.
+QStringList* caught = nullptr;
+QtMessageHandler testsHandler = nullptr;
+void catchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // The offscreen platform notes what it lacks; a real one has it.
+    if (caught && type != QtDebugMsg && type != QtInfoMsg && !message.startsWith("This plugin does not support"))
+        *caught << message;
+    testsHandler(type, context, message);
+}
+
 // What a help viewer's menu may offer: moving in the history, reloading,
 // copying (also links and pictures), editing a form's field, media controls.
 const QStringList kWorkingActions = {
@@ -764,6 +774,72 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->size(), QSize(kMaxWindowSide, kMaxWindowSide));
         QCOMPARE(callScript(*w->browser()->page(), "document.title"), "one");
+    }
+
+    // A user window's place and size stay in the range a window can have,
+    // from its definition and from its page: a value beyond it is held at
+    // the nearest end, never wrapped, and Qt has nothing to warn about.
+    void aUserWindowKeepsAPlaceAndSizeItCanHave_data() {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("fixed frame") << "Bare";
+        QTest::newRow("sizeable frame") << "Sized";
+        QTest::newRow("placed far off") << "Far";
+    }
+    void aUserWindowKeepsAPlaceAndSizeItCanHave() {
+        QFETCH(QString, form);
+        QVERIFY(viewer_);
+        // Each assignment with the values it may read back as: a place off
+        // the screen's left or top edge the platform may move by a few
+        // pixels (its frame).
+        struct Case {
+            QString assignment;
+            int least;
+            int most;
+        };
+        const int left = kMinWindowPosition;
+        const std::vector<Case> cases = {
+            {"Left = 2147483647", kMaxWindowPosition, kMaxWindowPosition},
+            {"Left = -2147483648", left, left + 8},
+            {"Left = 40", 40, 40},
+            {"Top = 2147483647", kMaxWindowPosition, kMaxWindowPosition},
+            {"Top = -2147483648", left, left + 8},
+            {"Top = 30", 30, 30},
+            {"Width = -5", 0, 0},
+            {"Width = 2147483647", kMaxWindowSide, kMaxWindowSide},
+            {"Width = 250", 250, 250},
+            {"Height = -2147483648", 0, 0},
+            {"Height = 40000", kMaxWindowSide, kMaxWindowSide},
+            {"Height = 150", 150, 150},
+        };
+        QStringList messages;
+        QStringList answers;
+        QStringList expected;
+        QString placed;
+        whileShown<UserFormWindow>([&](UserFormWindow* window) {
+            HostBrowser* b = window->browser();
+            QVERIFY(waitUntil([&] { return b->title() == "bare"; }));
+            placed = callScript(*b->page(), "window.external.UserForm.Left + ',' + window.external.UserForm.Top");
+            caught = &messages;
+            for (const Case& c : cases) {
+                const QString property = c.assignment.section(' ', 0, 0);
+                const QString script = QString("window.external.UserForm.%1, window.external.UserForm.%2");
+                const QString answer = callScript(*b->page(), script.arg(c.assignment, property));
+                bool number = false;
+                const int value = answer.toInt(&number);
+                const bool held = number && value >= c.least && value <= c.most;
+                answers << c.assignment + ": " + (held ? "held" : answer);
+                expected << c.assignment + ": held";
+            }
+            caught = nullptr;
+        });
+        testsHandler = qInstallMessageHandler(catchMessages);
+        browser().page()->runJavaScript(QString("window.external.ShowUserForm('%1')").arg(form));
+        const bool done = waitUntil([&] { return !answers.isEmpty() && !shownWindow<UserFormWindow>(); });
+        qInstallMessageHandler(testsHandler);
+        QVERIFY(done);
+        QCOMPARE(answers, expected);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        if (form == "Far") QCOMPARE(placed, QString("%1,%1").arg(kMaxWindowPosition));
     }
 
     // A chain of user windows, each opening the next from its page, stops

@@ -38,7 +38,10 @@ const tutorel::test::Files kHostileSystem = {
                   "<D Page=\"\\a.htm\"/><E Page=\"\\b.htm\"/></Book>"},
     // A user window without a system menu: only its page can close it.
     {"Forms.xml", "<Forms><Form Name=\"Bare\" Path=\"\\bare.htm\" Width=300 Height=200/>"
-                  "<Form Name=\"Menu\" Path=\"\\menu.htm\" Width=400 Height=300/></Forms>"},
+                  "<Form Name=\"Menu\" Path=\"\\menu.htm\" Width=400 Height=300/>"
+                  "<Form Name=\"Sized\" Path=\"\\bare.htm\" Sizable=True Width=300 Height=200/>"
+                  "<Form Name=\"Far\" Path=\"\\bare.htm\" Left=2147483647 Top=2147483647 Width=300 Height=200/>"
+                  "</Forms>"},
     {"ToolButtons.xml", "<ToolBar><Buttons><Btn Kind=5 Caption=\"Next\"/><Btn Kind=10 Caption=\"Close\"/>"
                         "</Buttons></ToolBar>"},
     {"secret.htm", hostilePage("secret")},
