@@ -101,6 +101,28 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     replyWith(job, response.contentType, response.data);
 }
 
+namespace {
+
+// The engine reads its switches from this variable when it starts.
+constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr char kEngineSwitches[] = " --force-webrtc-ip-handling-policy=disable_non_proxied_udp"
+                                   " \"--host-resolver-rules=MAP * ~NOTFOUND\""
+                                   " --disable-blink-features=WebTransport";
+
+}  // namespace
+
+void startEngine() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    const bool wasSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
+    const QByteArray before = qgetenv(kEngineSwitchesVariable);
+    qputenv(kEngineSwitchesVariable, before + kEngineSwitches);
+    QWebEngineProfile::defaultProfile();  // the engine starts with its first profile
+    if (wasSet) qputenv(kEngineSwitchesVariable, before);
+    else qunsetenv(kEngineSwitchesVariable);
+}
+
 void ViewerRequestGuard::installIn(QWebEngineProfile& profile) { profile.setUrlRequestInterceptor(this); }
 
 bool ViewerRequestGuard::lets(const QUrl& url, QWebEngineUrlRequestInfo::ResourceType resource,

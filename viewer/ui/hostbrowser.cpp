@@ -5,14 +5,17 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 #include "protocol/addresses.h"
 #include "storage/text.h"
+#include "ui/externalscript.h"
 
 namespace tutorel {
 
@@ -94,7 +97,13 @@ QString originSchemeOf(const QUrl& page) {
 }  // namespace
 
 HostPage::HostPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent), opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {}
+    : QWebEnginePage(profile, parent), opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    // A book's page gets no camera, microphone, screen, position, mouse
+    // lock or notifications: it is told no at once.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+}
 
 QString HostPage::closeRequestLine() { return QStringLiteral("tutorel-external:window.close"); }
 
@@ -134,7 +143,10 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         emit linkDecided(url, LinkOutcome::Refused);
         return false;
     }
-    const LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
+    LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
+    // A form's data cannot be handed to the desktop with its address: a
+    // form sent outside the viewer is refused, whoever sent it.
+    if (type == NavigationTypeFormSubmitted && outcome == LinkOutcome::Desktop) outcome = LinkOutcome::Refused;
     if (outcome != LinkOutcome::Inside || !isViewerScheme(url.scheme())) return carryOut(url, outcome);
     // The engine resolves links only in the "/" form; an address written
     // with "\" (or relative, as mfs:page.htm) is turned into it first. The
@@ -167,8 +179,13 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
 HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
     : QWebEngineView(parent), page_(new HostPage(profile, this)) {
     setPage(page_);
+    page_->scripts().insert(closedRoutesScripts());
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // Nothing is looked up or announced ahead of a click: no name prefetch,
+    // no link pings.
+    page_->settings()->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    page_->settings()->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
     // Links to schemes the engine does not know (mailto and the like) are
     // asked about like any other link, never handed to the desktop directly.
     page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
@@ -271,12 +288,75 @@ void HostBrowser::refresh() {
 }
 void HostBrowser::stopLoading() { stop(); }
 
+namespace {
+
+// What the engine's menu offers that works in a help viewer: moving in the
+// history, reloading, copying (a link's or a picture's address too), editing
+// a form's field, the controls of a video. Saving, new tabs and windows and
+// the page's source do nothing here and are left out.
+bool worksInTheViewer(QWebEnginePage::WebAction action) {
+    switch (action) {
+    case QWebEnginePage::Back:
+    case QWebEnginePage::Forward:
+    case QWebEnginePage::Stop:
+    case QWebEnginePage::Reload:
+    case QWebEnginePage::Cut:
+    case QWebEnginePage::Copy:
+    case QWebEnginePage::Paste:
+    case QWebEnginePage::Undo:
+    case QWebEnginePage::Redo:
+    case QWebEnginePage::SelectAll:
+    case QWebEnginePage::PasteAndMatchStyle:
+    case QWebEnginePage::Unselect:
+    case QWebEnginePage::CopyLinkToClipboard:
+    case QWebEnginePage::CopyImageToClipboard:
+    case QWebEnginePage::CopyImageUrlToClipboard:
+    case QWebEnginePage::CopyMediaUrlToClipboard:
+    case QWebEnginePage::ToggleMediaControls:
+    case QWebEnginePage::ToggleMediaLoop:
+    case QWebEnginePage::ToggleMediaPlayPause:
+    case QWebEnginePage::ToggleMediaMute:
+    case QWebEnginePage::ExitFullScreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void HostBrowser::contextMenuEvent(QContextMenuEvent* event) {
-    if (contextMenu_ && contextMenu_(event->pos())) {
-        event->accept();
+    event->accept();
+    if (contextMenu_ && contextMenu_(event->pos())) return;
+    QMenu* menu = createStandardContextMenu();  // deletes itself when closed
+    // Only the engine's own actions that work stay; separators stay between
+    // two entries.
+    QAction* pendingSeparator = nullptr;
+    bool any = false;
+    for (QAction* entry : menu->actions()) {
+        if (entry->isSeparator()) {
+            if (any && !pendingSeparator) pendingSeparator = entry;
+            else menu->removeAction(entry);
+            continue;
+        }
+        bool works = false;
+        for (int a = 0; a < QWebEnginePage::WebActionCount && !works; ++a) {
+            const auto action = QWebEnginePage::WebAction(a);
+            works = entry == pageAction(action) && worksInTheViewer(action);
+        }
+        if (!works) {
+            menu->removeAction(entry);
+            continue;
+        }
+        any = true;
+        pendingSeparator = nullptr;
+    }
+    if (pendingSeparator) menu->removeAction(pendingSeparator);
+    if (!any) {
+        delete menu;
         return;
     }
-    QWebEngineView::contextMenuEvent(event);
+    menu->popup(event->globalPos());
 }
 
 }  // namespace tutorel

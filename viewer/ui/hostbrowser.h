@@ -1,18 +1,28 @@
 // The viewer's browser: a web view whose page answers the host's questions
 // the way the viewer's windows rely on. New windows open nothing; a page's
 // window.close() asks closeQuery (also after the page has moved); the
-// engine's own context menu shows unless a handler takes the request.
+// engine's own context menu shows unless a handler takes the request, with
+// only the entries that work in a help viewer (no saving, no new tab or
+// window, no page source).
 //
 // Every address a page reaches (a link in either slash form, location, a
 // form, WebBrowser.Navigate) meets one rule (linkOutcome in
 // protocol/addresses.h): a page stays within its own scheme; http, https and
 // mailto go to the desktop, and only for a user's click or key in one of the
 // viewer's browsers, at most once per action; everything else is refused.
+// A form sent to an address for the desktop is refused too: its data cannot
+// go with the address.
+//
+// Nothing of a page reaches the network by any other way either: its pages
+// have no peer connections or QUIC (ui/externalscript.h, and the engine's
+// switches in protocol/schemehandler.h), look no name up ahead, send no
+// pings, and are refused every device and permission they ask for.
 #pragma once
 
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -23,9 +33,15 @@ class QWebEngineProfile;
 namespace tutorel {
 
 // The longest side a window holding a browser is given: the engine fails on
-// a view of a few thousand million pixels, and no screen is that large.
+// a view of a few thousand million pixels, and no screen is that large. A
+// side is never negative.
 inline constexpr int kMaxWindowSide = 8192;
-inline int boundedWindowSide(int side) { return side < kMaxWindowSide ? side : kMaxWindowSide; }
+inline int boundedWindowSide(int side) { return std::clamp(side, 0, kMaxWindowSide); }
+// The places a window can have: the window system keeps a window's place in
+// 16 bits, and Qt's own arithmetic on a place near the ends of an int wraps.
+inline constexpr int kMinWindowPosition = -32768;
+inline constexpr int kMaxWindowPosition = 32767;
+inline int boundedWindowPosition(int place) { return std::clamp(place, kMinWindowPosition, kMaxWindowPosition); }
 
 // What the browser downloads and runs (the host's download-control flags).
 enum DownloadOption : std::uint32_t {

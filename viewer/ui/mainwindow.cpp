@@ -147,6 +147,7 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::createBrowser() {
+    startEngine();
     profile_ = new QWebEngineProfile(this);
     profile_->scripts()->insert(externalScript());
     // The viewer saves nothing to the disk.
