@@ -315,6 +315,7 @@ private slots:
         QList<QUrl> expected;
         for (const QString& address : std::as_const(expectedOpened)) expected << QUrl(address);
         QCOMPARE(opened_, expected);
+        QVERIFY(passBarrier());
     }
 
     // A press that a widget inside the browser leaves to the browser reaches
