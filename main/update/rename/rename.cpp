@@ -30,7 +30,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#ifdef RENAME_CLOCK_FILE
 #include <fstream>
+#endif
 #include <optional>
 #include <string>
 #include <thread>
@@ -48,28 +50,23 @@ constexpr auto kLongestWait = std::chrono::seconds(60);
 constexpr auto kTrial = std::chrono::seconds(3);
 constexpr size_t kSignatureBytes = 64;
 
-// The clock the waits are measured on: the system's monotonic clock. A
-// build with RENAME_CLOCK_FILE (the tests' builds) reads the time instead,
-// in milliseconds, from the file "clock" in its folder (none: 0), so that
-// the test decides when a wait runs out and no load can stretch it.
-class Clock {
-public:
-    explicit Clock(const fs::path& folder) : file_(folder / "clock") {}
-    std::chrono::milliseconds now() const {
+// The time the waits of rename in `folder` are measured on: the system's
+// monotonic clock. A build with RENAME_CLOCK_FILE (the tests' builds) reads
+// it instead, in milliseconds, from the file "clock" in the folder (none:
+// 0), so that the test decides when a wait runs out and no load can
+// stretch it.
 #ifdef RENAME_CLOCK_FILE
-        long long ms = 0;
-        std::ifstream in(file_);
-        in >> ms;
-        return std::chrono::milliseconds(ms);
+std::chrono::milliseconds now(const fs::path& folder) {
+    long long ms = 0;
+    std::ifstream in(folder / "clock");
+    in >> ms;
+    return std::chrono::milliseconds(ms);
+}
 #else
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch());
+std::chrono::milliseconds now(const fs::path&) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
 #endif
-    }
-
-private:
-    [[maybe_unused]] fs::path file_;
-};
 
 void say(const std::string& text) { std::fprintf(stderr, "rename: %s\n", text.c_str()); }
 
@@ -96,8 +93,8 @@ enum class Trial { Runs, NotStarted, Ended };
 // the trial, which counts from the start: Runs when it is still running at
 // the end of it or ended with status 0 within it; `how` says how it ended
 // otherwise.
-Trial start(const fs::path& program, const fs::path& folder, const Clock& clock, std::string& how) {
-    const auto until = clock.now() + kTrial;
+Trial start(const fs::path& program, const fs::path& folder, std::string& how) {
+    const auto until = now(folder) + kTrial;
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return Trial::NotStarted;
     const pid_t child = fork();
@@ -131,7 +128,7 @@ Trial start(const fs::path& program, const fs::path& folder, const Clock& clock,
         how = std::strerror(error);
         return Trial::NotStarted;
     }
-    while (clock.now() < until) {
+    while (now(folder) < until) {
         int status = 0;
         const pid_t ended = waitpid(child, &status, WNOHANG);
         if (ended == child) {
@@ -147,9 +144,9 @@ Trial start(const fs::path& program, const fs::path& folder, const Clock& clock,
 }
 
 // Starts the program that is in place, saying so when it does not run.
-void startInPlace(const fs::path& program, const fs::path& folder, const Clock& clock) {
+void startInPlace(const fs::path& program, const fs::path& folder) {
     std::string how;
-    if (start(program, folder, clock, how) != Trial::Runs) say("cannot start " + program.string() + ": " + how);
+    if (start(program, folder, how) != Trial::Runs) say("cannot start " + program.string() + ": " + how);
 }
 
 // A file of this folder open for reading, taken only when it is what an
@@ -233,10 +230,9 @@ int main() {
     const fs::path program = folder / "Harvel", fresh = folder / "HarvelX", backup = folder / "Harvel.old";
     const fs::path signature = folder / "HarvelX.sig";
 
-    const Clock clock(folder);
-    const auto until = clock.now() + kLongestWait;
+    const auto until = now(folder) + kLongestWait;
     while (running(program)) {
-        if (clock.now() > until) {
+        if (now(folder) > until) {
             say("Harvel did not end; nothing was changed");
             return 1;
         }
@@ -245,7 +241,7 @@ int main() {
 
     auto refuse = [&](const std::string& why) {
         say(why + "; nothing was changed");
-        startInPlace(program, folder, clock);
+        startInPlace(program, folder);
         return 1;
     };
 
@@ -273,7 +269,7 @@ int main() {
     auto putBack = [&](const std::string& why) {
         say(why + "; the old program is put back");
         if (hadProgram && std::rename(backup.c_str(), program.c_str()) == 0)
-            startInPlace(program, folder, clock);
+            startInPlace(program, folder);
         else if (hadProgram)
             say("cannot put the old program back: " + std::string(std::strerror(errno)) + "; it stays as " +
                 backup.string());
@@ -285,7 +281,7 @@ int main() {
         placed.st_ino != update.info.st_ino)
         return putBack("the new program changed while it was put in place");
     std::string how;
-    switch (start(program, folder, clock, how)) {
+    switch (start(program, folder, how)) {
     case Trial::Runs:
         fs::remove(backup, ec);
         fs::remove(signature, ec);
