@@ -3,7 +3,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -12,6 +11,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <chrono>
+#include <deque>
 
 #include "protocol/addresses.h"
 #include "storage/text.h"
@@ -22,31 +23,65 @@ namespace tutorel {
 namespace userActions {
 namespace {
 
-// An action unused for this long lapses (the engine's own rule for what a
-// click allows is of the same length).
-constexpr qint64 kLifespanMs = 5000;
+std::function<qint64()> givenClock;
+
+qint64 now() {
+    if (givenClock) return givenClock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool isAction(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+           (type == QEvent::KeyPress && !static_cast<const QKeyEvent*>(event)->isAutoRepeat());
+}
+
+bool inBrowser(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (qobject_cast<const HostBrowser*>(widget)) return true;
+    return false;
+}
 
 class Gate : public QObject {
 public:
-    bool unused = false;
-    QElapsedTimer since;
+    // Uses the oldest unused action, if one is left.
+    bool take() {
+        dropLapsed(now());
+        if (unused_.empty()) return false;
+        unused_.pop_front();
+        return true;
+    }
+    void forget() { unused_.clear(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        const bool action = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-                            (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat());
-        if (action) {
-            for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
-                if (qobject_cast<HostBrowser*>(w)) {
-                    unused = true;
-                    since.start();
-                    break;
-                }
-            }
-        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!isAction(event) || !widget || !inBrowser(widget)) return false;
+        // An event the widget under the pointer (or with the keys) leaves
+        // goes on to its parents: it is still one action.
+        const auto* input = static_cast<const QInputEvent*>(event);
+        if (last_ && last_ != widget && widget->isAncestorOf(last_) && input->type() == lastType_ &&
+            input->timestamp() == lastTimestamp_)
+            return false;
+        last_ = widget;
+        lastType_ = input->type();
+        lastTimestamp_ = input->timestamp();
+        const qint64 t = now();
+        dropLapsed(t);
+        unused_.push_back(t);
         return false;
     }
+
+private:
+    void dropLapsed(qint64 t) {
+        while (!unused_.empty() && t - unused_.front() > kLifespanMs) unused_.pop_front();
+    }
+
+    std::deque<qint64> unused_;  // when each unused action was made, oldest first
+    QPointer<QWidget> last_;     // the last action counted, to know it again at a parent
+    QEvent::Type lastType_ = QEvent::None;
+    quint64 lastTimestamp_ = 0;
 };
 
 QPointer<Gate> gate;
@@ -60,10 +95,12 @@ void watch() {
     QCoreApplication::instance()->installEventFilter(gate);
 }
 
-bool take() {
-    if (!gate || !gate->unused) return false;
-    gate->unused = false;
-    return gate->since.elapsed() <= kLifespanMs;
+bool take() { return gate && gate->take(); }
+
+void setClock(std::function<qint64()> clock) {
+    givenClock = std::move(clock);
+    // The times kept so far are of the other clock.
+    if (gate) gate->forget();
 }
 
 }  // namespace userActions

@@ -112,16 +112,31 @@ private:
     QUrl turnedTo_;  // the last address a link was turned into
 };
 
-// The user's clicks and keys in the viewer's browsers. An address for the
-// desktop is handed over only while an action is unused; the next address a
-// page goes to (wherever it leads) uses it up, and an action not used
-// within a few seconds lapses.
+// The user's clicks and keys in the viewer's browsers. Each action allows
+// one address for the desktop, and only while it is unused: every address a
+// page goes to (wherever it leads) uses up one action, the oldest unused one
+// first, and an action not used within kLifespanMs lapses.
+//
+// One allowance per action, not one for the latest action: the engine asks
+// about the addresses of two quick clicks in its own order, not always the
+// clicks' order, and a single allowance would go to whichever it asks about
+// first, so a refused link clicked just before a web link would leave the
+// web link nothing. Each allowance is used once, so no action lets more
+// than one address out; an action that leads nowhere can be used by a
+// page's script until it lapses, as the latest action always could.
 namespace userActions {
+// How long an unused action lasts (the engine's own rule for what a click
+// allows is of the same length).
+inline constexpr qint64 kLifespanMs = 5000;
 // Counts every mouse press and key press (not an auto-repeat) aimed at a
 // HostBrowser; installed once, with the first browser.
 void watch();
-// True (once) when an action is unused.
+// True (once per action) when an action is unused.
 bool take();
+// The clock, in milliseconds, that actions are timed by; an empty one
+// stands for the system's monotonic clock. A test that must not race the
+// lifespan gives a clock of its own. The unused actions are forgotten.
+void setClock(std::function<qint64()> clock);
 }  // namespace userActions
 
 class HostBrowser : public QWebEngineView, public BrowserControl {

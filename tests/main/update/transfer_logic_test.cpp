@@ -17,6 +17,8 @@
 
 using namespace harvel::update;
 using harvel::test::closedPort;
+using harvel::test::kPatientFtpLimits;
+using harvel::test::kPatientMarkerLimits;
 using harvel::test::randomBytes;
 using harvel::test::randomWord;
 using harvel::test::readFile;
@@ -182,7 +184,7 @@ TEST(MarkerCheck, PresenceOfTheMarkerIsTheAnswer) {
         {"not http", "file://" + root.filePath("with/Update.txt").toStdString(), MarkerStatus::NotAvailable},
         {"no server", "http://127.0.0.1:" + std::to_string(closedPort()) + "/Update.txt", MarkerStatus::NotAvailable},
     };
-    for (const auto& c : cases) EXPECT_EQ(checkMarker(c.url).status, c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(checkMarker(c.url, kPatientMarkerLimits).status, c.expected) << c.name;
 }
 
 TEST(MarkerCheck, AServerThatNeverAnswersEndsAtTheTimeLimit) {
@@ -215,7 +217,7 @@ struct FtpSite {
     DownloadRequest request(const std::string& remote = "/www/Harvel", const QString& pass = {}) const {
         return {*ftpUrl("ftp://" + server->base().toStdString(), remote), user.toStdString(),
                 (pass.isEmpty() ? password : pass).toStdString(), local.filePath("HarvelX.part").toStdString(),
-                FtpLimits{5, 10}};
+                kPatientFtpLimits};
     }
     QString part() const { return local.filePath("HarvelX.part"); }
 };

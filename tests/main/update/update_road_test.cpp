@@ -294,7 +294,7 @@ private slots:
         if (web == 2) site.writeSettings(QString("http://127.0.0.1:%1/").arg(silent.port()), site.ftp->base());
         Road road(site, site.maker);
         road.answerYes = false;
-        road.command.markerLimits = {500, 1000};
+        if (web == 2) road.command.markerLimits = {500, 1000};  // the row about the limit
         QVERIFY(road.run());
         QCOMPARE(road.messages, expected);
         QCOMPARE(road.titles.size(), 1);

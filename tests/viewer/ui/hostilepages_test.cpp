@@ -130,6 +130,7 @@ class HostilePagesTest : public QObject {
     QList<QUrl> opened_;                               // handed to the desktop
     std::vector<std::pair<QUrl, LinkOutcome>> decided_;  // what the browser decided, in order
     QList<QUrl> shown_;                                // every address the main browser showed
+    ActionClock actions_;                              // no wait makes a click lapse
 
     HostBrowser& browser() { return *viewer_->browser(); }
     QString call(const QString& script) { return callScript(*browser().page(), script); }
@@ -174,7 +175,7 @@ private slots:
         browser().navigateTo("mfs:\\p1.htm");
         QVERIFY2(waitUntil([&] { return !loaded.isEmpty() && browser().title() == "one" && browser().readyState() == 4; }),
                  qPrintable(browser().title()));
-        userActions::take();
+        actions_.lapseAll();
         opened_.clear();
         decided_.clear();
         shown_.clear();
@@ -337,6 +338,87 @@ private slots:
         QCOMPARE(decided_.back().second, LinkOutcome::Refused);
         QVERIFY(passBarrier());
         QVERIFY(opened_.isEmpty());
+    }
+
+    // Each click allows one address, whichever the engine asks about first:
+    // a refused address clicked just before a web link leaves the web link
+    // its own click, and two clicks never let three addresses out.
+    void eachClickAllowsOneAddressInAnyOrder_data() {
+        QTest::addColumn<QStringList>("addresses");  // asked for in this order, after two clicks
+        QTest::addColumn<QList<int>>("outcomes");
+        const int refused = int(LinkOutcome::Refused);
+        const int desktop = int(LinkOutcome::Desktop);
+        QTest::newRow("refused, then the web") << QStringList{"smb://example.org/share", "https://example.org/web"}
+                                               << QList<int>{refused, desktop};
+        QTest::newRow("the web, then refused") << QStringList{"https://example.org/web", "smb://example.org/share"}
+                                               << QList<int>{desktop, refused};
+        QTest::newRow("three addresses")
+            << QStringList{"https://example.org/web", "mailto:vet@example.org", "https://example.org/third"}
+            << QList<int>{desktop, desktop, refused};
+    }
+    void eachClickAllowsOneAddressInAnyOrder() {
+        QFETCH(QStringList, addresses);
+        QFETCH(QList<int>, outcomes);
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.act = function () {}, 1"), "1");
+        QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 60));
+        QList<int> decided;
+        QStringList expectedOpened;
+        for (qsizetype i = 0; i < addresses.size(); ++i) {
+            QCOMPARE(call(QString("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click(), 1")
+                              .arg(addresses[i])),
+                     "1");
+            QVERIFY(waitUntil([&] { return decided_.size() > size_t(i); }));
+            decided << int(decided_[size_t(i)].second);
+            if (outcomes[i] == int(LinkOutcome::Desktop)) expectedOpened << addresses[i];
+        }
+        QCOMPARE(decided, outcomes);
+        QList<QUrl> expected;
+        for (const QString& address : std::as_const(expectedOpened)) expected << QUrl(address);
+        QCOMPARE(opened_, expected);
+        QVERIFY(passBarrier());
+    }
+
+    // A press that a widget inside the browser leaves to the browser reaches
+    // both, and is still one action.
+    void aPressPassedOnIsOneAction() {
+        QVERIFY(viewer_);
+        QLabel inside(&browser());  // leaves mouse presses to its parent
+        inside.setGeometry(0, 0, 40, 40);
+        inside.show();
+        QTest::mouseClick(&inside, Qt::LeftButton, {}, QPoint(10, 10));
+        for (const char* address : {"https://example.org/one", "https://example.org/two"}) {
+            const size_t before = decided_.size();
+            QCOMPARE(call(QString("location.href = '%1', 1").arg(address)), "1");
+            QVERIFY(waitUntil([&] { return decided_.size() > before; }));
+        }
+        QCOMPARE(decided_.front().second, LinkOutcome::Desktop);
+        QCOMPARE(decided_.back().second, LinkOutcome::Refused);
+        QCOMPARE(opened_, QList<QUrl>{QUrl("https://example.org/one")});
+        QVERIFY(passBarrier());
+    }
+
+    // A click not used within its lifespan lapses: a page's script may use
+    // it until then, never after.
+    void aClickLapsesAfterItsLifespan_data() {
+        QTest::addColumn<qint64>("later");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("at the end of its lifespan") << userActions::kLifespanMs << int(LinkOutcome::Desktop);
+        QTest::newRow("just after it") << userActions::kLifespanMs + 1 << int(LinkOutcome::Refused);
+    }
+    void aClickLapsesAfterItsLifespan() {
+        QFETCH(qint64, later);
+        QFETCH(int, outcome);
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.act = function () {}, 1"), "1");
+        QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        actions_.advance(later);
+        QCOMPARE(call("location.href = 'https://example.org/late', 1"), "1");
+        QVERIFY(waitUntil([&] { return !decided_.empty(); }));
+        QCOMPARE(int(decided_.front().second), outcome);
+        QCOMPARE(opened_.size(), outcome == int(LinkOutcome::Desktop) ? 1 : 0);
+        QVERIFY(passBarrier());
     }
 
     // What a page asks for while it loads (pictures, style sheets, scripts,

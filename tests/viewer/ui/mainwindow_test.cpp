@@ -414,6 +414,7 @@ private slots:
     // Links the user clicks: the web and mail go to the desktop, anything
     // else nowhere; the same links clicked by a script go nowhere at all.
     void linksToOtherSchemesLeaveTheViewerOnlyForTheWeb() {
+        ActionClock actions;  // no click made before counts, and none lapses
         auto w = startViewer(program_);
         QVERIFY(w);
         QList<QUrl> opened;
