@@ -917,11 +917,9 @@ private slots:
                 return callScript(*printed->page(), "document.elementFromPoint(20, 20).id + document.elementFromPoint(20, 170).id") ==
                        "shareweb";
             }));
-            // One click is one action: the second waits until the first
-            // has been decided, so neither click's address can use up the
-            // other's.
+            // Two clicks at once: each is the user's action for one address,
+            // whichever of the two the engine asks about first.
             QTest::mouseClick(pageWidget(*printed), Qt::LeftButton, {}, QPoint(20, 20));
-            QVERIFY(waitUntil([&] { return decided.size() >= 1; }));
             QTest::mouseClick(pageWidget(*printed), Qt::LeftButton, {}, QPoint(20, 170));
             QVERIFY(waitUntil([&] { return decided.size() >= 2; }));
             clicked = true;
