@@ -1,7 +1,5 @@
 #include "window/heartrateinput.h"
 
-#include <QTimer>
-
 #include "chart/chartbox.h"
 #include "core/failure.h"
 #include "evaluation/evaluation.h"
@@ -14,16 +12,14 @@
 #include "window/identity.h"
 #include "window/layout.h"
 #include "window/showntest.h"
-#include "window/modulestate.h"
 #include "window/search.h"
 #include "window/stepgrid.h"
 #include "window/text.h"
 
 namespace harvel {
 
-HeartRateInput::HeartRateInput(HeartRateInputHost& window, QWidget* client, QObject* parent)
-    : QObject(parent), window_(window) {
-    ModuleState& m = moduleState();
+HeartRateInput::HeartRateInput(HeartRateInputHost& window, HeartRateState& state, QWidget* client, QObject* parent)
+    : QObject(parent), window_(window), state_(state) {
     linkPanel_ = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
     localAddress_ = layout::cell(linkPanel_, "Label20", 90, 300, 1755, 315, layout::kWhite);
     Button* connectButton = layout::button(linkPanel_, "Command2", "Connect", 90, 720, 1215, 375);
@@ -33,7 +29,7 @@ HeartRateInput::HeartRateInput(HeartRateInputHost& window, QWidget* client, QObj
     Button* closeButton = layout::button(linkPanel_, "Command3", "Close", 1440, 720, 1215, 375);
     connectButton->onClick = [this] { connectClicked(); };
     closeButton->onClick = [this] { closeLinkClicked(); };
-    link_ = new hrinput::LiveLink(m.samples, this);
+    link_ = new hrinput::LiveLink(state_.samples, this);
     // The sender's first datagram: the panel goes, and the window's caption
     // names the sender from then on.
     connect(link_, &hrinput::LiveLink::senderShown, linkPanel_, &QWidget::hide);
@@ -49,7 +45,7 @@ hrinput::PolarWindow& HeartRateInput::importWindow() {
     // of its own, not a child of the main window: its controls' names
     // (List1, Command2, ...) are the main window's too.
     if (!polar_) {
-        polar_ = std::make_unique<hrinput::PolarWindow>(moduleState().samples, moduleState().lastHrmFolder,
+        polar_ = std::make_unique<hrinput::PolarWindow>(state_.samples, state_.lastHrmFolder,
                                                         [](QWidget* parent, const QString& text) { showMessage(parent, text); });
         connect(polar_.get(), &hrinput::PolarWindow::importFinished, this, &HeartRateInput::takeOver);
     }
@@ -61,7 +57,7 @@ void HeartRateInput::importClicked() {
     window_.stepGrid().chooseUnit("SSOption5");
     window_.setWorkName(" ");
     window_.chartPanel().setHeartRateSlider(120);
-    moduleState().samples.clear();
+    state_.samples.clear();
     window_.shownTest().imported = true;
     window_.enterHeartRateOnly();
     if (window_.search().freezeValue() == 0) window_.chartPanel().surface().clear();
@@ -102,12 +98,11 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
             }
             if (!h.rowsComplete) return;
             steps.chooseUnit("SSOption5");
-            window_.tickTimer().start();
+            window_.resumeTick();
         });
         if (h.hasNote) {
             // The note goes into the comments with the first calculation only.
-            moduleState().hrmNote = qstr(h.note);
-            moduleState().hrmNotePending = true;
+            window_.setRecordingNote(qstr(h.note));
         }
     }
     window_.delay();

@@ -11,9 +11,10 @@
 #include <QObject>
 #include <memory>
 
-#include "hrinput/steps.h"
+#include <QString>
 
-class QTimer;
+#include "hrinput/live.h"
+#include "hrinput/steps.h"
 
 namespace harvel {
 
@@ -34,6 +35,13 @@ class SearchPanel;
 class ChartPanel;
 struct ShownTest;
 
+// What the heart-rate input keeps from one import to the next; the window
+// holds it and hands it to the heart-rate input.
+struct HeartRateState {
+    QString lastHrmFolder;          // folder of the last heart-rate file chosen, ending in "/"
+    hrinput::SampleStore samples;   // the samples of the import and of the live link
+};
+
 // What the heart-rate input uses of the window it writes into: the panels
 // that show the test, the test's state, and the window's commands.
 class HeartRateInputHost {
@@ -45,7 +53,10 @@ public:
     virtual ChartPanel& chartPanel() = 0;
     virtual evaluation::Evaluation& evaluation() = 0;
     virtual ShownTest& shownTest() = 0;
-    virtual QTimer& tickTimer() = 0;
+    // The 300 ms tick that converts the typed speeds: stopped, and started
+    // afresh.
+    virtual void pauseTick() = 0;
+    virtual void resumeTick() = 0;
 
     virtual void clearAll() = 0;
     virtual void enterHeartRateOnly() = 0;
@@ -59,6 +70,8 @@ public:
     virtual void setImportDate(const QString& date) = 0;
     // The window's caption.
     virtual void setCaption(const QString& caption) = 0;
+    // A recording's note, which the next Calculate puts into the comments.
+    virtual void setRecordingNote(const QString& note) = 0;
 
 protected:
     ~HeartRateInputHost() = default;
@@ -68,7 +81,7 @@ class HeartRateInput : public QObject {
     Q_OBJECT
 public:
     // The live link's panel ("SSFrame3") is made inside `client`.
-    HeartRateInput(HeartRateInputHost& window, QWidget* client, QObject* parent);
+    HeartRateInput(HeartRateInputHost& window, HeartRateState& state, QWidget* client, QObject* parent);
     ~HeartRateInput() override;
 
     // "Import": clears the window for an imported heart-rate test and shows
@@ -93,6 +106,7 @@ private:
     void liveStepsReady(const hrinput::LiveSteps& steps);
 
     HeartRateInputHost& window_;
+    HeartRateState& state_;
     std::unique_ptr<hrinput::PolarWindow> polar_;
     hrinput::LiveLink* link_ = nullptr;
     Frame* linkPanel_ = nullptr;

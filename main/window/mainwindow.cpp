@@ -38,7 +38,6 @@
 #include "window/history.h"
 #include "window/identity.h"
 #include "window/layout.h"
-#include "window/modulestate.h"
 #include "window/probepanel.h"
 #include "window/recordscontroller.h"
 #include "window/reportcontroller.h"
@@ -50,11 +49,6 @@
 #include "update/updatecommand.h"
 
 namespace harvel {
-
-ModuleState& moduleState() {
-    static ModuleState state;
-    return state;
-}
 
 namespace {
 
@@ -81,7 +75,8 @@ QImage readLogo(const QString& path) {
     return reader.read();
 }
 
-// The style values the calculation reads, by the box that holds each.
+// The tick that shows the discipline and converts the typed speeds.
+constexpr int kTickMs = 300;
 
 }  // namespace
 
@@ -120,7 +115,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     fileList_ = new FileListPanel(client);
     create_ = new CreatePanel(client);
     // The import window and the live heart-rate link's panel.
-    heartRateInput_ = new HeartRateInput(*this, client, this);
+    heartRateInput_ = new HeartRateInput(*this, heartRateState_, client, this);
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
     printerStyle_ = new PrinterStylePanel(client, *screenStyle_);
     auto* hiddenBox = new TextBox(client);
@@ -281,7 +276,6 @@ bool MainWindow::load() {
     chart_->setStretchPictures(true);
     chart_->setDroppedPicture("dummy.jpg");
     QDir::setCurrent(programFolder_);
-    moduleState().appFolder = programFolder_;
     // A write of the settings that was ended midway left its temporary file.
     removeReplaceLeftovers(str(QDir(programFolder_).filePath("def4.txt")));
 
@@ -297,8 +291,7 @@ bool MainWindow::load() {
     printerPresets_ = {1, 1, 1};
 
     // From here on a failing step is skipped.
-    tickTimer_->setInterval(300);
-    tickTimer_->start();
+    resumeTick();
     chart_->rememberStartSize();
     chart_->setCleared(false);
     steps_->hideSpeedUnitHeaders();
@@ -316,7 +309,7 @@ void MainWindow::applySettings(const SettingsValues& v) {
     for (const char* name : {"Text27", "Text28", "Text23"})
         styleOf(name).setText(name, styleText(name).replace(',', '.'));
     records_->setSavedDatabasePath(qstr(v.dbPath));
-    moduleState().lastHrmFolder = qstr(v.lastHrmFolder);
+    heartRateState_.lastHrmFolder = qstr(v.lastHrmFolder);
     screenStyle_->setText("Text59", qstr(v.frameColour));
     settingsAsRead_ = v;
     settingsAtStart_ = currentSettings();
@@ -330,7 +323,7 @@ SettingsValues MainWindow::currentSettings() const {
     const auto& lines = styleLines();
     for (std::size_t i = 0; i < lines.size(); ++i) v.style[i] = str(styleText(lines[i].box));
     v.dbPath = str(records_->databasePath());
-    v.lastHrmFolder = str(moduleState().lastHrmFolder);
+    v.lastHrmFolder = str(heartRateState_.lastHrmFolder);
     v.frameColour = str(styleText("Text59"));
     return v;
 }
@@ -352,7 +345,7 @@ void MainWindow::writeSettingsFile() {
 
 void MainWindow::exitProgram() {
     if (ended_) return;
-    tickTimer_->stop();
+    pauseTick();
     if (endPrinterDocument_) endPrinterDocument_();
     update_->programEnds();
     writeSettingsFile();
@@ -394,6 +387,9 @@ void MainWindow::delay() {
 
 // ---------------------------------------------------------------- disciplines
 
+void MainWindow::pauseTick() { tickTimer_->stop(); }
+void MainWindow::resumeTick() { tickTimer_->start(kTickMs); }
+
 void MainWindow::tick() {
     if (focusNamePending_) {
         identity_->focus(IdentityField::Name);
@@ -417,13 +413,13 @@ void MainWindow::unitClicked(const QString& option) {
 void MainWindow::setupDiscipline(const QString& word) {
     const DisciplineInfo* d = disciplineByWord(str(word));
     if (!d) return;
-    tickTimer_->stop();
+    pauseTick();
     steps_->setDiscipline(d->word);
     steps_->setSpeedHeader(d->label3);
     probe_->setPaceUnit(d->label21);
     steps_->focusFirstStep();
     fileList_->clearChoice();
-    tickTimer_->start(300);
+    resumeTick();
 }
 
 void MainWindow::trainerLeft() {
@@ -454,10 +450,9 @@ void MainWindow::calculateClicked() {
         calculate();
         // A recording's note goes into the comments once, after the first
         // calculation of the imported test; typed comments stay otherwise.
-        ModuleState& m = moduleState();
-        if (m.hrmNotePending) {
-            search_->setComments(m.hrmNote);
-            m.hrmNotePending = false;
+        if (recordingNote_) {
+            search_->setComments(*recordingNote_);
+            recordingNote_.reset();
         }
     });
 }
@@ -492,7 +487,7 @@ void MainWindow::clearAll() {
     evaluation_.clearHistory();
     evaluation_.clearTestResults();
     evaluation_.forgetCurrentFit();
-    moduleState().samples.clear();
+    heartRateState_.samples.clear();
     chart_->surface().clear();
 }
 

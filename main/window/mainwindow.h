@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "core/filecalls.h"
 #include "core/settings.h"
@@ -89,7 +90,8 @@ public:
     // The 300 ms tick: the focus at start-up, the discipline caption and the
     // conversion of the typed speeds.
     void tick();
-    QTimer& tickTimer() override { return *tickTimer_; }
+    void pauseTick() override;
+    void resumeTick() override;
     // The name box takes the focus at the first tick after start-up.
     bool nameFocusPending() const { return focusNamePending_; }
 
@@ -131,6 +133,9 @@ public:
     void setWorkName(const QString& name) override;
     void setImportDate(const QString& date) override;
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    void setRecordingNote(const QString& note) override { recordingNote_ = note; }
+    // The import window's folder and the samples, kept from one import to the next.
+    HeartRateState& heartRateState() { return heartRateState_; }
     const PrinterDialogState& printerPresets() const override { return printerPresets_; }
     QWidget* dialogParent() override { return this; }
     // A style value of the Screen or Printer panel by its box's objectName.
@@ -161,6 +166,10 @@ private:
     // keeps what it cannot write anew.
     SettingsValues settingsAsRead_, settingsAtStart_;
     evaluation::Evaluation evaluation_;
+    HeartRateState heartRateState_;
+    // The note of the recording last imported, until a calculation has put
+    // it into the comments.
+    std::optional<QString> recordingNote_;
     StepGrid* steps_{};
     IdentityPanel* identity_{};
     ProbePanel* probe_{};

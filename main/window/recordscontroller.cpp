@@ -1,6 +1,5 @@
 #include "window/recordscontroller.h"
 
-#include <QTimer>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -224,7 +223,7 @@ void RecordsController::saveWorkClicked() {
     if (steps.heartRateOnly())
         for (int i = 0; i < StepGrid::kSteps; ++i) steps.setLactateText(i, "0.1");
     window_.fileList().close();
-    window_.tickTimer().stop();
+    window_.pauseTick();
     if (!save()) return;
     window_.search().testList().clear();
     window_.search().clearValues();
@@ -247,7 +246,7 @@ bool RecordsController::save() {
         const std::optional<records::DateTime> d = records::parseDateTime(str(recorded));
         if (!d) {
             showMessage(window_.dialogParent(), "The test was not saved. The test date \"" + recorded + "\" is not a date.");
-            window_.tickTimer().start(300);
+            window_.resumeTick();
             return false;
         }
         datum = records::storedDateTime(*d);
@@ -260,11 +259,11 @@ bool RecordsController::save() {
         storedRowOf(testFormOf(window_.testSheet(), window_.evaluation().testStepCount()), datum, exDatum));
     if (!o.ok()) {
         tellFailure("The test was not saved. ", o);
-        window_.tickTimer().start(300);
+        window_.resumeTick();
         return false;
     }
     openCurrentDatabase();
-    window_.tickTimer().start(300);
+    window_.resumeTick();
     return true;
 }
 
@@ -400,7 +399,7 @@ void RecordsController::loadRecord(const TestRecord& r) {
 
     // The timer converts the loaded speeds during the wait; converting once
     // more afterwards makes the calculation independent of its timing.
-    window_.tickTimer().start(300);
+    window_.resumeTick();
     window_.delay();
     if (window_.ended()) return;
     identity.setDisciplineCaption(steps.discipline());

@@ -12,8 +12,6 @@
 
 #include <QObject>
 #include <QString>
-
-class QTimer;
 #include <array>
 #include <functional>
 #include <vector>
@@ -55,7 +53,10 @@ public:
     virtual CreatePanel& createPanel() = 0;
     virtual evaluation::Evaluation& evaluation() = 0;
     virtual ShownTest& shownTest() = 0;
-    virtual QTimer& tickTimer() = 0;
+    // The 300 ms tick that converts the typed speeds: stopped, and started
+    // afresh.
+    virtual void pauseTick() = 0;
+    virtual void resumeTick() = 0;
     // The test on show, read from the panels.
     virtual TestSheet testSheet() const = 0;
 
