@@ -100,10 +100,10 @@ float speedToPace(float v) {
     return static_cast<float>(whole + (t - whole) * 0.6);
 }
 
-std::optional<GridRow> gridRow(float lactate, float heartRate, float speed) {
+std::optional<TestStep> gridRow(float lactate, float heartRate, float speed) {
     const double p = std::nearbyint(static_cast<double>(speedToPace(speed)) * 100);
     if (!(std::fabs(p) <= 2147483647.0)) return std::nullopt;
-    return GridRow{defaultTextSingle(lactate), defaultTextSingle(heartRate), defaultText(p / 100)};
+    return TestStep{defaultTextSingle(lactate), defaultTextSingle(heartRate), defaultText(p / 100)};
 }
 
 ImportHandOver extractionHandOver(const HrmRecording* shown, const std::array<std::string, kMarkBoxes>& marks) {

@@ -91,11 +91,7 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
             steps.chooseUnit("SSOption5");
             steps.setDiscipline("Trav");
             window_.chartPanel().setCleared(false);
-            for (std::size_t j = 0; j < h.rows.size(); ++j) {
-                steps.setLactateText(int(j), qstr(h.rows[j].lactate));
-                steps.setHeartRateText(int(j), qstr(h.rows[j].heartRate));
-                steps.setSpeedText(int(j), qstr(h.rows[j].pace));
-            }
+            steps.showSteps(h.rows, StepWrites::Imported);
             if (!h.rowsComplete) return;
             steps.chooseUnit("SSOption5");
             window_.resumeTick();
@@ -140,11 +136,7 @@ void HeartRateInput::plotLivePoint(float speed, float heartRate) {
 
 void HeartRateInput::liveStepsReady(const hrinput::LiveSteps& live) {
     window_.shownTest().live = true;
-    StepGrid& steps = window_.stepGrid();
-    for (std::size_t j = 0; j < live.rows.size(); ++j) {
-        steps.setSpeedText(int(j), qstr(live.rows[j].pace));
-        steps.setHeartRateText(int(j), qstr(live.rows[j].heartRate));
-    }
+    window_.stepGrid().showSteps(live.rows, StepWrites::Live);
     if (!live.complete) return;
     for (int i = 0; i < 3; ++i) window_.delay();
     exitOnFailure([this] { window_.calculate(); });

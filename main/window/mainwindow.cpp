@@ -522,13 +522,8 @@ TestSheet MainWindow::testSheet() const {
     t.maxHeartRate = identity_->text(IdentityField::MaxHeartRate);
     for (int z = 0; z < 5; ++z) t.zones[static_cast<std::size_t>(z)] = identity_->zoneText(z);
     t.disciplineCaption = identity_->disciplineCaption();
-    for (int i = 0; i < StepGrid::kSteps; ++i) {
-        SheetStep& s = t.steps[static_cast<std::size_t>(i)];
-        s.lactate = steps_->lactateText(i);
-        s.heartRate = steps_->heartRateText(i);
-        s.speed = steps_->speedText(i);
-        s.speedInMs = steps_->convertedSpeedText(i);
-    }
+    t.steps = steps_->steps();
+    t.speedsInMs = steps_->convertedSpeeds();
     t.heartRateOnly = steps_->heartRateOnly();
     t.recovery = steps_->recoveryChosen();
     t.discipline = steps_->discipline();

@@ -60,26 +60,6 @@ QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
-records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum) {
-    records::StoredRow row;
-    auto set = [&row](Field f, const QString& v) { records::at(row, f) = str(v); };
-    auto orBlank = [](const QString& v) { return v.isEmpty() ? QString(" ") : v; };
-    set(Field::Name, form.name);
-    records::at(row, Field::TakenAt) = datum;
-    set(Field::Breed, form.breed);
-    set(Field::Age, form.age);
-    set(Field::Sex, form.sex);
-    if (!form.discipline.isEmpty()) set(Field::Discipline, form.discipline);
-    records::at(row, Field::Picture) = records::bitmapToStore(str(form.testPicture), str(form.droppedPicture));
-    set(Field::MaxHeartRate, orBlank(form.maxHeartRate));
-    set(Field::Stable, orBlank(form.stable));
-    set(Field::Trainer, orBlank(form.trainer));
-    records::at(row, Field::DateText) = exDatum;
-    if (form.steps.size() >= 3 && form.steps.size() <= 6) records::at(row, Field::Steps) = records::encodeData(form.steps);
-    set(Field::Comments, orBlank(form.comments));
-    return row;
-}
-
 RecordsController::RecordsController(RecordsControllerHost& w, const QString& programFolder, QObject* parent)
     : QObject(parent), window_(w), programFolder_(programFolder) {
     beep_ = [] { QApplication::beep(); };
@@ -255,8 +235,8 @@ bool RecordsController::save() {
         datum = str(now.toString("yyyy-MM-dd hh:mm:ss"));
         exDatum = str(now.date().toString("yyyy-MM-dd"));
     }
-    const Outcome o = currentDatabase().append(
-        storedRowOf(testFormOf(window_.testSheet(), window_.evaluation().testStepCount()), datum, exDatum));
+    const Outcome o =
+        currentDatabase().append(storedRowOf(window_.testSheet(), window_.evaluation().testStepCount(), datum, exDatum));
     if (!o.ok()) {
         tellFailure("The test was not saved. ", o);
         window_.resumeTick();
@@ -383,13 +363,7 @@ void RecordsController::loadRecord(const TestRecord& r) {
 
     const records::DecodedSteps decoded = records::decodeData(r.text(records::Field::Steps));
     window_.evaluation().setTestStepCount(static_cast<std::int16_t>(decoded.count));
-    if (decoded.loadable())
-        for (int i = 0; i < decoded.count; ++i) {
-            const records::TestStep& s = decoded.rows[i];
-            skipStep([&] { steps.setLactateText(i, qstr(records::loadedValueText(s.lactate))); });
-            skipStep([&] { steps.setHeartRateText(i, qstr(records::loadedValueText(s.heartRate))); });
-            skipStep([&] { steps.setSpeedText(i, qstr(records::loadedValueText(s.speed))); });
-        }
+    steps.showSteps(records::loadedSteps(decoded), StepWrites::Loaded);
     const bool heartRateOnly = lenientNumber(str(steps.lactateText(0))) == 0.1;
     steps.showLactates(!heartRateOnly);
     if (heartRateOnly) {

@@ -34,9 +34,6 @@ class SearchPanel;
 class StepGrid;
 struct ShownTest;
 
-// The row a TestForm is stored as, with the test's dates.
-records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum);
-
 // What the records use of the window: the panels a test is read from and
 // loaded into, the database panels, the evaluation a loaded test is
 // calculated in, and the window's commands around a load, a save and an
