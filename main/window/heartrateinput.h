@@ -1,8 +1,8 @@
 // The window's side of the heart-rate input: "Import" opens the import
 // window "Polar", whose hand-over fills the step grid with the recording's
-// steps, date and heart rates and runs Calculate; the live link's panel
-// feeds the chart with received samples and the grid with six steps at the
-// end of a transmission.
+// steps, date and heart rates and runs Calculate; the live link, opened and
+// closed from its panel, feeds the chart with received samples and the grid
+// with six steps at the end of a transmission.
 //
 // The reading, the cut into steps and the live rules are in hrinput/; here
 // only what each of them writes into the window.
@@ -26,13 +26,9 @@ struct LiveSteps;
 
 namespace evaluation { class Evaluation; }
 
-class Frame;
-class Label;
 class StepGrid;
-class IdentityPanel;
-class HistoryPanel;
-class SearchPanel;
 class ChartPanel;
+class LinkPanel;
 struct ShownTest;
 
 // What the heart-rate input keeps from one import to the next; the window
@@ -47,15 +43,18 @@ struct HeartRateState {
 class HeartRateInputHost {
 public:
     virtual StepGrid& stepGrid() = 0;
-    virtual IdentityPanel& identity() = 0;
-    virtual HistoryPanel& history() = 0;
-    virtual SearchPanel& search() = 0;
     virtual ChartPanel& chartPanel() = 0;
+    virtual LinkPanel& linkPanel() = 0;
     virtual evaluation::Evaluation& evaluation() = 0;
     virtual ShownTest& shownTest() = 0;
-    // The 300 ms tick that converts the typed speeds: stopped, and started
-    // afresh.
-    virtual void pauseTick() = 0;
+    // "Freeze curve": 0 unticked, 1 ticked.
+    virtual int freezeValue() const = 0;
+    // The identity's maximum and resting heart rates, as a recording has them.
+    virtual void setRecordedHeartRates(const QString& maximum, const QString& resting) = 0;
+    virtual void focusName() = 0;
+    // The history table shows the evaluation's history.
+    virtual void showHistory() = 0;
+    // The 300 ms tick that converts the typed speeds, started afresh.
     virtual void resumeTick() = 0;
 
     virtual void clearAll() = 0;
@@ -80,8 +79,7 @@ protected:
 class HeartRateInput : public QObject {
     Q_OBJECT
 public:
-    // The live link's panel ("SSFrame3") is made inside `client`.
-    HeartRateInput(HeartRateInputHost& window, HeartRateState& state, QWidget* client, QObject* parent);
+    HeartRateInput(HeartRateInputHost& window, HeartRateState& state, QObject* parent);
     ~HeartRateInput() override;
 
     // "Import": clears the window for an imported heart-rate test and shows
@@ -94,9 +92,8 @@ public:
 
     // The import window, made when first asked for.
     hrinput::PolarWindow& importWindow();
-    // The live link's panel: "Connect" opens the link, "Close" closes it and
-    // hides the panel; the first datagram hides it too.
-    Frame& linkPanel() { return *linkPanel_; }
+    // The live link: the panel's "Connect" opens it, "Close" closes it and
+    // hides the panel; the first datagram hides the panel too.
     hrinput::LiveLink& link() { return *link_; }
     void connectClicked();
     void closeLinkClicked();
@@ -109,8 +106,6 @@ private:
     HeartRateState& state_;
     std::unique_ptr<hrinput::PolarWindow> polar_;
     hrinput::LiveLink* link_ = nullptr;
-    Frame* linkPanel_ = nullptr;
-    Label* localAddress_ = nullptr;
 };
 
 }  // namespace harvel

@@ -38,6 +38,7 @@
 #include "window/history.h"
 #include "window/identity.h"
 #include "window/layout.h"
+#include "window/linkpanel.h"
 #include "window/probepanel.h"
 #include "window/recordscontroller.h"
 #include "window/reportcontroller.h"
@@ -114,8 +115,11 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     chart_ = new ChartPanel(client);
     fileList_ = new FileListPanel(client);
     create_ = new CreatePanel(client);
-    // The import window and the live heart-rate link's panel.
-    heartRateInput_ = new HeartRateInput(*this, heartRateState_, client, this);
+    link_ = new LinkPanel(client);
+    // The import window and the live heart-rate link.
+    heartRateInput_ = new HeartRateInput(*this, heartRateState_, this);
+    connect(link_, &LinkPanel::connectClicked, heartRateInput_, &HeartRateInput::connectClicked);
+    connect(link_, &LinkPanel::closeClicked, heartRateInput_, &HeartRateInput::closeLinkClicked);
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
     printerStyle_ = new PrinterStylePanel(client, *screenStyle_);
     auto* hiddenBox = new TextBox(client);
@@ -155,7 +159,23 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(chart_, &ChartPanel::pictureDragDropped, this, &MainWindow::pictureDropped);
     connect(chart_, &ChartPanel::pointerMoved, this, &MainWindow::showPointerReading);
     thresholds_ = new ThresholdProbe(*this, this);
+    connect(chart_, &ChartPanel::heartRateSliderMoved, thresholds_, &ThresholdProbe::heartRateSliderMoved);
+    connect(chart_, &ChartPanel::lactateSliderMoved, thresholds_, &ThresholdProbe::lactateSliderMoved);
+    connect(chart_, &ChartPanel::heartRateSliderReleased, thresholds_, &ThresholdProbe::heartRateSliderReleased);
+    connect(chart_, &ChartPanel::lactateSliderReleased, thresholds_, &ThresholdProbe::lactateSliderReleased);
+    connect(probe_, &ProbePanel::lactateChanged, thresholds_, &ThresholdProbe::lactateChanged);
+    connect(probe_, &ProbePanel::heartRateChanged, thresholds_, &ThresholdProbe::heartRateChanged);
+    connect(probe_, &ProbePanel::speedChanged, thresholds_, &ThresholdProbe::speedChanged);
+    connect(probe_, &ProbePanel::heartRateDoubleClicked, thresholds_, &ThresholdProbe::heartRateDoubleClicked);
     records_ = new RecordsController(*this, programFolder_, this);
+    connect(create_, &CreatePanel::createClicked, records_, &RecordsController::createClicked);
+    connect(search_, &SearchPanel::saveClicked, records_, &RecordsController::saveWorkClicked);
+    connect(fileList_, &FileListPanel::eraseClicked, records_, &RecordsController::eraseFileClicked);
+    connect(search_, &SearchPanel::optionClicked, records_, &RecordsController::searchOptionClicked);
+    connect(search_, &SearchPanel::valueChosen, records_, &RecordsController::searchClicked);
+    connect(search_, &SearchPanel::testClicked, records_, &RecordsController::testListClicked);
+    connect(fileList_, &FileListPanel::fileClicked, records_, &RecordsController::fileClicked);
+    connect(fileList_, &FileListPanel::fileDoubleClicked, records_, &RecordsController::fileDoubleClicked);
     connect(menu_.createDatabase, &QAction::triggered, create_, &CreatePanel::open);
     // "Check for updates" talks to the user through the dialogs and ends the
     // program through Exit, so the settings are written before the update.
@@ -178,7 +198,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
 
     connect(menu_.importHeartRates, &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
     // "Internet" is never made available; it would show the live link's panel.
-    connect(menu_.liveLink, &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
+    connect(menu_.liveLink, &QAction::triggered, link_, &LinkPanel::open);
     connect(menu_.heartRateOnlyOn, &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(menu_.heartRateOnlyOff, &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
     connect(menu_.help, &QAction::triggered, this, &MainWindow::helpClicked);
@@ -244,6 +264,17 @@ void MainWindow::buildMenu() {
 
 void MainWindow::setWorkName(const QString& name) { records_->setWorkName(name); }
 void MainWindow::setImportDate(const QString& date) { records_->setImportDate(date); }
+int MainWindow::freezeValue() const { return search_->freezeValue(); }
+void MainWindow::untickFreeze() { search_->setFreezeValue(0); }
+
+void MainWindow::setRecordedHeartRates(const QString& maximum, const QString& resting) {
+    identity_->setText(IdentityField::MaxHeartRate, maximum);
+    identity_->setText(IdentityField::RestingHeartRate, resting);
+}
+
+void MainWindow::focusName() { identity_->focus(IdentityField::Name); }
+void MainWindow::showHistory() { history_->show(evaluation_.history()); }
+QString MainWindow::historyFirstDate() const { return history_->firstDate(); }
 
 QString MainWindow::styleText(const QString& box) const { return styleOf(box).text(box); }
 
@@ -267,7 +298,7 @@ bool MainWindow::load() {
         QThreadPool::globalInstance()->start([] {});
     screenStyle_->close();
     printerStyle_->close();
-    heartRateInput_->linkPanel().hide();
+    link_->close();
     fileList_->close();
     search_->hideValueList();
     create_->close();
@@ -551,13 +582,13 @@ void MainWindow::calculate() {
     if (out.firstHeartRate != in.steps[0].heartRate) steps_->setHeartRateText(0, qstr(out.firstHeartRate));
     shown_.liveAxis = out.liveAxis;
     if (out.slider2Max) chart_->setLactateSliderMaximum(*out.slider2Max);
-    history_->show(evaluation_.history());
+    showHistory();
     emit calculated();
 }
 
 void MainWindow::compareTests() {
     evaluation::compareTests(evaluation_, steps_->recoveryChosen(), chart_->surface());
-    history_->show(evaluation_.history());
+    showHistory();
 }
 
 // ---------------------------------------------------------------- the chart's picture and pointer

@@ -30,6 +30,7 @@ class SearchPanel;
 class ChartPanel;
 class FileListPanel;
 class CreatePanel;
+class LinkPanel;
 class ScreenStylePanel;
 class PrinterStylePanel;
 class StylePanel;
@@ -119,11 +120,11 @@ public:
     StepGrid& stepGrid() override { return *steps_; }
     IdentityPanel& identity() override { return *identity_; }
     ProbePanel& probe() override { return *probe_; }
-    HistoryPanel& history() override { return *history_; }
     SearchPanel& search() override { return *search_; }
     ChartPanel& chartPanel() override { return *chart_; }
     FileListPanel& fileList() override { return *fileList_; }
     CreatePanel& createPanel() override { return *create_; }
+    LinkPanel& linkPanel() override { return *link_; }
     RecordsController& records() { return *records_; }
     HeartRateInput& heartRateInput() { return *heartRateInput_; }
     update::UpdateCommand& updateCommand() { return *update_; }
@@ -134,6 +135,12 @@ public:
     void setImportDate(const QString& date) override;
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
     void setRecordingNote(const QString& note) override { recordingNote_ = note; }
+    int freezeValue() const override;
+    void untickFreeze() override;
+    void setRecordedHeartRates(const QString& maximum, const QString& resting) override;
+    void focusName() override;
+    void showHistory() override;
+    QString historyFirstDate() const override;
     // The import window's folder and the samples, kept from one import to the next.
     HeartRateState& heartRateState() { return heartRateState_; }
     const PrinterDialogState& printerPresets() const override { return printerPresets_; }
@@ -178,6 +185,7 @@ private:
     ChartPanel* chart_{};
     FileListPanel* fileList_{};
     CreatePanel* create_{};
+    LinkPanel* link_{};
     HeartRateInput* heartRateInput_{};
     ScreenStylePanel* screenStyle_{};
     PrinterStylePanel* printerStyle_{};

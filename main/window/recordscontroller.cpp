@@ -16,7 +16,6 @@
 #include "window/createpanel.h"
 #include "window/dialogs.h"
 #include "window/filelist.h"
-#include "window/history.h"
 #include "window/identity.h"
 #include "evaluation/evaluation.h"
 #include "window/showntest.h"
@@ -63,14 +62,6 @@ QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 RecordsController::RecordsController(RecordsControllerHost& w, const QString& programFolder, QObject* parent)
     : QObject(parent), window_(w), programFolder_(programFolder) {
     beep_ = [] { QApplication::beep(); };
-    connect(&w.createPanel(), &CreatePanel::createClicked, this, &RecordsController::createClicked);
-    connect(&w.search(), &SearchPanel::saveClicked, this, &RecordsController::saveWorkClicked);
-    connect(&w.fileList(), &FileListPanel::eraseClicked, this, &RecordsController::eraseFileClicked);
-    connect(&w.search(), &SearchPanel::optionClicked, this, &RecordsController::searchOptionClicked);
-    connect(&w.search(), &SearchPanel::valueChosen, this, &RecordsController::searchClicked);
-    connect(&w.search(), &SearchPanel::testClicked, this, &RecordsController::testListClicked);
-    connect(&w.fileList(), &FileListPanel::fileClicked, this, &RecordsController::fileClicked);
-    connect(&w.fileList(), &FileListPanel::fileDoubleClicked, this, &RecordsController::fileDoubleClicked);
 }
 
 TestDatabase RecordsController::currentDatabase() const { return TestDatabase(str(databasePath_), busyTimeoutMs_); }
@@ -222,7 +213,7 @@ bool RecordsController::save() {
     const QDateTime now = QDateTime::currentDateTime();
     std::string datum, exDatum;
     if (window_.shownTest().imported) {
-        const QString recorded = window_.history().firstDate();
+        const QString recorded = window_.historyFirstDate();
         const std::optional<records::DateTime> d = records::parseDateTime(str(recorded));
         if (!d) {
             showMessage(window_.dialogParent(), "The test was not saved. The test date \"" + recorded + "\" is not a date.");
@@ -380,7 +371,7 @@ void RecordsController::loadRecord(const TestRecord& r) {
     steps.convertSpeeds();
     if (search.freezeValue() == 0) {
         window_.evaluation().clearHistory();
-        window_.history().show(window_.evaluation().history());
+        window_.showHistory();
     }
     window_.calculate();
     window_.compareTests();

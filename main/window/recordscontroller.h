@@ -27,7 +27,6 @@ namespace evaluation { class Evaluation; }
 class ChartPanel;
 class CreatePanel;
 class FileListPanel;
-class HistoryPanel;
 class IdentityPanel;
 class ProbePanel;
 class SearchPanel;
@@ -43,7 +42,6 @@ public:
     virtual StepGrid& stepGrid() = 0;
     virtual IdentityPanel& identity() = 0;
     virtual ProbePanel& probe() = 0;
-    virtual HistoryPanel& history() = 0;
     virtual SearchPanel& search() = 0;
     virtual ChartPanel& chartPanel() = 0;
     virtual FileListPanel& fileList() = 0;
@@ -56,6 +54,10 @@ public:
     virtual void resumeTick() = 0;
     // The test on show, read from the panels.
     virtual TestSheet testSheet() const = 0;
+    // The history table shows the evaluation's history.
+    virtual void showHistory() = 0;
+    // The history table's first date: the recording date of an imported test.
+    virtual QString historyFirstDate() const = 0;
 
     virtual void clearAll() = 0;
     virtual void clearScreen() = 0;

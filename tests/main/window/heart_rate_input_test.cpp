@@ -14,6 +14,7 @@
 #include "main/hrinput/hrmgen.h"
 #include "support/started.h"
 #include "window/heartrateinput.h"
+#include "window/linkpanel.h"
 
 using namespace harvel;
 using namespace harvel::test;
@@ -236,7 +237,7 @@ private slots:
         QVERIFY(!action(w, "intn")->isEnabled());
         HeartRateInput& input = w->heartRateInput();
         input.link().setPort(0);
-        Frame& panel = input.linkPanel();
+        Frame& panel = w->linkPanel().frame();
         QVERIFY(panel.isHidden());
         panel.show();
         int runs = 0;
