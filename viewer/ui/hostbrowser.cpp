@@ -1,6 +1,5 @@
 #include "ui/hostbrowser.h"
 
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -175,11 +174,7 @@ HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
     // The engine lets a script close its window only while the window has
     // shown one page; the viewer's script asks on its own line instead, so
     // window.close() works after any move. Both come here.
-    const auto closeRequested = [this] {
-        bool canClose = true;
-        if (closeQuery_) closeQuery_(canClose);
-        if (canClose) emit closeAllowed();
-    };
+    const auto closeRequested = [this] { emit closeAllowed(); };
     connect(page_, &QWebEnginePage::windowCloseRequested, this, closeRequested);
     connect(page_, &HostPage::closeRequestedByPage, this, closeRequested);
     userActions::watch();
@@ -191,11 +186,6 @@ HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
         loading_ = false;
         loaded_ = true;
     });
-}
-
-void HostBrowser::setDownloadOptions(std::uint32_t options) {
-    downloadOptions_ = options;
-    applyOptions();
 }
 
 void HostBrowser::setUserInterfaceOptions(std::uint32_t options) {
@@ -235,13 +225,5 @@ void HostBrowser::goForward() { forward(); }
 void HostBrowser::goHome() { setUrl(QUrl(QStringLiteral("about:blank"))); }
 void HostBrowser::refresh() { reload(); }
 void HostBrowser::stopLoading() { stop(); }
-
-void HostBrowser::contextMenuEvent(QContextMenuEvent* event) {
-    if (contextMenu_ && contextMenu_(event->pos())) {
-        event->accept();
-        return;
-    }
-    QWebEngineView::contextMenuEvent(event);
-}
 
 }  // namespace tutorel
