@@ -142,9 +142,9 @@ private:
         for (int k = 1; k <= 6; ++k) {
             const double y = 16 - 0.5 * k;
             const auto i = static_cast<std::size_t>(k - 1);
-            text(6, y, c_.lactate[i]);
-            text(7, y, c_.heartRate[i]);
-            text(8, y, c_.speed[i]);
+            text(6, y, c_.steps[i].lactate);
+            text(7, y, c_.steps[i].heartRate);
+            text(8, y, c_.steps[i].speed);
         }
     }
 
@@ -326,7 +326,7 @@ private:
         const PrinterStyle& style = c_.style;
         const evaluation::FrozenStore& f = c_.chart.frozen;
         const chart::ChartScale& scale = writes_.scale;
-        const bool lactateShown = !isHeartRateOnlyMark(c_.lactate[0]);
+        const bool lactateShown = !isHeartRateOnlyMark(c_.steps[0].lactate);
         step([&] { s_.setDrawWidth(chart::styleWidth(style.markWidth)); });
 
         const int count = c_.chart.frozenCount;

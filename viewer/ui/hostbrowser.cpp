@@ -230,11 +230,7 @@ HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
     // The engine lets a script close its window only while the window has
     // shown one page; the viewer's script asks on its own line instead, so
     // window.close() works after any move. Both come here.
-    const auto closeRequested = [this] {
-        bool canClose = true;
-        if (closeQuery_) closeQuery_(canClose);
-        if (canClose) emit closeAllowed();
-    };
+    const auto closeRequested = [this] { emit closeAllowed(); };
     connect(page_, &QWebEnginePage::windowCloseRequested, this, closeRequested);
     connect(page_, &HostPage::closeRequestedByPage, this, closeRequested);
     userActions::watch();
@@ -248,11 +244,6 @@ HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
         loading_ = false;
         loaded_ = true;
     });
-}
-
-void HostBrowser::setDownloadOptions(std::uint32_t options) {
-    downloadOptions_ = options;
-    applyOptions();
 }
 
 void HostBrowser::setUserInterfaceOptions(std::uint32_t options) {
@@ -364,7 +355,6 @@ bool worksInTheViewer(QWebEnginePage::WebAction action) {
 
 void HostBrowser::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
-    if (contextMenu_ && contextMenu_(event->pos())) return;
     QMenu* menu = createStandardContextMenu();  // deletes itself when closed
     // Only the engine's own actions that work stay; separators stay between
     // two entries.

@@ -1,9 +1,8 @@
 // The viewer's browser: a web view whose page answers the host's questions
 // the way the viewer's windows rely on. New windows open nothing; a page's
-// window.close() asks closeQuery (also after the page has moved); the
-// engine's own context menu shows unless a handler takes the request, with
-// only the entries that work in a help viewer (no saving, no new tab or
-// window, no page source).
+// window.close() is announced as closeAllowed (also after the page has
+// moved); the engine's own context menu shows with only the entries that
+// work in a help viewer (no saving, no new tab or window, no page source).
 //
 // Every address a page reaches (a link in either slash form, location, a
 // form, WebBrowser.Navigate) meets one rule (linkOutcome in
@@ -142,22 +141,14 @@ void setClock(std::function<qint64()> clock);
 class HostBrowser : public QWebEngineView, public BrowserControl {
     Q_OBJECT
 public:
-    // Answers true when it has shown its own menu (or none).
-    using ContextMenuHandler = std::function<bool(const QPoint& position)>;
-    // Sets canClose to false to keep the window.
-    using CloseQuery = std::function<void(bool& canClose)>;
-
     HostBrowser(QWebEngineProfile* profile, QWidget* parent);
 
     HostPage* hostPage() const { return page_; }
 
-    std::uint32_t downloadOptions() const { return downloadOptions_; }
-    void setDownloadOptions(std::uint32_t options);
+    // The download options are the host's defaults: images, videos and
+    // background sounds, scripts on.
     std::uint32_t userInterfaceOptions() const { return userInterfaceOptions_; }
     void setUserInterfaceOptions(std::uint32_t options);
-
-    void setContextMenuHandler(ContextMenuHandler handler) { contextMenu_ = std::move(handler); }
-    void setCloseQuery(CloseQuery query) { closeQuery_ = std::move(query); }
 
     // The viewer's address: "mfs:\a.htm" and the like, or any URL.
     void navigateTo(const QString& address) override;
@@ -172,7 +163,7 @@ public:
     void stopLoading() override;
 
 signals:
-    // A page asked to close its window and closeQuery allowed it.
+    // A page asked to close its window.
     void closeAllowed();
 
 protected:
@@ -189,8 +180,6 @@ private:
     HostPage* page_;
     std::uint32_t downloadOptions_ = DownloadImages | DownloadVideos | DownloadBackgroundSounds;
     std::uint32_t userInterfaceOptions_ = 0;
-    ContextMenuHandler contextMenu_;
-    CloseQuery closeQuery_;
     bool loading_ = false;
     bool loaded_ = false;
     bool loadAsked_ = false;  // see expectLoad

@@ -9,6 +9,7 @@
 #include "main/hrinput/hrmgen.h"
 
 using namespace harvel::hrinput;
+using harvel::TestStep;
 using harvel::test::RecordingPlan;
 using harvel::test::StepPlan;
 using harvel::test::makeHrm;
@@ -20,7 +21,7 @@ using Row = std::array<std::string, 3>;  // lactate, heart rate, pace
 
 std::vector<Row> rowsOf(const ImportHandOver& h) {
     std::vector<Row> out;
-    for (const GridRow& r : h.rows) out.push_back({r.lactate, r.heartRate, r.pace});
+    for (const TestStep& r : h.rows) out.push_back({r.lactate, r.heartRate, r.speed});
     return out;
 }
 
@@ -220,7 +221,7 @@ TEST_P(Pace, SpeedToPaceAndItsGridText) {
     EXPECT_FLOAT_EQ(speedToPace(GetParam().speed), GetParam().pace);
     const auto row = gridRow(0.1f, 150, GetParam().speed);
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->pace, GetParam().text);
+    EXPECT_EQ(row->speed, GetParam().text);
     EXPECT_EQ(row->lactate, "0.1");
     EXPECT_EQ(row->heartRate, "150");
 }

@@ -377,7 +377,7 @@ TEST(ReportChart, GuideLinesOnlyAtANumberInTheProbeSpeedWhileNotFrozen) {
         ReportContent c = colouredSample();
         c.probe.speed = g.probeSpeed;
         c.freezeTicked = g.freezeTicked;
-        c.lactate[0] = g.firstLactate;
+        c.steps[0].lactate = g.firstLactate;
         const Drawn d(c);
         const std::vector<Primitive> guides = d.lines(kGuide);
         SCOPED_TRACE(testing::Message() << g.probeSpeed << " " << g.freezeTicked << " " << g.firstLactate);
@@ -404,7 +404,7 @@ TEST(ReportChart, GuideLinesOnlyAtANumberInTheProbeSpeedWhileNotFrozen) {
 
 TEST(ReportChart, HeartRateOnlyTestDrawsNoLactateCurvesButShortCurvesKeepTheirOwnMarks) {
     ReportContent c = colouredSample(2);
-    c.lactate.fill("0.1");
+    for (harvel::TestStep& s : c.steps) s.lactate = "0.1";
     const Drawn d(c);
     EXPECT_EQ(d.dashes(kLactate), 0u);
     EXPECT_GT(d.dashes(kHeartRate), 0u);

@@ -143,8 +143,12 @@ TEST(PrintedReport, InputTableShowsAllSixRowsAsTyped) {
     for (const InputCase& ic : cases) {
         ReportContent c = test::sampleContent();
         c.recovery = ic.recovery;
-        if (ic.heartRateOnly) c.lactate.fill("0.1");
-        if (ic.recovery) c.speed = {"0", "5", "10", "15", "20", ""};
+        if (ic.heartRateOnly)
+            for (harvel::TestStep& s : c.steps) s.lactate = "0.1";
+        if (ic.recovery) {
+            const char* minutes[] = {"0", "5", "10", "15", "20", ""};
+            for (std::size_t k = 0; k < c.steps.size(); ++k) c.steps[k].speed = minutes[k];
+        }
         const Printed p(c);
         SCOPED_TRACE(ic.name);
         expectPlaced(p, ic.expected);

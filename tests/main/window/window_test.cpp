@@ -12,7 +12,6 @@
 #include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
-#include "window/modulestate.h"
 
 using namespace harvel;
 using namespace harvel::test;
@@ -682,7 +681,7 @@ void WindowTest::exitWritesTheWholeFile() {
         timerOffAtPrinterCall = !control<QTimer>(&*s.window, "Timer1")->isActive();
         fileAtPrinterCall = s.folder.read("def4.txt");
     });
-    harvel::moduleState().lastHrmFolder = "/home/hrm/";
+    s.window->heartRateState().lastHrmFolder = "/home/hrm/";
     s.box("Text40")->setText("3,5");
     s.box("Text26")->setText(" 4");
     s.box("Text28")->setText("1,5");
@@ -691,7 +690,6 @@ void WindowTest::exitWritesTheWholeFile() {
     s.box("Text45")->setText("-2");
     s.box("Text59")->setText("7.5");
     s.window->exitProgram();
-    harvel::moduleState().lastHrmFolder.clear();
     QVERIFY(timerOffAtPrinterCall);
     QCOMPARE(fileAtPrinterCall, ProgramFolder().read("def4.txt"));  // the old file is intact until it is replaced
     const QByteArray expected = " 3 \r\n 4\r\n0.05\r\n1.5\r\n 4 \r\n1\r\n 4 \r\n1\r\n 4 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n 2 \r\n 0 \r\n"
@@ -745,7 +743,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     s.find<CheckBox>("SSCheck1")->setValue(1);
     w.stepGrid().metersPerMinute(2) = "400";
     evaluation::EvaluationTestAccess{w.evaluation()}.testResults()[6][7] = 5;
-    for (int i = 0; i < 40; ++i) harvel::moduleState().samples.add({5, 150});
+    for (int i = 0; i < 40; ++i) w.heartRateState().samples.add({5, 150});
     w.enterHeartRateOnly();
     w.clearAll();
     for (const char* n : boxes) QVERIFY2(s.box(n)->text().isEmpty(), n);
@@ -758,7 +756,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     QVERIFY(w.stepGrid().discipline().isEmpty());
     QVERIFY(w.stepGrid().metersPerMinute(2).isEmpty());
     QCOMPARE(w.evaluation().testResults()[6][7], 0.0);
-    QCOMPARE(harvel::moduleState().samples.count(), 0);
+    QCOMPARE(w.heartRateState().samples.count(), 0);
     // No visibility changes: heart-rate-only mode stays, its boxes now empty.
     QVERIFY(lactateBox(&w, 0)->isHidden());
     QVERIFY(s.find("Label1")->isHidden());
