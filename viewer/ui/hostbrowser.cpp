@@ -180,6 +180,14 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         emit linkDecided(url, LinkOutcome::Refused);
         return false;
     }
+    if (!documentBase_.isEmpty() && url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == documentBase_) {
+        userActions::take();
+        QUrl jump = this->url();
+        jump.setFragment(url.fragment());
+        QTimer::singleShot(0, this, [this, jump] { setUrl(jump); });
+        emit linkDecided(url, LinkOutcome::Inside);
+        return false;
+    }
     LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
     // A form's data cannot be handed to the desktop with its address: a
     // form sent outside the viewer is refused, whoever sent it.

@@ -87,6 +87,12 @@ public:
     // (for a user's action), or nowhere. Reports the outcome.
     void goFor(const QUrl& url, const QString& originScheme);
 
+    // The base a document shown at another address resolves its links
+    // against (its <base>); empty when the document's address is its base.
+    // A link to that base with a fragment is a jump within the document, as
+    // it would be if the document stood at its base.
+    void setDocumentBase(const QUrl& base) { documentBase_ = base; }
+
     // The console line by which the viewer's script on a page asks to close
     // the page's window (see ui/externalscript.h).
     static QString closeRequestLine();
@@ -109,6 +115,7 @@ private:
 
     ExternalOpener opener_;
     QUrl turnedTo_;  // the last address a link was turned into
+    QUrl documentBase_;
 };
 
 // The user's clicks and keys in the viewer's browsers. Each action allows

@@ -108,6 +108,7 @@ bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
     });
     auto lost = connect(browser_->page(), &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    static_cast<HostBrowser*>(browser_)->hostPage()->setDocumentBase(served ? baseUrl : QUrl());
     if (served) browser_->setUrl(document_);
     else browser_->setHtml(html, baseUrl);
     QTimer::singleShot(kLoadWaitMs, &loop, &QEventLoop::quit);
