@@ -2,7 +2,6 @@
 // probe boxes and their read-outs, the chosen threshold, the heart-rate zones
 // and the per cents of tests loaded one after another.
 #include <QtTest>
-#include <cmath>
 
 #include "support/waits.h"
 #include "support/started.h"
@@ -96,10 +95,10 @@ void ProbeWindowTest::lactateSliderSettlesAndReleaseMarksTheThreshold() {
     QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
     QTest::mouseRelease(slider, Qt::LeftButton);
     QCOMPARE(runs, 1);  // the threshold recalculates first
-    const evaluation::Evaluation& ev = s.window->evaluation();
-    const double lactate = std::nearbyint(std::exp(ev.currentFit().laSlope * 6.75 + ev.currentFit().laIntercept) * 100) / 100;
-    QCOMPARE(probeLactateBox(s)->text(), QString::number(lactate));
-    QCOMPARE(ev.probeLactate(), static_cast<float>(std::exp(ev.currentFit().laSlope * 6.75 + ev.currentFit().laIntercept)));
+    // The lactate on the fitted curve at 6.75 m/s: ln La = 0.5000052·6.75 − 2.0000334,
+    // La = 3.9550847 mmol/l, shown to two decimals.
+    QCOMPARE(probeLactateBox(s)->text(), QString("3.96"));
+    QCOMPARE(s.window->evaluation().probeLactate(), 3.9550848f);
     QCOMPARE(probeSpeedBox(s)->text(), QString("6.75"));
 }
 
@@ -313,9 +312,7 @@ void ProbeWindowTest::clickAndDoubleClick() {
     QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
     QTest::mouseDClick(probeHeartRateBox(s), Qt::LeftButton);
     QCOMPARE(runs, 1);
-    const evaluation::Evaluation& ev = s.window->evaluation();
-    const double lactate = std::nearbyint(std::exp(ev.currentFit().laSlope * 6.75 + ev.currentFit().laIntercept) * 100) / 100;
-    QCOMPARE(probeLactateBox(s)->text(), QString::number(lactate));
+    QCOMPARE(probeLactateBox(s)->text(), QString("3.96"));  // on the fitted curve at 6.75 m/s, as the slider's release
     // A lactate beyond 327.67 mmol/l ends the double click before the threshold.
     probeSpeedBox(s)->setText("25");
     probeLactateBox(s)->setText("2");
