@@ -82,8 +82,10 @@ private:
 // Any finder as one that gives a widget, for tables of controls of
 // different kinds: {asWidget<nameBox>, asWidget<zoneNamesLabel>}.
 using WidgetFinder = QWidget* (*)(InWindow);
-using OptionFinder = OptionButton* (*)(InWindow);  // also a column of a data-driven test
+// Finders as columns of data-driven tests.
+using OptionFinder = OptionButton* (*)(InWindow);
 using ActionFinder = QAction* (*)(InWindow);
+using TextBoxFinder = TextBox* (*)(InWindow);
 template <auto finder>
 QWidget* asWidget(InWindow w) { return finder(w); }
 
@@ -313,6 +315,8 @@ inline QObject* ftpTransfer(InWindow w) { return w.find<QObject>("inetFTP"); }
 
 }  // namespace harvel::test
 
+Q_DECLARE_METATYPE(harvel::test::WidgetFinder)
 Q_DECLARE_METATYPE(harvel::test::OptionFinder)
 Q_DECLARE_METATYPE(harvel::test::ActionFinder)
+Q_DECLARE_METATYPE(harvel::test::TextBoxFinder)
 Q_DECLARE_METATYPE(harvel::test::History)

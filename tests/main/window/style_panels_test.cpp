@@ -173,28 +173,39 @@ void StylePanelsTest::startUpPreviewsFollowTheSettingsFile() {
 }
 
 void StylePanelsTest::typedColourPreviews_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("target");
+    QTest::addColumn<TextBoxFinder>("box");
+    QTest::addColumn<WidgetFinder>("target");
     QTest::addColumn<bool>("textColour");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("colour");  // -1: keeps the colour of "3"
     const struct {
-        const char* box;
-        const char* target;
+        const char* name;
+        TextBoxFinder box;
+        WidgetFinder target;
         bool text;
-    } boxes[] = {{"Text41", "Frame6", false}, {"Text59", "Frame9", false}, {"Text44", "Shape1", false},
-                 {"Text43", "Shape2", false}, {"Text45", "Shape3", false}, {"Text46", "Shape4", false},
-                 {"Text30", "Label31", true}, {"Text31", "Label32", true}, {"Text32", "Label33", true},
-                 {"Text33", "Label34", true}, {"Text34", "Label35", true}, {"Text35", "Label36", true},
-                 {"Text36", "Label37", true}, {"Text37", "Label38", true}, {"Text39", "Label41", true}};
+    } boxes[] = {{"threshold", screenThresholdColourBox, asWidget<thresholdSwatch>, false},
+                 {"speed axis", screenSpeedAxisColourBox, asWidget<speedAxisSwatch>, false},
+                 {"lactate", screenLactateColourBox, asWidget<lactateSwatch>, false},
+                 {"later lactate", screenOtherLactateColourBox, asWidget<otherLactateSwatch>, false},
+                 {"heart rate", screenHeartRateColourBox, asWidget<heartRateSwatch>, false},
+                 {"later heart rate", screenOtherHeartRateColourBox, asWidget<otherHeartRateSwatch>, false},
+                 {"printed heart rate", printHeartRateColourBox, asWidget<printHeartRateColourLabel>, true},
+                 {"printed lactate mark", printLactateMarkColourBox, asWidget<printLactateMarkColourLabel>, true},
+                 {"printed mark type", printMarkTypeBox, asWidget<printMarkTypeLabel>, true},
+                 {"printed help line", printHelpLineColourBox, asWidget<printHelpLineColourLabel>, true},
+                 {"printed lactate", printLactateColourBox, asWidget<printLactateColourLabel>, true},
+                 {"printed heart-rate mark", printHeartRateMarkColourBox, asWidget<printHeartRateMarkColourLabel>, true},
+                 {"printed heart-rate mark fill", printHeartRateMarkFillBox, asWidget<printHeartRateMarkFillLabel>, true},
+                 {"printed lactate mark fill", printLactateMarkFillBox, asWidget<printLactateMarkFillLabel>, true},
+                 {"printed lactate line", printLactateLineColourBox, asWidget<printLactateLineColourLabel>, true}};
     for (const auto& b : boxes) {
-        const QByteArray n = b.box;
+        const QByteArray n = b.name;
         QTest::newRow(n + " 4") << b.box << b.target << b.text << "4" << 4;
         QTest::newRow(n + " 13") << b.box << b.target << b.text << "13" << 13;
     }
     // Rounding and bad texts, on one box of each kind of target.
     for (const auto& b : {boxes[0], boxes[2], boxes[13]}) {
-        const QByteArray n = b.box;
+        const QByteArray n = b.name;
         QTest::newRow(n + " 4.5") << b.box << b.target << b.text << "4.5" << 4;
         QTest::newRow(n + " 5.5") << b.box << b.target << b.text << "5.5" << 6;
         QTest::newRow(n + " 16") << b.box << b.target << b.text << "16" << -1;
@@ -206,14 +217,14 @@ void StylePanelsTest::typedColourPreviews_data() {
 }
 
 void StylePanelsTest::typedColourPreviews() {
-    QFETCH(QString, box);
-    QFETCH(QString, target);
+    QFETCH(TextBoxFinder, box);
+    QFETCH(WidgetFinder, target);
     QFETCH(bool, textColour);
     QFETCH(QString, text);
     QFETCH(int, colour);
     Started s;
-    TextBox* b = s.box(box);
-    QWidget* t = s.find(target);
+    TextBox* b = box(s);
+    QWidget* t = target(s);
     b->setText("3");
     const QColor before = chartBackground(s);
     b->setText(text);
