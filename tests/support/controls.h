@@ -8,11 +8,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QItemSelectionModel>
-#include <QMetaType>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMetaType>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,13 +60,14 @@ inline TextBox* box(const QObject* w, const QString& name) {
     return control<TextBox>(w, name);
 }
 
-// Where a finder looks: a window, or the main window of a started program.
+// Where a finder looks: a window, or the main window of a started program;
+// both convert on their own, so a test passes either.
 class InWindow {
 public:
-    InWindow(const QObject* window) : window_(window) {}  // NOLINT: a window is where to look
+    InWindow(const QObject* window) : window_(window) {}
     template <class Program>
         requires requires(const Program& p) { p.window.get(); }
-    InWindow(const Program& program) : window_(program.window.get()) {}  // NOLINT: so is a started program
+    InWindow(const Program& program) : window_(program.window.get()) {}
     operator const QObject*() const { return window_; }
     // A text box through box(), which opens the panel of a style box.
     template <class T>
@@ -82,12 +83,12 @@ private:
 // Any finder as one that gives a widget, for tables of controls of
 // different kinds: {asWidget<nameBox>, asWidget<zoneNamesLabel>}.
 using WidgetFinder = QWidget* (*)(InWindow);
-// Finders as columns of data-driven tests.
+template <auto finder>
+QWidget* asWidget(InWindow w) { return finder(w); }
+// Finders of one kind, also as columns of data-driven tests.
 using OptionFinder = OptionButton* (*)(InWindow);
 using ActionFinder = QAction* (*)(InWindow);
 using TextBoxFinder = TextBox* (*)(InWindow);
-template <auto finder>
-QWidget* asWidget(InWindow w) { return finder(w); }
 
 // The main window, one control a line.
 // Identity, zones and status.

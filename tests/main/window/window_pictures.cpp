@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     w.resize(px(15135), px(10800) + w.menuBar()->sizeHint().height());
     bool ok = save(&w, out.filePath("window-started.png"));
     // The two style panels, each opened over the window.
-    for (const auto& [menu, panel, file] : {std::tuple{screenStyleAction, screenPanel, "window-screen-panel.png"},
-                                            {printerStyleAction, printerPanel, "window-printer-panel.png"}}) {
+    for (const auto& [menu, panel, file] : {std::tuple{&screenStyleAction, &screenPanel, "window-screen-panel.png"},
+                                            {&printerStyleAction, &printerPanel, "window-printer-panel.png"}}) {
         menu(&w)->trigger();
         ok = save(&w, out.filePath(file)) && ok;
         panel(&w)->hide();
