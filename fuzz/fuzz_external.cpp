@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "config/story.h"
+#include "externalmembers.h"
 #include "storage/errors.h"
 #include "ui/hostbrowser.h"
 #include "ui/hostexternal.h"
@@ -19,15 +20,6 @@
 using namespace tutorel;
 
 namespace {
-
-const char* const kMembers[] = {
-    "Story.Current", "Story.Bof", "Story.Eof", "Story.First", "Story.Last", "Story.Next", "Story.Prior",
-    "Story.NextChapter", "Story.PriorChapter", "Story.GoTo", "WebBrowser.Navigate", "WebBrowser.LocationURL",
-    "WebBrowser.LocationName", "WebBrowser.ReadyState", "WebBrowser.GoBack", "WebBrowser.GoForward",
-    "WebBrowser.GoHome", "WebBrowser.Refresh", "WebBrowser.Stop", "UserForm.Close", "UserForm.Caption",
-    "UserForm.Left", "UserForm.Top", "UserForm.Width", "UserForm.Height", "UserForm.WebBrowser.Navigate",
-    "ShowUserForm", "Terminate",
-};
 
 struct Browser : BrowserControl {
     QString locationUrl() const override { return "mfs:\\index.htm"; }
@@ -103,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* bytes = reinterpret_cast<const char*>(data) + 1;
     std::size_t left = size - 1;
     QString member;
-    if (data[0] < std::size(kMembers)) {
-        member = QString::fromLatin1(kMembers[data[0]]);
+    if (data[0] < std::size(fuzzing::kExternalMembers)) {
+        member = QString::fromLatin1(fuzzing::kExternalMembers[data[0]]);
     } else {
         std::size_t end = 0;
         while (end < left && bytes[end] != 0) ++end;

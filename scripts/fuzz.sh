@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a while (default 60 s).
+# Each target starts from its corpus (build-fuzz/corpus/<target>, where it
+# keeps what it finds) and its seeds (build-fuzz/seeds/<target>, written by
+# the build from the repository's files).
+# HARVEL_JOBS: build jobs, and how many targets run at once (default: the
+# number of processors). HARVEL_CMAKE_ARGS adds configure options.
 # Ends with one line: how long each target ran, in how many runs, and that
 # none crashed (also written to build-fuzz/summary.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+jobs="${HARVEL_JOBS:-$(nproc)}"
+# shellcheck disable=SC2086
 CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja ${HARVEL_CMAKE_ARGS:-} >/dev/null
-cmake --build build-fuzz
+cmake --build build-fuzz -j "$jobs"
 # One target a line, for every reader of outside bytes.
 targets=(
   fuzz_settings
@@ -28,12 +35,28 @@ targets=(
   fuzz_marker
   fuzz_ftp_replies
 )
-ran=()
 rm -f build-fuzz/summary.txt
+for target in "${targets[@]}"; do rm -f "build-fuzz/$target.status"; done
+running=0
 for target in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$target"
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  (
+    status=0
+    "build-fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+      "build-fuzz/corpus/$target" "build-fuzz/seeds/$target" >"build-fuzz/$target.log" 2>&1 || status=$?
+    echo "$status" >"build-fuzz/$target.status"
+  ) &
+  running=$((running + 1))
+done
+wait
+ran=()
+for target in "${targets[@]}"; do
   log="build-fuzz/$target.log"
-  if ! "build-fuzz/$target" -max_total_time="$seconds" -max_len=4096 "build-fuzz/corpus/$target" >"$log" 2>&1; then
+  if [ "$(cat "build-fuzz/$target.status" 2>/dev/null)" != 0 ]; then
     tail -n 40 "$log"
     echo "fuzzing: $target crashed (its input and report: $log)" | tee build-fuzz/summary.txt
     exit 1

@@ -5,13 +5,30 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <unistd.h>
 
 #include "dialogs/dialogs.h"
 #include "dialogs/printdialog.h"
 #include "protocol/schemehandler.h"
 #include "ui/mainwindow.h"
 
+namespace {
+
+// The browser engine cannot sandbox a process of root and refuses to start
+// in one. For root alone the viewer turns the sandbox off itself, before the
+// engine starts, and says so; a sandbox the user turned off already is left
+// as it is.
+void allowTheEngineToRunAsRoot() {
+    static const char kNoSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet(kNoSandbox)) return;
+    qputenv(kNoSandbox, "1");
+    std::fputs("Tutorel runs as root: the browser engine's sandbox is turned off.\n", stderr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    allowTheEngineToRunAsRoot();
     tutorel::registerViewerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

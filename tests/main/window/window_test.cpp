@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include "chart/chartbox.h"
+#include "support/enginepages.h"
 #include "support/evaluationaccess.h"
 #include "support/waits.h"
 #include "support/started.h"
@@ -587,7 +588,8 @@ static QList<qint64> processesRunning(const QString& program) {
 }
 
 // `cmake --install` puts the viewer beside Harvel, and Help in the installed
-// program folder starts it.
+// program folder starts it; it shows the manual's first page, also to root
+// with no sandbox setting (as the README's commands run it).
 void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
     QTemporaryDir prefix;
     QProcess install;
@@ -610,11 +612,17 @@ void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
     MainWindow window(folder.path());
     window.setProgramEnd([] {});
     QVERIFY(window.load());
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const quint16 port = freeLoopbackPort();
+    QVERIFY(port != 0);
+    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", engineDebugAddress(port));
     helpAction(&window)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!processesRunning(viewer).isEmpty(), 60000);
+    const bool shown =
+        waitForEnginePage(port, QUrl("mfs:/cover.htm"), "Harvel", [&] { return !processesRunning(viewer).isEmpty(); });
     for (qint64 id : processesRunning(viewer)) ::kill(static_cast<pid_t>(id), SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(processesRunning(viewer).isEmpty(), 60000);
+    QVERIFY(shown);
     QVERIFY(dialogs.shown.empty());
 }
 

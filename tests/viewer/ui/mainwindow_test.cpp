@@ -3,13 +3,16 @@
 // driven from page scripts, user windows, closing, and pages from outside.
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <functional>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
+#include <unistd.h>
 
 #include "browsertest.h"
+#include "support/enginepages.h"
 #include "support/waits.h"
 #include "waits.h"
 #include "config/story.h"
@@ -129,6 +132,44 @@ private slots:
         QVERIFY(!window.created());
         QCOMPARE(window.startupError(), "File \"\\info.cab\" is not a cabinet");
         QVERIFY(!window.browser());
+    }
+
+    // Root runs the viewer as the README's commands do. Without a sandbox
+    // setting of the user's the program turns the engine's sandbox off
+    // itself, says so once and shows the first page of its book; a sandbox
+    // the user turned off already gets no word.
+    void theBuiltProgramRunsForRoot_data() {
+        QTest::addColumn<bool>("sandboxOffAlready");
+        QTest::addColumn<int>("notes");
+        QTest::newRow("no sandbox setting") << false << 1;
+        QTest::newRow("sandbox off already") << true << 0;
+    }
+    void theBuiltProgramRunsForRoot() {
+        if (::geteuid() != 0) QSKIP("the viewer turns the engine's sandbox off for root alone");
+        QFETCH(bool, sandboxOffAlready);
+        QFETCH(int, notes);
+        const quint16 port = harvel::test::freeLoopbackPort();
+        QVERIFY(port != 0);
+        QTemporaryDir runtime;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+        if (sandboxOffAlready) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        environment.insert("QTWEBENGINE_REMOTE_DEBUGGING", harvel::test::engineDebugAddress(port));
+        QProcess viewer;
+        viewer.setProcessEnvironment(environment);
+        viewer.start(QStringLiteral(TUTOREL_PROGRAM), {});
+        QVERIFY(viewer.waitForStarted(kWaitMs));
+        const bool shown = harvel::test::waitForEnginePage(port, QUrl("mfs:/cover.htm"), "Harvel",
+                                                           [&] { return viewer.state() == QProcess::Running; });
+        if (viewer.state() != QProcess::NotRunning) {
+            viewer.kill();
+            QVERIFY(viewer.waitForFinished(kWaitMs));
+        }
+        const QString errors = QString::fromLocal8Bit(viewer.readAllStandardError());
+        QVERIFY2(shown, qPrintable(errors));
+        QCOMPARE(errors.count("Tutorel runs as root: the browser engine's sandbox is turned off.\n"), notes);
     }
 
     void pagesWalkTheSequenceThroughTheScriptingObject() {
