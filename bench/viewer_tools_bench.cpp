@@ -1,23 +1,35 @@
-// The viewer's search and toolbar: searching a book of 1,000 pages (20 MB)
-// and one of 10,000 pages (20 MB) through its page sequence, and building the toolbar from its file (the
-// shipped shape of 20 buttons with pictures, and 10,000 buttons).
+// The viewer's search, toolbar and print window: searching a book of 1,000
+// pages (20 MB) and one of 10,000 pages (20 MB) through its page sequence,
+// building the toolbar from its file (the shipped shape of 20 buttons with
+// pictures, and 10,000 buttons), and printing a section of 3 MB: from
+// choosing it on the shown page to its text shown in the print window.
 //   viewer_tools_bench [rounds]
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QMainWindow>
+#include <QTimer>
 #include <QToolBar>
+#include <QWebEngineProfile>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "config/booksearch.h"
+#include "config/printsection.h"
 #include "config/story.h"
+#include "protocol/imagescheme.h"
+#include "protocol/schemehandler.h"
 #include "storage/mfs.h"
+#include "ui/hostbrowser.h"
+#include "ui/printwindow.h"
 #include "ui/viewertoolbar.h"
 
 #include "median.h"
@@ -54,9 +66,90 @@ QByteArray picture(int size) {
     return bytes;
 }
 
+// Runs the event loop until done() holds; false when a minute passes first.
+template <typename Done>
+bool runUntil(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000) {
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// The value of script in page, once it answers.
+QVariant answerOf(QWebEnginePage& page, const QString& script) {
+    std::optional<QVariant> answer;
+    page.runJavaScript(script, [&](const QVariant& value) { answer = value; });
+    runUntil([&] { return answer.has_value(); });
+    return answer.value_or(QVariant());
+}
+
+// A page whose section "longPage" holds about `bytes` of prose, the last
+// words "the long section ends here".
+QByteArray longSectionPage(qsizetype bytes) {
+    const QByteArray paragraph =
+        "<p>The <b>lactate</b> curve of a horse rises slowly at first and then <i>steeply</i>; "
+        "the threshold lies where it bends.</p>\r\n";
+    QByteArray section;
+    section.reserve(bytes + paragraph.size());
+    while (section.size() < bytes) section += paragraph;
+    return "<html><head><title>Long</title></head><body><p>Before the section.</p><div id=\"longPage\">" + section +
+           "<p>the long section ends here</p></div></body></html>";
+}
+
+// Choosing the section of 3 MB on the shown page (as the print menu does:
+// its HTML taken from the page, wrapped, shown in a print window) to its
+// text shown there, in a browser on the viewer's own scheme.
+void benchPrintSection(int rounds) {
+    Mfs book;
+    addFile(book, QStringLiteral("\\long.htm"), longSectionPage(3 * 1024 * 1024));
+    ImageScheme scheme(QLatin1String(kBookScheme), book);
+    SchemeRegistry schemes;
+    schemes.add(scheme);
+    QWebEngineProfile profile;
+    ViewerSchemeHandler handler(schemes);
+    handler.installIn(profile);
+    {
+        HostBrowser shown(&profile, nullptr);
+        bool loaded = false;
+        QObject::connect(&shown, &QWebEngineView::loadFinished, [&loaded] { loaded = true; });
+        // The engine's own cost of such a document, for comparison: the page
+        // itself loaded in a browser.
+        QElapsedTimer pageClock;
+        pageClock.start();
+        shown.navigateTo(QStringLiteral("mfs:\\long.htm"));
+        if (!runUntil([&] { return loaded; })) {
+            std::printf("print section: the page did not load\n");
+            return;
+        }
+        const qint64 pageMs = pageClock.elapsed();
+        bool allShown = true;
+        const double ms = medianMs(rounds, [&] {
+            std::optional<std::optional<QString>> html;
+            findSectionHtml(*shown.page(), QStringLiteral("longPage"),
+                            [&](const std::optional<QString>& found) { html = found; });
+            runUntil([&] { return html.has_value(); });
+            PrintWindow window(&profile, &handler);
+            const bool ok = html && *html && window.loadHtml(printDocumentFor(**html), QUrl(QStringLiteral("mfs:/")));
+            if (!ok || answerOf(*window.browser()->page(),
+                                QStringLiteral("document.body.innerText.indexOf('the long section ends here') >= 0"))
+                               .toBool() != true)
+                allShown = false;
+        });
+        std::printf("print section of 3.0 MB, chosen to its text shown in the print window: %.0f ms median of %d%s; "
+                    "the page holding it loaded in %lld ms\n",
+                    ms, rounds, allShown ? "" : " (NOT SHOWN)", static_cast<long long>(pageMs));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerViewerSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
@@ -123,5 +216,7 @@ int main(int argc, char** argv) {
         std::printf("toolbar from %s (%zu buttons): %.2f ms median of %d\n", file, toolbar.buttonKinds().size(), ms,
                     rounds);
     }
+
+    benchPrintSection(rounds);
     return 0;
 }

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace harvel::records;
+    using harvel::TestStep;
     const DecodedSteps d = decodeData(std::string_view(reinterpret_cast<const char*>(data), size));
     if (d.count > 7) std::abort();
     if (d.count >= 3 && d.count <= 6) {

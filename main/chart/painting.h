@@ -11,7 +11,7 @@
 
 namespace harvel::chart {
 
-// The pen as the picture box draws: round ends and joins; the dash styles
+// The pen as the surface draws: round ends and joins; the dash styles
 // only with a pen one unit wide (wider pens are always solid); style 5 draws
 // no outline. `unit` is the device length of one pen-width unit; the width
 // is at most 32767 device units.

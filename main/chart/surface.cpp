@@ -18,13 +18,13 @@ constexpr Colour kPalette[16] = {
 
 constexpr Colour kMaxColour = 0xFFFFFF;
 constexpr int kMaxDrawWidth = 32767;
-constexpr double kMaxFontSize = 2160;  // the largest point size a picture box takes
+constexpr double kMaxFontSize = 2160;  // the largest point size the surface takes
 
 void checkColour(Colour c) {
     if (c > kMaxColour) throw StepFailure("invalid colour");
 }
 
-// The picture box takes its coordinates in single precision; a value that is
+// The surface takes its coordinates in single precision; a value that is
 // not finite there is an overflow.
 double single(double v) {
     const float f = static_cast<float>(v);

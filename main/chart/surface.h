@@ -1,4 +1,4 @@
-// The chart's drawing surface: the model of a picture box with a user scale.
+// The chart's drawing surface: a drawing area with a user scale, in single precision.
 //
 // A Surface keeps the drawing state that persists between drawing calls (user
 // scale, pen width, draw style, fill style and colour, text colour and font,
@@ -71,7 +71,7 @@ struct Font {
 enum class PrimitiveKind { Line, Point, Circle, Text, Clear };
 
 // One primitive as the Surface was asked to draw it: user units (rounded to
-// single precision, as the picture box takes its coordinates) next to the
+// single precision, as the surface takes its coordinates) next to the
 // device units it becomes. Unused fields stay zero or empty.
 struct Primitive {
     PrimitiveKind kind = PrimitiveKind::Clear;
@@ -147,7 +147,7 @@ public:
     // the print position: line to its end, point and circle to their centre.
     void line(double x1, double y1, double x2, double y2, std::optional<Colour> c = std::nullopt);
     void point(double x, double y, std::optional<Colour> c = std::nullopt);
-    // Radius in units of the horizontal scale, as the picture box measures it.
+    // Radius in units of the horizontal scale, as the surface measures it.
     void circle(double x, double y, double radius, std::optional<Colour> c = std::nullopt);
     // Text in the text colour with its top-left corner at the print position;
     // the position then moves to the start of the next line: down by the

@@ -100,7 +100,7 @@ CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& surface) {
     const bool prepared = exitOnFailure([&] {
         if (in.freezeValue == 0) frozenCount_ = 1;
         if (!in.lactateShown)
-            for (GridStep& step : in.steps) step.lactate = "0.1";
+            for (TestStep& step : in.steps) step.lactate = "0.1";
         surface.setScale(kScaleLeft, kScaleTop, kScaleRight, kScaleBottom);
         if (in.freezeValue == 0) surface.clear();
         surface.setDrawWidth(strictWhole(in.style.gridPenWidth));
@@ -109,7 +109,7 @@ CalcOutputs Evaluation::calculate(const CalcInputs& inputs, Surface& surface) {
     out.completed = true;
 
     // From here every statement that fails is skipped.
-    for (std::size_t i = 0; i < 6; ++i) stepX_[i] = commaToPoint(in.recovery ? in.steps[i].speed : in.steps[i].speedInMs);
+    for (std::size_t i = 0; i < 6; ++i) stepX_[i] = commaToPoint(in.recovery ? in.steps[i].speed : in.speedsInMs[i]);
     drawChartFrame(in, surface);
     countTestSteps(in);
     drawXAxisLabels(in, surface);
@@ -388,7 +388,7 @@ void Evaluation::drawCommonFrame(const CalcInputs& in, Surface& s) {
         return;
 
     // From here a failing statement is skipped.
-    for (std::size_t i = 0; i < 6; ++i) stepX_[i] = defaultText(lenientNumber(in.steps[i].speedInMs));
+    for (std::size_t i = 0; i < 6; ++i) stepX_[i] = defaultText(lenientNumber(in.speedsInMs[i]));
     TolerantDrawing d(s);
     d.line(4, 0, 4, 12, PaletteOf{style.heartRateColour});
     d.setFontSize(8);

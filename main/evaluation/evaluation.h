@@ -26,6 +26,7 @@
 
 #include "chart/axes.h"
 #include "chart/surface.h"
+#include "core/teststep.h"
 #include "evaluation/fit.h"
 #include "evaluation/thresholds.h"
 
@@ -50,17 +51,10 @@ struct StyleValues {
     std::string lactateMarkFill = "4";        // Text37: fill colour value of the lactate marks
 };
 
-// One step of the grid as its boxes hold it.
-struct GridStep {
-    std::string lactate;    // lakt1..lakt6, mmol/l
-    std::string heartRate;  // puls1..puls6, b/min
-    std::string speed;      // temp1..temp6, as typed (a recovery test's minutes)
-    std::string speedInMs;  // Text15..Text20, the converted speed in m/s
-};
-
 // What the run reads of the window. Step i is steps[i - 1].
 struct CalcInputs {
-    std::array<GridStep, 6> steps;
+    std::array<TestStep, 6> steps;
+    std::array<std::string, 6> speedsInMs;  // Text15..Text20, the converted speeds in m/s
     bool lactateShown = true;           // lakt1 shown; hidden in heart-rate-only mode
     bool recovery = false;              // Option8 chosen
     int freezeValue = 0;                // SSCheck2: 0 unticked, 1 ticked

@@ -28,7 +28,7 @@ constexpr quint16 kLivePort = 20002;
 // lactates). A pace that can't be written ends the rows; `complete` is then
 // false and no calculation is to follow.
 struct LiveSteps {
-    std::vector<GridRow> rows;
+    std::vector<TestStep> rows;
     bool complete = true;
 };
 

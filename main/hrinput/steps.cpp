@@ -100,10 +100,13 @@ float speedToPace(float v) {
     return static_cast<float>(whole + (t - whole) * 0.6);
 }
 
-std::optional<GridRow> gridRow(float lactate, float heartRate, float speed) {
-    const double p = std::nearbyint(static_cast<double>(speedToPace(speed)) * 100);
+std::optional<TestStep> gridRow(float lactate, float heartRate, float speed) {
+    double p = std::nearbyint(static_cast<double>(speedToPace(speed)) * 100);
     if (!(std::fabs(p) <= 2147483647.0)) return std::nullopt;
-    return GridRow{defaultTextSingle(lactate), defaultTextSingle(heartRate), defaultText(p / 100)};
+    // Seconds that round up to 60 are the next minute: 1:59.9 is written 2,
+    // not 1.6 (which the grid reads as 1:60, the same speed).
+    if (p >= 0 && std::fmod(p, 100) >= 60) p += 40;
+    return TestStep{defaultTextSingle(lactate), defaultTextSingle(heartRate), defaultText(p / 100)};
 }
 
 ImportHandOver extractionHandOver(const HrmRecording* shown, const std::array<std::string, kMarkBoxes>& marks) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/teststep.h"
 #include "hrinput/hrm.h"
 
 namespace harvel::hrinput {
@@ -43,16 +44,13 @@ std::vector<ExtractedStep> extractSteps(const HrmRecording& recording,
 // v = 0 (and for any v that gives no finite pace).
 float speedToPace(float metersPerSecond);
 
-// The texts one step writes into the step grid.
-struct GridRow {
-    std::string lactate, heartRate, pace;
-};
-
-// The grid texts of a step: lactate and heart rate as single-precision texts,
-// the pace as p / 100 where p = speedToPace(speed) * 100 rounded to a whole
-// number, halves to even. nullopt when the pace has no whole number in
-// 32 bits (a speed too close to 0).
-std::optional<GridRow> gridRow(float lactate, float heartRate, float speed);
+// The texts one step writes into the step grid: lactate and heart rate as
+// single-precision texts, the speed as its pace p / 100 (min/km), where
+// p = speedToPace(speed) * 100 rounded to a whole number, halves to even,
+// seconds rounded up to 60 carried into the minute (1:59.9 is "2", not
+// "1.6"). nullopt when the pace has no whole number in 32 bits (a speed too
+// close to 0).
+std::optional<TestStep> gridRow(float lactate, float heartRate, float speed);
 
 // What the main window takes over when the import window is done.
 struct ImportHandOver {
@@ -61,7 +59,7 @@ struct ImportHandOver {
     std::size_t stepCount = 0;    // steps the marks gave (0..6)
     // The grid rows: all steps when there are 3 to 6 of them, else none. A
     // step whose pace can't be written ends the rows (`rowsComplete` false).
-    std::vector<GridRow> rows;
+    std::vector<TestStep> rows;
     bool rowsComplete = true;
     std::string dateLabel;    // "yyyy-mm-dd  hh:mm:ss"; the date alone without a valid start time
     std::string importDate;   // "yyyy-mm-dd"; empty when the date is not valid

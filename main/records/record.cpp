@@ -108,6 +108,16 @@ DecodedSteps decodeData(std::string_view data) {
 
 std::string loadedValueText(std::string_view value) { return defaultText(lenientNumber(value)); }
 
+std::vector<TestStep> loadedSteps(const DecodedSteps& decoded) {
+    std::vector<TestStep> steps;
+    if (!decoded.loadable()) return steps;
+    for (int i = 0; i < decoded.count; ++i) {
+        const TestStep& s = decoded.rows[static_cast<std::size_t>(i)];
+        steps.push_back({loadedValueText(s.lactate), loadedValueText(s.heartRate), loadedValueText(s.speed)});
+    }
+    return steps;
+}
+
 // ---------------------------------------------------------------- TestRecord
 
 std::string TestRecord::entryText() const { return text(Field::Name) + '\t' + text(Field::TakenAt); }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/teststep.h"
+
 namespace harvel::records {
 
 // ---------------------------------------------------------------- the table
@@ -59,14 +61,6 @@ inline const std::optional<std::string>& at(const StoredRow& row, Field f) { ret
 
 // ---------------------------------------------------------------- Data
 
-// One step of a test as its boxes hold it: lactate (mmol/l, "0.1" in a
-// heart-rate-only test), heart rate (b/min), speed in the discipline's unit
-// (minutes in a recovery test).
-struct TestStep {
-    std::string lactate, heartRate, speed;
-    bool operator==(const TestStep&) const = default;
-};
-
 // The `Data` text of the steps: lactate 1, heart rate 1, speed 1, lactate 2,
 // ... joined by single blanks, each value with its leading and trailing
 // blanks removed. No blank at either end; an empty value stays an empty piece
@@ -93,6 +87,10 @@ DecodedSteps decodeData(std::string_view data);
 // start of the text (0 when there is none) as its shortest text, at most 15
 // significant digits ("3.40" -> "3.4", "3,5" -> "3", "" -> "0").
 std::string loadedValueText(std::string_view value);
+
+// The steps a load writes into the grid: rows 1..count, each value as
+// loadedValueText writes it; none unless the steps are loadable.
+std::vector<TestStep> loadedSteps(const DecodedSteps& decoded);
 
 // ---------------------------------------------------------------- TestRecord
 

@@ -72,16 +72,32 @@ private:
             s_.print(t);
         });
     }
+    // Where a cell's room ends: at the next cell, which it keeps a blank of
+    // its own face and size apart from (so that the two never read as one
+    // word), or at the page's edge, which it may reach.
+    enum class Ends { BeforeNextCell, AtEdge };
+
     // A cell's text at (x, y) that must end within `room` units to its
-    // right, where the next cell begins: a text that would reach it is
-    // printed smaller, a quarter point at a time, until it fits (never below
-    // kSmallestCellPoints); the size in force comes back afterwards.
-    void cell(double x, double y, const std::string& t, double room) {
+    // right: a text that would not is printed smaller, at the largest size
+    // that fits to a hundredth of a point (never below kSmallestCellPoints);
+    // the size in force comes back afterwards.
+    void cell(double x, double y, const std::string& t, double room, Ends ends = Ends::BeforeNextCell) {
         const double points = s_.fontSize();
         step([&] {
             const double unit = s_.toDeviceLengthX(1);
-            auto width = [&] { return s_.backend().textExtent(t, s_.font()).x / unit; };
-            while (s_.fontSize() > kSmallestCellPoints && width() >= room) s_.setFontSize(s_.fontSize() - 0.25);
+            auto fits = [&](double size) {
+                s_.setFontSize(size);
+                double width = s_.backend().textExtent(t, s_.font()).x;
+                if (ends == Ends::BeforeNextCell) width += s_.backend().textExtent(" ", s_.font()).x;
+                return width / unit <= room;
+            };
+            if (fits(points)) return;
+            double low = kSmallestCellPoints, high = points;
+            while (high - low > 0.01) {
+                const double middle = (low + high) / 2;
+                (fits(middle) ? low : high) = middle;
+            }
+            s_.setFontSize(low);
         });
         text(x, y, t);
         size(points);
@@ -113,7 +129,7 @@ private:
     void comments() {
         const std::vector<std::string> lines = commentLines(c_.comments);
         for (std::size_t k = 0; k < lines.size(); ++k)
-            cell(kCommentsX, 31 - 0.6 * static_cast<double>(k), lines[k], kTextRight - kCommentsX);
+            cell(kCommentsX, 31 - 0.6 * static_cast<double>(k), lines[k], kTextRight - kCommentsX, Ends::AtEdge);
     }
 
     void inputTable() {
@@ -126,9 +142,9 @@ private:
         for (int k = 1; k <= 6; ++k) {
             const double y = 16 - 0.5 * k;
             const auto i = static_cast<std::size_t>(k - 1);
-            text(6, y, c_.lactate[i]);
-            text(7, y, c_.heartRate[i]);
-            text(8, y, c_.speed[i]);
+            text(6, y, c_.steps[i].lactate);
+            text(7, y, c_.steps[i].heartRate);
+            text(8, y, c_.steps[i].speed);
         }
     }
 
@@ -193,18 +209,20 @@ private:
         // its per cent (the first row has none: at the next column), a per
         // cent at the next column, the last at the edge.
         auto nextColumnX = [&](int column) { return column < 8 ? columnX(column + 1) : kTextRight; };
+        auto ends = [](int column) { return column < 8 ? Ends::BeforeNextCell : Ends::AtEdge; };
         for (std::size_t k = 0; k < 6; ++k) {
             const double y = 24.6 - 0.6 * static_cast<double>(k);
             cell(5, y, h.dates[k], columnX(1) - 5);
             for (int column = 1; column <= 8; ++column)
                 cell(columnX(column), y, (*values[static_cast<std::size_t>(column - 1)])[k],
-                     (k == 0 ? nextColumnX(column) : columnX(column) + 0.5) - columnX(column));
+                     (k == 0 ? nextColumnX(column) : columnX(column) + 0.5) - columnX(column),
+                     k == 0 ? ends(column) : Ends::BeforeNextCell);
         }
         for (std::size_t k = 0; k < 5; ++k) {
             const double y = 24 - 0.6 * static_cast<double>(k);
             for (int column = 1; column <= 8; ++column)
                 cell(columnX(column) + 0.5, y, (*perCents[static_cast<std::size_t>(column - 1)])[k],
-                     nextColumnX(column) - (columnX(column) + 0.5));
+                     nextColumnX(column) - (columnX(column) + 0.5), ends(column));
         }
     }
 
@@ -308,7 +326,7 @@ private:
         const PrinterStyle& style = c_.style;
         const evaluation::FrozenStore& f = c_.chart.frozen;
         const chart::ChartScale& scale = writes_.scale;
-        const bool lactateShown = !isHeartRateOnlyMark(c_.lactate[0]);
+        const bool lactateShown = !isHeartRateOnlyMark(c_.steps[0].lactate);
         step([&] { s_.setDrawWidth(chart::styleWidth(style.markWidth)); });
 
         const int count = c_.chart.frozenCount;

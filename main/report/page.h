@@ -27,6 +27,7 @@
 
 #include "chart/axes.h"
 #include "chart/surface.h"
+#include "core/teststep.h"
 #include "evaluation/evaluation.h"
 
 namespace harvel::report {
@@ -76,9 +77,7 @@ struct ReportChart {
 struct ReportContent {
     IdentityTexts identity;
     std::string comments;                         // Text56; lines end with LF or CR LF
-    std::array<std::string, 6> lactate;           // lakt1..lakt6 ("0.1" in a heart-rate-only test)
-    std::array<std::string, 6> heartRate;         // puls1..puls6
-    std::array<std::string, 6> speed;             // temp1..temp6 as typed
+    std::array<TestStep, 6> steps;                // the step grid as typed ("0.1" lactates in a heart-rate-only test)
     std::string speedHeading;                     // Label3
     bool recovery = false;                        // Option8
     bool freezeTicked = false;                    // SSCheck2

@@ -57,8 +57,10 @@ add_dependencies(harvel_update harvel_transfer)
 
 # A rename program that trusts the key `key` (hex; empty: none). It checks
 # the signature itself, with the same code as Harvel, and links neither Qt
-# nor libcurl.
+# nor libcurl. With CLOCK_FILE its waits run on the time a test writes into
+# the file "clock" beside it.
 function(harvel_rename_program target key)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "CLOCK_FILE" "" "")
   set(HARVEL_UPDATE_SOURCE_DIR ${CMAKE_SOURCE_DIR}/main/update)
   set(HARVEL_UPDATE_PUBLIC_KEY "${key}")
   set(key_source ${CMAKE_CURRENT_BINARY_DIR}/${target}_buildkey.cpp)
@@ -68,6 +70,9 @@ function(harvel_rename_program target key)
   target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/modules/harvel/update)
   target_link_libraries(${target} PRIVATE PkgConfig::SODIUM)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  if(ARG_CLOCK_FILE)
+    target_compile_definitions(${target} PRIVATE RENAME_CLOCK_FILE)
+  endif()
 endfunction()
 
 # The rename program lives in the program folder beside Harvel.

@@ -1,43 +1,29 @@
 #include "window/heartrateinput.h"
 
-#include <QTimer>
-
 #include "chart/chartbox.h"
 #include "core/failure.h"
 #include "evaluation/evaluation.h"
 #include "hrinput/livelink.h"
 #include "hrinput/polarwindow.h"
-#include "window/controls.h"
 #include "window/chartpanel.h"
 #include "window/dialogs.h"
-#include "window/history.h"
-#include "window/identity.h"
-#include "window/layout.h"
+#include "window/linkpanel.h"
 #include "window/showntest.h"
-#include "window/modulestate.h"
-#include "window/search.h"
 #include "window/stepgrid.h"
 #include "window/text.h"
 
 namespace harvel {
 
-HeartRateInput::HeartRateInput(HeartRateInputHost& window, QWidget* client, QObject* parent)
-    : QObject(parent), window_(window) {
-    ModuleState& m = moduleState();
-    linkPanel_ = layout::frame(client, "SSFrame3", "Local Ip              Remote Ip                     ", 180, 240, 3945, 1245);
-    localAddress_ = layout::cell(linkPanel_, "Label20", 90, 300, 1755, 315, layout::kWhite);
-    Button* connectButton = layout::button(linkPanel_, "Command2", "Connect", 90, 720, 1215, 375);
-    QPalette grey = connectButton->palette();
-    grey.setColor(QPalette::Button, QColor(192, 192, 192));
-    connectButton->setPalette(grey);
-    Button* closeButton = layout::button(linkPanel_, "Command3", "Close", 1440, 720, 1215, 375);
-    connectButton->onClick = [this] { connectClicked(); };
-    closeButton->onClick = [this] { closeLinkClicked(); };
-    link_ = new hrinput::LiveLink(m.samples, this);
+HeartRateInput::HeartRateInput(HeartRateInputHost& window, HeartRateState& state, QObject* parent)
+    : QObject(parent), window_(window), state_(state) {
+    // The link is the heart-rate input's own: its signals are wired here.
+    link_ = new hrinput::LiveLink(state_.samples, this);
     // The sender's first datagram: the panel goes, and the window's caption
     // names the sender from then on.
-    connect(link_, &hrinput::LiveLink::senderShown, linkPanel_, &QWidget::hide);
-    connect(link_, &hrinput::LiveLink::senderShown, this, [this](const QString& sender) { window_.setCaption(sender); });
+    connect(link_, &hrinput::LiveLink::senderShown, this, [this](const QString& sender) {
+        window_.linkPanel().close();
+        window_.setCaption(sender);
+    });
     connect(link_, &hrinput::LiveLink::sampleReceived, this, &HeartRateInput::plotLivePoint);
     connect(link_, &hrinput::LiveLink::stepsReady, this, &HeartRateInput::liveStepsReady);
 }
@@ -49,7 +35,7 @@ hrinput::PolarWindow& HeartRateInput::importWindow() {
     // of its own, not a child of the main window: its controls' names
     // (List1, Command2, ...) are the main window's too.
     if (!polar_) {
-        polar_ = std::make_unique<hrinput::PolarWindow>(moduleState().samples, moduleState().lastHrmFolder,
+        polar_ = std::make_unique<hrinput::PolarWindow>(state_.samples, state_.lastHrmFolder,
                                                         [](QWidget* parent, const QString& text) { showMessage(parent, text); });
         connect(polar_.get(), &hrinput::PolarWindow::importFinished, this, &HeartRateInput::takeOver);
     }
@@ -61,10 +47,10 @@ void HeartRateInput::importClicked() {
     window_.stepGrid().chooseUnit("SSOption5");
     window_.setWorkName(" ");
     window_.chartPanel().setHeartRateSlider(120);
-    moduleState().samples.clear();
+    state_.samples.clear();
     window_.shownTest().imported = true;
     window_.enterHeartRateOnly();
-    if (window_.search().freezeValue() == 0) window_.chartPanel().surface().clear();
+    if (window_.freezeValue() == 0) window_.chartPanel().surface().clear();
     // clearAll() emptied the history table, the V200 of the first row included.
     hrinput::PolarWindow& polar = importWindow();
     polar.show();
@@ -79,10 +65,9 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
         exitOnFailure([this, &h] {
             evaluation::Evaluation& e = window_.evaluation();
             e.setFirstDate(h.dateLabel);
-            window_.history().show(e.history());
+            window_.showHistory();
             window_.setImportDate(qstr(h.importDate));
-            window_.identity().setText(IdentityField::MaxHeartRate, qstr(h.maxHeartRate));
-            window_.identity().setText(IdentityField::RestingHeartRate, qstr(h.restHeartRate));
+            window_.setRecordedHeartRates(qstr(h.maxHeartRate), qstr(h.restHeartRate));
             e.setHeartRateScale(0.1f);
             chart::Surface& surface = window_.chartPanel().surface();
             surface.setScale(3, 13, 16, -3);
@@ -95,19 +80,14 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
             steps.chooseUnit("SSOption5");
             steps.setDiscipline("Trav");
             window_.chartPanel().setCleared(false);
-            for (std::size_t j = 0; j < h.rows.size(); ++j) {
-                steps.setLactateText(int(j), qstr(h.rows[j].lactate));
-                steps.setHeartRateText(int(j), qstr(h.rows[j].heartRate));
-                steps.setSpeedText(int(j), qstr(h.rows[j].pace));
-            }
+            steps.showSteps(h.rows, StepWrites::Imported);
             if (!h.rowsComplete) return;
             steps.chooseUnit("SSOption5");
-            window_.tickTimer().start();
+            window_.resumeTick();
         });
         if (h.hasNote) {
             // The note goes into the comments with the first calculation only.
-            moduleState().hrmNote = qstr(h.note);
-            moduleState().hrmNotePending = true;
+            window_.setRecordingNote(qstr(h.note));
         }
     }
     window_.delay();
@@ -119,7 +99,7 @@ void HeartRateInput::connectClicked() {
     // Every step that fails is skipped; a port that can't be bound leaves
     // the link deaf and says so in the panel.
     window_.setWorkName(" ");
-    localAddress_->setCaption(link_->open());
+    window_.linkPanel().setLocalAddress(link_->open());
     window_.stepGrid().setHeartRateText(0, "120");
     window_.stepGrid().chooseUnit("SSOption5");
     window_.shownTest().liveAxis = true;
@@ -128,12 +108,12 @@ void HeartRateInput::connectClicked() {
     // With the live axis the run draws the heart-rate axis 120..240.
     skipStep([this] { window_.calculate(); });
     window_.enterHeartRateOnly();
-    window_.identity().focus(IdentityField::Name);
+    window_.focusName();
 }
 
 void HeartRateInput::closeLinkClicked() {
     link_->close();
-    linkPanel_->hide();
+    window_.linkPanel().close();
 }
 
 void HeartRateInput::plotLivePoint(float speed, float heartRate) {
@@ -145,11 +125,7 @@ void HeartRateInput::plotLivePoint(float speed, float heartRate) {
 
 void HeartRateInput::liveStepsReady(const hrinput::LiveSteps& live) {
     window_.shownTest().live = true;
-    StepGrid& steps = window_.stepGrid();
-    for (std::size_t j = 0; j < live.rows.size(); ++j) {
-        steps.setSpeedText(int(j), qstr(live.rows[j].pace));
-        steps.setHeartRateText(int(j), qstr(live.rows[j].heartRate));
-    }
+    window_.stepGrid().showSteps(live.rows, StepWrites::Live);
     if (!live.complete) return;
     for (int i = 0; i < 3; ++i) window_.delay();
     exitOnFailure([this] { window_.calculate(); });

@@ -1,8 +1,8 @@
 // The window's side of the heart-rate input: "Import" opens the import
 // window "Polar", whose hand-over fills the step grid with the recording's
-// steps, date and heart rates and runs Calculate; the live link's panel
-// feeds the chart with received samples and the grid with six steps at the
-// end of a transmission.
+// steps, date and heart rates and runs Calculate; the live link, opened and
+// closed from its panel, feeds the chart with received samples and the grid
+// with six steps at the end of a transmission.
 //
 // The reading, the cut into steps and the live rules are in hrinput/; here
 // only what each of them writes into the window.
@@ -11,9 +11,10 @@
 #include <QObject>
 #include <memory>
 
-#include "hrinput/steps.h"
+#include <QString>
 
-class QTimer;
+#include "hrinput/live.h"
+#include "hrinput/steps.h"
 
 namespace harvel {
 
@@ -25,27 +26,36 @@ struct LiveSteps;
 
 namespace evaluation { class Evaluation; }
 
-class Frame;
-class Label;
 class StepGrid;
-class IdentityPanel;
-class HistoryPanel;
-class SearchPanel;
 class ChartPanel;
+class LinkPanel;
 struct ShownTest;
+
+// What the heart-rate input keeps from one import to the next; the window
+// holds it and hands it to the heart-rate input.
+struct HeartRateState {
+    QString lastHrmFolder;          // folder of the last heart-rate file chosen, ending in "/"
+    hrinput::SampleStore samples;   // the samples of the import and of the live link
+};
 
 // What the heart-rate input uses of the window it writes into: the panels
 // that show the test, the test's state, and the window's commands.
 class HeartRateInputHost {
 public:
     virtual StepGrid& stepGrid() = 0;
-    virtual IdentityPanel& identity() = 0;
-    virtual HistoryPanel& history() = 0;
-    virtual SearchPanel& search() = 0;
     virtual ChartPanel& chartPanel() = 0;
+    virtual LinkPanel& linkPanel() = 0;
     virtual evaluation::Evaluation& evaluation() = 0;
     virtual ShownTest& shownTest() = 0;
-    virtual QTimer& tickTimer() = 0;
+    // "Freeze curve": 0 unticked, 1 ticked.
+    virtual int freezeValue() const = 0;
+    // The identity's maximum and resting heart rates, as a recording has them.
+    virtual void setRecordedHeartRates(const QString& maximum, const QString& resting) = 0;
+    virtual void focusName() = 0;
+    // The history table shows the evaluation's history.
+    virtual void showHistory() = 0;
+    // The 300 ms tick that converts the typed speeds, started afresh.
+    virtual void resumeTick() = 0;
 
     virtual void clearAll() = 0;
     virtual void enterHeartRateOnly() = 0;
@@ -59,6 +69,8 @@ public:
     virtual void setImportDate(const QString& date) = 0;
     // The window's caption.
     virtual void setCaption(const QString& caption) = 0;
+    // A recording's note, which the next Calculate puts into the comments.
+    virtual void setRecordingNote(const QString& note) = 0;
 
 protected:
     ~HeartRateInputHost() = default;
@@ -67,8 +79,7 @@ protected:
 class HeartRateInput : public QObject {
     Q_OBJECT
 public:
-    // The live link's panel ("SSFrame3") is made inside `client`.
-    HeartRateInput(HeartRateInputHost& window, QWidget* client, QObject* parent);
+    HeartRateInput(HeartRateInputHost& window, HeartRateState& state, QObject* parent);
     ~HeartRateInput() override;
 
     // "Import": clears the window for an imported heart-rate test and shows
@@ -81,9 +92,8 @@ public:
 
     // The import window, made when first asked for.
     hrinput::PolarWindow& importWindow();
-    // The live link's panel: "Connect" opens the link, "Close" closes it and
-    // hides the panel; the first datagram hides it too.
-    Frame& linkPanel() { return *linkPanel_; }
+    // The live link: the panel's "Connect" opens it, "Close" closes it and
+    // hides the panel; the first datagram hides the panel too.
     hrinput::LiveLink& link() { return *link_; }
     void connectClicked();
     void closeLinkClicked();
@@ -93,10 +103,9 @@ private:
     void liveStepsReady(const hrinput::LiveSteps& steps);
 
     HeartRateInputHost& window_;
+    HeartRateState& state_;
     std::unique_ptr<hrinput::PolarWindow> polar_;
     hrinput::LiveLink* link_ = nullptr;
-    Frame* linkPanel_ = nullptr;
-    Label* localAddress_ = nullptr;
 };
 
 }  // namespace harvel

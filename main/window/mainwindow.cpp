@@ -38,7 +38,7 @@
 #include "window/history.h"
 #include "window/identity.h"
 #include "window/layout.h"
-#include "window/modulestate.h"
+#include "window/linkpanel.h"
 #include "window/probepanel.h"
 #include "window/recordscontroller.h"
 #include "window/reportcontroller.h"
@@ -50,11 +50,6 @@
 #include "update/updatecommand.h"
 
 namespace harvel {
-
-ModuleState& moduleState() {
-    static ModuleState state;
-    return state;
-}
 
 namespace {
 
@@ -81,7 +76,8 @@ QImage readLogo(const QString& path) {
     return reader.read();
 }
 
-// The style values the calculation reads, by the box that holds each.
+// The tick that shows the discipline and converts the typed speeds.
+constexpr int kTickMs = 300;
 
 }  // namespace
 
@@ -119,8 +115,11 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     chart_ = new ChartPanel(client);
     fileList_ = new FileListPanel(client);
     create_ = new CreatePanel(client);
-    // The import window and the live heart-rate link's panel.
-    heartRateInput_ = new HeartRateInput(*this, client, this);
+    link_ = new LinkPanel(client);
+    // The import window and the live heart-rate link.
+    heartRateInput_ = new HeartRateInput(*this, heartRateState_, this);
+    connect(link_, &LinkPanel::connectClicked, heartRateInput_, &HeartRateInput::connectClicked);
+    connect(link_, &LinkPanel::closeClicked, heartRateInput_, &HeartRateInput::closeLinkClicked);
     screenStyle_ = new ScreenStylePanel(client, chart_->chart());
     printerStyle_ = new PrinterStylePanel(client, *screenStyle_);
     auto* hiddenBox = new TextBox(client);
@@ -160,7 +159,23 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(chart_, &ChartPanel::pictureDragDropped, this, &MainWindow::pictureDropped);
     connect(chart_, &ChartPanel::pointerMoved, this, &MainWindow::showPointerReading);
     thresholds_ = new ThresholdProbe(*this, this);
+    connect(chart_, &ChartPanel::heartRateSliderMoved, thresholds_, &ThresholdProbe::heartRateSliderMoved);
+    connect(chart_, &ChartPanel::lactateSliderMoved, thresholds_, &ThresholdProbe::lactateSliderMoved);
+    connect(chart_, &ChartPanel::heartRateSliderReleased, thresholds_, &ThresholdProbe::heartRateSliderReleased);
+    connect(chart_, &ChartPanel::lactateSliderReleased, thresholds_, &ThresholdProbe::lactateSliderReleased);
+    connect(probe_, &ProbePanel::lactateChanged, thresholds_, &ThresholdProbe::lactateChanged);
+    connect(probe_, &ProbePanel::heartRateChanged, thresholds_, &ThresholdProbe::heartRateChanged);
+    connect(probe_, &ProbePanel::speedChanged, thresholds_, &ThresholdProbe::speedChanged);
+    connect(probe_, &ProbePanel::heartRateDoubleClicked, thresholds_, &ThresholdProbe::heartRateDoubleClicked);
     records_ = new RecordsController(*this, programFolder_, this);
+    connect(create_, &CreatePanel::createClicked, records_, &RecordsController::createClicked);
+    connect(search_, &SearchPanel::saveClicked, records_, &RecordsController::saveWorkClicked);
+    connect(fileList_, &FileListPanel::eraseClicked, records_, &RecordsController::eraseFileClicked);
+    connect(search_, &SearchPanel::optionClicked, records_, &RecordsController::searchOptionClicked);
+    connect(search_, &SearchPanel::valueChosen, records_, &RecordsController::searchClicked);
+    connect(search_, &SearchPanel::testClicked, records_, &RecordsController::testListClicked);
+    connect(fileList_, &FileListPanel::fileClicked, records_, &RecordsController::fileClicked);
+    connect(fileList_, &FileListPanel::fileDoubleClicked, records_, &RecordsController::fileDoubleClicked);
     connect(menu_.createDatabase, &QAction::triggered, create_, &CreatePanel::open);
     // "Check for updates" talks to the user through the dialogs and ends the
     // program through Exit, so the settings are written before the update.
@@ -183,7 +198,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
 
     connect(menu_.importHeartRates, &QAction::triggered, heartRateInput_, &HeartRateInput::importClicked);
     // "Internet" is never made available; it would show the live link's panel.
-    connect(menu_.liveLink, &QAction::triggered, this, [this] { heartRateInput_->linkPanel().show(); });
+    connect(menu_.liveLink, &QAction::triggered, link_, &LinkPanel::open);
     connect(menu_.heartRateOnlyOn, &QAction::triggered, this, &MainWindow::enterHeartRateOnly);
     connect(menu_.heartRateOnlyOff, &QAction::triggered, this, &MainWindow::leaveHeartRateOnly);
     connect(menu_.help, &QAction::triggered, this, &MainWindow::helpClicked);
@@ -249,6 +264,17 @@ void MainWindow::buildMenu() {
 
 void MainWindow::setWorkName(const QString& name) { records_->setWorkName(name); }
 void MainWindow::setImportDate(const QString& date) { records_->setImportDate(date); }
+int MainWindow::freezeValue() const { return search_->freezeValue(); }
+void MainWindow::untickFreeze() { search_->setFreezeValue(0); }
+
+void MainWindow::setRecordedHeartRates(const QString& maximum, const QString& resting) {
+    identity_->setText(IdentityField::MaxHeartRate, maximum);
+    identity_->setText(IdentityField::RestingHeartRate, resting);
+}
+
+void MainWindow::focusName() { identity_->focus(IdentityField::Name); }
+void MainWindow::showHistory() { history_->show(evaluation_.history()); }
+QString MainWindow::historyFirstDate() const { return history_->firstDate(); }
 
 QString MainWindow::styleText(const QString& box) const { return styleOf(box).text(box); }
 
@@ -272,7 +298,7 @@ bool MainWindow::load() {
         QThreadPool::globalInstance()->start([] {});
     screenStyle_->close();
     printerStyle_->close();
-    heartRateInput_->linkPanel().hide();
+    link_->close();
     fileList_->close();
     search_->hideValueList();
     create_->close();
@@ -281,7 +307,6 @@ bool MainWindow::load() {
     chart_->setStretchPictures(true);
     chart_->setDroppedPicture("dummy.jpg");
     QDir::setCurrent(programFolder_);
-    moduleState().appFolder = programFolder_;
     // A write of the settings that was ended midway left its temporary file.
     removeReplaceLeftovers(str(QDir(programFolder_).filePath("def4.txt")));
 
@@ -297,8 +322,7 @@ bool MainWindow::load() {
     printerPresets_ = {1, 1, 1};
 
     // From here on a failing step is skipped.
-    tickTimer_->setInterval(300);
-    tickTimer_->start();
+    resumeTick();
     chart_->rememberStartSize();
     chart_->setCleared(false);
     steps_->hideSpeedUnitHeaders();
@@ -316,7 +340,7 @@ void MainWindow::applySettings(const SettingsValues& v) {
     for (const char* name : {"Text27", "Text28", "Text23"})
         styleOf(name).setText(name, styleText(name).replace(',', '.'));
     records_->setSavedDatabasePath(qstr(v.dbPath));
-    moduleState().lastHrmFolder = qstr(v.lastHrmFolder);
+    heartRateState_.lastHrmFolder = qstr(v.lastHrmFolder);
     screenStyle_->setText("Text59", qstr(v.frameColour));
     settingsAsRead_ = v;
     settingsAtStart_ = currentSettings();
@@ -330,7 +354,7 @@ SettingsValues MainWindow::currentSettings() const {
     const auto& lines = styleLines();
     for (std::size_t i = 0; i < lines.size(); ++i) v.style[i] = str(styleText(lines[i].box));
     v.dbPath = str(records_->databasePath());
-    v.lastHrmFolder = str(moduleState().lastHrmFolder);
+    v.lastHrmFolder = str(heartRateState_.lastHrmFolder);
     v.frameColour = str(styleText("Text59"));
     return v;
 }
@@ -352,7 +376,7 @@ void MainWindow::writeSettingsFile() {
 
 void MainWindow::exitProgram() {
     if (ended_) return;
-    tickTimer_->stop();
+    pauseTick();
     if (endPrinterDocument_) endPrinterDocument_();
     update_->programEnds();
     writeSettingsFile();
@@ -394,6 +418,9 @@ void MainWindow::delay() {
 
 // ---------------------------------------------------------------- disciplines
 
+void MainWindow::pauseTick() { tickTimer_->stop(); }
+void MainWindow::resumeTick() { tickTimer_->start(kTickMs); }
+
 void MainWindow::tick() {
     if (focusNamePending_) {
         identity_->focus(IdentityField::Name);
@@ -417,13 +444,13 @@ void MainWindow::unitClicked(const QString& option) {
 void MainWindow::setupDiscipline(const QString& word) {
     const DisciplineInfo* d = disciplineByWord(str(word));
     if (!d) return;
-    tickTimer_->stop();
+    pauseTick();
     steps_->setDiscipline(d->word);
     steps_->setSpeedHeader(d->label3);
     probe_->setPaceUnit(d->label21);
     steps_->focusFirstStep();
     fileList_->clearChoice();
-    tickTimer_->start(300);
+    resumeTick();
 }
 
 void MainWindow::trainerLeft() {
@@ -454,10 +481,9 @@ void MainWindow::calculateClicked() {
         calculate();
         // A recording's note goes into the comments once, after the first
         // calculation of the imported test; typed comments stay otherwise.
-        ModuleState& m = moduleState();
-        if (m.hrmNotePending) {
-            search_->setComments(m.hrmNote);
-            m.hrmNotePending = false;
+        if (recordingNote_) {
+            search_->setComments(*recordingNote_);
+            recordingNote_.reset();
         }
     });
 }
@@ -492,7 +518,7 @@ void MainWindow::clearAll() {
     evaluation_.clearHistory();
     evaluation_.clearTestResults();
     evaluation_.forgetCurrentFit();
-    moduleState().samples.clear();
+    heartRateState_.samples.clear();
     chart_->surface().clear();
 }
 
@@ -527,13 +553,8 @@ TestSheet MainWindow::testSheet() const {
     t.maxHeartRate = identity_->text(IdentityField::MaxHeartRate);
     for (int z = 0; z < 5; ++z) t.zones[static_cast<std::size_t>(z)] = identity_->zoneText(z);
     t.disciplineCaption = identity_->disciplineCaption();
-    for (int i = 0; i < StepGrid::kSteps; ++i) {
-        SheetStep& s = t.steps[static_cast<std::size_t>(i)];
-        s.lactate = steps_->lactateText(i);
-        s.heartRate = steps_->heartRateText(i);
-        s.speed = steps_->speedText(i);
-        s.speedInMs = steps_->convertedSpeedText(i);
-    }
+    t.steps = steps_->steps();
+    t.speedsInMs = steps_->convertedSpeeds();
     t.heartRateOnly = steps_->heartRateOnly();
     t.recovery = steps_->recoveryChosen();
     t.discipline = steps_->discipline();
@@ -561,13 +582,13 @@ void MainWindow::calculate() {
     if (out.firstHeartRate != in.steps[0].heartRate) steps_->setHeartRateText(0, qstr(out.firstHeartRate));
     shown_.liveAxis = out.liveAxis;
     if (out.slider2Max) chart_->setLactateSliderMaximum(*out.slider2Max);
-    history_->show(evaluation_.history());
+    showHistory();
     emit calculated();
 }
 
 void MainWindow::compareTests() {
     evaluation::compareTests(evaluation_, steps_->recoveryChosen(), chart_->surface());
-    history_->show(evaluation_.history());
+    showHistory();
 }
 
 // ---------------------------------------------------------------- the chart's picture and pointer

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "core/filecalls.h"
 #include "core/settings.h"
@@ -29,6 +30,7 @@ class SearchPanel;
 class ChartPanel;
 class FileListPanel;
 class CreatePanel;
+class LinkPanel;
 class ScreenStylePanel;
 class PrinterStylePanel;
 class StylePanel;
@@ -89,7 +91,8 @@ public:
     // The 300 ms tick: the focus at start-up, the discipline caption and the
     // conversion of the typed speeds.
     void tick();
-    QTimer& tickTimer() override { return *tickTimer_; }
+    void pauseTick() override;
+    void resumeTick() override;
     // The name box takes the focus at the first tick after start-up.
     bool nameFocusPending() const { return focusNamePending_; }
 
@@ -117,11 +120,11 @@ public:
     StepGrid& stepGrid() override { return *steps_; }
     IdentityPanel& identity() override { return *identity_; }
     ProbePanel& probe() override { return *probe_; }
-    HistoryPanel& history() override { return *history_; }
     SearchPanel& search() override { return *search_; }
     ChartPanel& chartPanel() override { return *chart_; }
     FileListPanel& fileList() override { return *fileList_; }
     CreatePanel& createPanel() override { return *create_; }
+    LinkPanel& linkPanel() override { return *link_; }
     RecordsController& records() { return *records_; }
     HeartRateInput& heartRateInput() { return *heartRateInput_; }
     update::UpdateCommand& updateCommand() { return *update_; }
@@ -131,6 +134,15 @@ public:
     void setWorkName(const QString& name) override;
     void setImportDate(const QString& date) override;
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    void setRecordingNote(const QString& note) override { recordingNote_ = note; }
+    int freezeValue() const override;
+    void untickFreeze() override;
+    void setRecordedHeartRates(const QString& maximum, const QString& resting) override;
+    void focusName() override;
+    void showHistory() override;
+    QString historyFirstDate() const override;
+    // The import window's folder and the samples, kept from one import to the next.
+    HeartRateState& heartRateState() { return heartRateState_; }
     const PrinterDialogState& printerPresets() const override { return printerPresets_; }
     QWidget* dialogParent() override { return this; }
     // A style value of the Screen or Printer panel by its box's objectName.
@@ -161,6 +173,10 @@ private:
     // keeps what it cannot write anew.
     SettingsValues settingsAsRead_, settingsAtStart_;
     evaluation::Evaluation evaluation_;
+    HeartRateState heartRateState_;
+    // The note of the recording last imported, until a calculation has put
+    // it into the comments.
+    std::optional<QString> recordingNote_;
     StepGrid* steps_{};
     IdentityPanel* identity_{};
     ProbePanel* probe_{};
@@ -169,6 +185,7 @@ private:
     ChartPanel* chart_{};
     FileListPanel* fileList_{};
     CreatePanel* create_{};
+    LinkPanel* link_{};
     HeartRateInput* heartRateInput_{};
     ScreenStylePanel* screenStyle_{};
     PrinterStylePanel* printerStyle_{};

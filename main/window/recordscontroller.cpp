@@ -1,6 +1,5 @@
 #include "window/recordscontroller.h"
 
-#include <QTimer>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +16,6 @@
 #include "window/createpanel.h"
 #include "window/dialogs.h"
 #include "window/filelist.h"
-#include "window/history.h"
 #include "window/identity.h"
 #include "evaluation/evaluation.h"
 #include "window/showntest.h"
@@ -61,37 +59,9 @@ QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
-records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum) {
-    records::StoredRow row;
-    auto set = [&row](Field f, const QString& v) { records::at(row, f) = str(v); };
-    auto orBlank = [](const QString& v) { return v.isEmpty() ? QString(" ") : v; };
-    set(Field::Name, form.name);
-    records::at(row, Field::TakenAt) = datum;
-    set(Field::Breed, form.breed);
-    set(Field::Age, form.age);
-    set(Field::Sex, form.sex);
-    if (!form.discipline.isEmpty()) set(Field::Discipline, form.discipline);
-    records::at(row, Field::Picture) = records::bitmapToStore(str(form.testPicture), str(form.droppedPicture));
-    set(Field::MaxHeartRate, orBlank(form.maxHeartRate));
-    set(Field::Stable, orBlank(form.stable));
-    set(Field::Trainer, orBlank(form.trainer));
-    records::at(row, Field::DateText) = exDatum;
-    if (form.steps.size() >= 3 && form.steps.size() <= 6) records::at(row, Field::Steps) = records::encodeData(form.steps);
-    set(Field::Comments, orBlank(form.comments));
-    return row;
-}
-
 RecordsController::RecordsController(RecordsControllerHost& w, const QString& programFolder, QObject* parent)
     : QObject(parent), window_(w), programFolder_(programFolder) {
     beep_ = [] { QApplication::beep(); };
-    connect(&w.createPanel(), &CreatePanel::createClicked, this, &RecordsController::createClicked);
-    connect(&w.search(), &SearchPanel::saveClicked, this, &RecordsController::saveWorkClicked);
-    connect(&w.fileList(), &FileListPanel::eraseClicked, this, &RecordsController::eraseFileClicked);
-    connect(&w.search(), &SearchPanel::optionClicked, this, &RecordsController::searchOptionClicked);
-    connect(&w.search(), &SearchPanel::valueChosen, this, &RecordsController::searchClicked);
-    connect(&w.search(), &SearchPanel::testClicked, this, &RecordsController::testListClicked);
-    connect(&w.fileList(), &FileListPanel::fileClicked, this, &RecordsController::fileClicked);
-    connect(&w.fileList(), &FileListPanel::fileDoubleClicked, this, &RecordsController::fileDoubleClicked);
 }
 
 TestDatabase RecordsController::currentDatabase() const { return TestDatabase(str(databasePath_), busyTimeoutMs_); }
@@ -224,7 +194,7 @@ void RecordsController::saveWorkClicked() {
     if (steps.heartRateOnly())
         for (int i = 0; i < StepGrid::kSteps; ++i) steps.setLactateText(i, "0.1");
     window_.fileList().close();
-    window_.tickTimer().stop();
+    window_.pauseTick();
     if (!save()) return;
     window_.search().testList().clear();
     window_.search().clearValues();
@@ -243,11 +213,11 @@ bool RecordsController::save() {
     const QDateTime now = QDateTime::currentDateTime();
     std::string datum, exDatum;
     if (window_.shownTest().imported) {
-        const QString recorded = window_.history().firstDate();
+        const QString recorded = window_.historyFirstDate();
         const std::optional<records::DateTime> d = records::parseDateTime(str(recorded));
         if (!d) {
             showMessage(window_.dialogParent(), "The test was not saved. The test date \"" + recorded + "\" is not a date.");
-            window_.tickTimer().start(300);
+            window_.resumeTick();
             return false;
         }
         datum = records::storedDateTime(*d);
@@ -256,15 +226,15 @@ bool RecordsController::save() {
         datum = str(now.toString("yyyy-MM-dd hh:mm:ss"));
         exDatum = str(now.date().toString("yyyy-MM-dd"));
     }
-    const Outcome o = currentDatabase().append(
-        storedRowOf(testFormOf(window_.testSheet(), window_.evaluation().testStepCount()), datum, exDatum));
+    const Outcome o =
+        currentDatabase().append(storedRowOf(window_.testSheet(), window_.evaluation().testStepCount(), datum, exDatum));
     if (!o.ok()) {
         tellFailure("The test was not saved. ", o);
-        window_.tickTimer().start(300);
+        window_.resumeTick();
         return false;
     }
     openCurrentDatabase();
-    window_.tickTimer().start(300);
+    window_.resumeTick();
     return true;
 }
 
@@ -384,13 +354,7 @@ void RecordsController::loadRecord(const TestRecord& r) {
 
     const records::DecodedSteps decoded = records::decodeData(r.text(records::Field::Steps));
     window_.evaluation().setTestStepCount(static_cast<std::int16_t>(decoded.count));
-    if (decoded.loadable())
-        for (int i = 0; i < decoded.count; ++i) {
-            const records::TestStep& s = decoded.rows[i];
-            skipStep([&] { steps.setLactateText(i, qstr(records::loadedValueText(s.lactate))); });
-            skipStep([&] { steps.setHeartRateText(i, qstr(records::loadedValueText(s.heartRate))); });
-            skipStep([&] { steps.setSpeedText(i, qstr(records::loadedValueText(s.speed))); });
-        }
+    steps.showSteps(records::loadedSteps(decoded), StepWrites::Loaded);
     const bool heartRateOnly = lenientNumber(str(steps.lactateText(0))) == 0.1;
     steps.showLactates(!heartRateOnly);
     if (heartRateOnly) {
@@ -400,14 +364,14 @@ void RecordsController::loadRecord(const TestRecord& r) {
 
     // The timer converts the loaded speeds during the wait; converting once
     // more afterwards makes the calculation independent of its timing.
-    window_.tickTimer().start(300);
+    window_.resumeTick();
     window_.delay();
     if (window_.ended()) return;
     identity.setDisciplineCaption(steps.discipline());
     steps.convertSpeeds();
     if (search.freezeValue() == 0) {
         window_.evaluation().clearHistory();
-        window_.history().show(window_.evaluation().history());
+        window_.showHistory();
     }
     window_.calculate();
     window_.compareTests();

@@ -12,8 +12,6 @@
 
 #include <QObject>
 #include <QString>
-
-class QTimer;
 #include <array>
 #include <functional>
 #include <vector>
@@ -29,15 +27,11 @@ namespace evaluation { class Evaluation; }
 class ChartPanel;
 class CreatePanel;
 class FileListPanel;
-class HistoryPanel;
 class IdentityPanel;
 class ProbePanel;
 class SearchPanel;
 class StepGrid;
 struct ShownTest;
-
-// The row a TestForm is stored as, with the test's dates.
-records::StoredRow storedRowOf(const TestForm& form, const std::string& datum, const std::string& exDatum);
 
 // What the records use of the window: the panels a test is read from and
 // loaded into, the database panels, the evaluation a loaded test is
@@ -48,16 +42,22 @@ public:
     virtual StepGrid& stepGrid() = 0;
     virtual IdentityPanel& identity() = 0;
     virtual ProbePanel& probe() = 0;
-    virtual HistoryPanel& history() = 0;
     virtual SearchPanel& search() = 0;
     virtual ChartPanel& chartPanel() = 0;
     virtual FileListPanel& fileList() = 0;
     virtual CreatePanel& createPanel() = 0;
     virtual evaluation::Evaluation& evaluation() = 0;
     virtual ShownTest& shownTest() = 0;
-    virtual QTimer& tickTimer() = 0;
+    // The 300 ms tick that converts the typed speeds: stopped, and started
+    // afresh.
+    virtual void pauseTick() = 0;
+    virtual void resumeTick() = 0;
     // The test on show, read from the panels.
     virtual TestSheet testSheet() const = 0;
+    // The history table shows the evaluation's history.
+    virtual void showHistory() = 0;
+    // The history table's first date: the recording date of an imported test.
+    virtual QString historyFirstDate() const = 0;
 
     virtual void clearAll() = 0;
     virtual void clearScreen() = 0;

@@ -5,7 +5,6 @@
 #include "report/printlibrary.h"
 #include "window/dialogs.h"
 #include "evaluation/evaluation.h"
-#include "window/search.h"
 #include "window/testsheet.h"
 #include "window/text.h"
 
@@ -42,7 +41,7 @@ void ReportController::printClicked() {
     outcome.writes.applyTo(window_.evaluation());
     // Unticking runs the box's Click handler when it was ticked: the chart,
     // the frozen curves and the history restart.
-    window_.search().setFreezeValue(0);
+    window_.untickFreeze();
 }
 
 void ReportController::printerDialogClicked() {

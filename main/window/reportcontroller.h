@@ -19,7 +19,6 @@ namespace harvel {
 
 namespace evaluation { class Evaluation; }
 
-class SearchPanel;
 struct TestSheet;
 
 // The printer dialog's presets (copies and page range).
@@ -35,7 +34,8 @@ class ReportControllerHost {
 public:
     virtual TestSheet testSheet() const = 0;
     virtual evaluation::Evaluation& evaluation() = 0;
-    virtual SearchPanel& search() = 0;
+    // Unticks "Freeze curve"; its Click handler runs when it was ticked.
+    virtual void untickFreeze() = 0;
     virtual const PrinterDialogState& printerPresets() const = 0;
     virtual QWidget* dialogParent() = 0;
 

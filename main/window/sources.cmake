@@ -13,6 +13,7 @@ harvel_module(window QT DEPENDS core chart_qt evaluation records report_library 
   window/chartpanel.cpp
   window/filelist.cpp
   window/createpanel.cpp
+  window/linkpanel.cpp
   window/stylepanels.cpp
   window/testsheet.cpp
   window/thresholdprobe.cpp

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/disciplines.h"
+#include "core/failure.h"
 #include "window/layout.h"
 #include "window/text.h"
 
@@ -102,6 +103,39 @@ QString StepGrid::metersPerMinute(int step) const { return metersPerMinute_.at(s
 void StepGrid::setLactateText(int step, const QString& text) { lactate_.at(step)->setText(text); }
 void StepGrid::setHeartRateText(int step, const QString& text) { heartRate_.at(step)->setText(text); }
 void StepGrid::setSpeedText(int step, const QString& text) { speed_.at(step)->setText(text); }
+
+std::array<TestStep, StepGrid::kSteps> StepGrid::steps() const {
+    std::array<TestStep, kSteps> out;
+    for (int i = 0; i < kSteps; ++i) out[i] = {str(lactate_[i]->text()), str(heartRate_[i]->text()), str(speed_[i]->text())};
+    return out;
+}
+
+std::array<std::string, StepGrid::kSteps> StepGrid::convertedSpeeds() const {
+    std::array<std::string, kSteps> out;
+    for (int i = 0; i < kSteps; ++i) out[i] = str(converted_[i]->text());
+    return out;
+}
+
+void StepGrid::showSteps(const std::vector<TestStep>& steps, StepWrites how) {
+    auto write = [how](auto&& box) {
+        if (how == StepWrites::Loaded)
+            skipStep(box);
+        else
+            box();
+    };
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+        const int i = static_cast<int>(j);
+        const TestStep& s = steps[j];
+        if (how == StepWrites::Live) {
+            write([&] { setSpeedText(i, qstr(s.speed)); });
+            write([&] { setHeartRateText(i, qstr(s.heartRate)); });
+            continue;
+        }
+        write([&] { setLactateText(i, qstr(s.lactate)); });
+        write([&] { setHeartRateText(i, qstr(s.heartRate)); });
+        write([&] { setSpeedText(i, qstr(s.speed)); });
+    }
+}
 
 bool StepGrid::heartRateOnly() const { return lactate_[0]->isHidden(); }
 

@@ -8,11 +8,27 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <string>
 #include <vector>
 
+#include "core/teststep.h"
 #include "window/controls.h"
 
 namespace harvel {
+
+// How StepGrid::showSteps() writes the steps into the boxes.
+enum class StepWrites {
+    // A stored test being loaded: lactate, heart rate and speed of each
+    // step; a box whose write fails is skipped and the rest are written.
+    Loaded,
+    // An imported recording: lactate, heart rate and speed of each step; the
+    // first write that fails ends the writing and its failure goes on to
+    // the caller.
+    Imported,
+    // The live link's steps: speed, then heart rate of each step; the
+    // lactate column stays as it is. A failure goes on as in Imported.
+    Live,
+};
 
 class StepGrid : public QObject {
     Q_OBJECT
@@ -31,6 +47,12 @@ public:
     void setLactateText(int step, const QString& text);
     void setHeartRateText(int step, const QString& text);
     void setSpeedText(int step, const QString& text);
+    // The steps as the boxes hold them, and the converted speeds.
+    std::array<TestStep, kSteps> steps() const;
+    std::array<std::string, kSteps> convertedSpeeds() const;
+    // Writes `steps` (at most six) into steps 1.. of the grid, box by box
+    // in the order `how` gives, each write running the box's change rule.
+    void showSteps(const std::vector<TestStep>& steps, StepWrites how);
 
     // Heart-rate-only mode hides the lactate column.
     bool heartRateOnly() const;

@@ -1,6 +1,7 @@
 #include "window/testsheet.h"
 
 #include <utility>
+#include <vector>
 
 #include "window/text.h"
 
@@ -53,12 +54,8 @@ QString TestSheet::style(const char* box) const {
 
 evaluation::CalcInputs calcInputsOf(const TestSheet& sheet) {
     evaluation::CalcInputs in;
-    for (std::size_t i = 0; i < sheet.steps.size(); ++i) {
-        in.steps[i].lactate = str(sheet.steps[i].lactate);
-        in.steps[i].heartRate = str(sheet.steps[i].heartRate);
-        in.steps[i].speed = str(sheet.steps[i].speed);
-        in.steps[i].speedInMs = str(sheet.steps[i].speedInMs);
-    }
+    in.steps = sheet.steps;
+    in.speedsInMs = sheet.speedsInMs;
     in.lactateShown = !sheet.heartRateOnly;
     in.recovery = sheet.recovery;
     in.freezeValue = sheet.freezeValue;
@@ -79,11 +76,7 @@ report::ReportContent reportContentOf(const TestSheet& sheet, const evaluation::
     for (std::size_t z = 0; z < sheet.zones.size(); ++z) c.zones[z] = str(sheet.zones[z]);
     c.comments = str(sheet.comments);
     c.freezeTicked = sheet.freezeValue == 1;
-    for (std::size_t k = 0; k < sheet.steps.size(); ++k) {
-        c.lactate[k] = str(sheet.steps[k].lactate);
-        c.heartRate[k] = str(sheet.steps[k].heartRate);
-        c.speed[k] = str(sheet.steps[k].speed);
-    }
+    c.steps = sheet.steps;
     c.speedHeading = str(sheet.speedHeading);
     c.recovery = sheet.recovery;
     c.probe = {str(sheet.probeLactate), str(sheet.probeHeartRate), str(sheet.probeSpeed), str(sheet.probePace)};
@@ -93,25 +86,28 @@ report::ReportContent reportContentOf(const TestSheet& sheet, const evaluation::
     return c;
 }
 
-TestForm testFormOf(const TestSheet& sheet, int testStepCount) {
-    TestForm form;
-    form.name = sheet.name;
-    form.breed = sheet.breed;
-    form.age = sheet.age;
-    form.sex = sheet.sex;
-    form.stable = sheet.stable;
-    form.trainer = sheet.trainer;
-    form.maxHeartRate = sheet.maxHeartRate;
-    form.discipline = sheet.disciplineCaption;
-    form.testPicture = sheet.testPicture;
-    form.droppedPicture = sheet.droppedPicture;
+records::StoredRow storedRowOf(const TestSheet& sheet, int testStepCount, const std::string& datum,
+                               const std::string& exDatum) {
+    using records::Field;
+    records::StoredRow row;
+    auto set = [&row](Field f, const QString& v) { records::at(row, f) = str(v); };
+    auto orBlank = [](const QString& v) { return v.isEmpty() ? QString(" ") : v; };
+    set(Field::Name, sheet.name);
+    records::at(row, Field::TakenAt) = datum;
+    set(Field::Breed, sheet.breed);
+    set(Field::Age, sheet.age);
+    set(Field::Sex, sheet.sex);
+    if (!sheet.disciplineCaption.isEmpty()) set(Field::Discipline, sheet.disciplineCaption);
+    records::at(row, Field::Picture) = records::bitmapToStore(str(sheet.testPicture), str(sheet.droppedPicture));
+    set(Field::MaxHeartRate, orBlank(sheet.maxHeartRate));
+    set(Field::Stable, orBlank(sheet.stable));
+    set(Field::Trainer, orBlank(sheet.trainer));
+    records::at(row, Field::DateText) = exDatum;
     if (testStepCount >= 3 && testStepCount <= 6)
-        for (int i = 0; i < testStepCount; ++i) {
-            const SheetStep& s = sheet.steps[static_cast<std::size_t>(i)];
-            form.steps.push_back({str(s.lactate), str(s.heartRate), str(s.speed)});
-        }
-    form.comments = sheet.comments;
-    return form;
+        records::at(row, Field::Steps) =
+            records::encodeData(std::vector<TestStep>(sheet.steps.begin(), sheet.steps.begin() + testStepCount));
+    set(Field::Comments, orBlank(sheet.comments));
+    return row;
 }
 
 }  // namespace harvel

@@ -1,14 +1,15 @@
 // One snapshot of the test on show: what the window's panels hold of it,
 // read in one place (MainWindow::testSheet()). The calculation's inputs, the
-// printed report's content and the stored form are pure functions of it and
+// printed report's content and the stored row are pure functions of it and
 // of the evaluation, and are tested without a window.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <map>
-#include <vector>
+#include <string>
 
+#include "core/teststep.h"
 #include "evaluation/evaluation.h"
 #include "records/record.h"
 #include "report/page.h"
@@ -16,19 +17,14 @@
 
 namespace harvel {
 
-// One step of the grid as its boxes hold it.
-struct SheetStep {
-    QString lactate, heartRate, speed;  // lakt, puls, temp
-    QString speedInMs;                  // Text15..Text20, the converted speed
-};
-
 struct TestSheet {
     // The identity boxes.
     QString name, breed, age, sex, stable, trainer, maxHeartRate;
     std::array<QString, 5> zones;   // the zone cells
     QString disciplineCaption;      // the identity's discipline caption, as stored
     // The step grid.
-    std::array<SheetStep, 6> steps;
+    std::array<TestStep, 6> steps;
+    std::array<std::string, 6> speedsInMs;  // Text15..Text20, the converted speeds
     bool heartRateOnly = false;     // the lactate boxes hidden
     bool recovery = false;          // "Recovery" chosen
     QString discipline;             // the discipline word
@@ -48,20 +44,16 @@ struct TestSheet {
     QString style(const char* box) const;
 };
 
-// What "Save work" stores: the window's fields as plain texts.
-struct TestForm {
-    QString name, breed, age, sex, stable, trainer, maxHeartRate, comments;
-    QString discipline;     // the discipline caption; empty keeps the field without a value
-    QString testPicture, droppedPicture;
-    std::vector<records::TestStep> steps;  // 3 to 6 counted steps; otherwise no `Data`
-};
-
 // What the calculation run reads.
 evaluation::CalcInputs calcInputsOf(const TestSheet& sheet);
 // What the page prints: the sheet, and of the evaluation its history table
 // and its chart.
 report::ReportContent reportContentOf(const TestSheet& sheet, const evaluation::Evaluation& ev);
-// What "Save work" stores; the steps only when the last calculation counted 3 to 6.
-TestForm testFormOf(const TestSheet& sheet, int testStepCount);
+// The row "Save work" stores, with the test's dates: the steps (`Data`)
+// only when the last calculation counted 3 to 6 of them; an empty
+// discipline caption leaves its field without a value, and the maximum
+// heart rate, stable, trainer and comments are stored as " " when empty.
+records::StoredRow storedRowOf(const TestSheet& sheet, int testStepCount, const std::string& datum,
+                               const std::string& exDatum);
 
 }  // namespace harvel

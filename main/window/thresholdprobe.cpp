@@ -8,7 +8,6 @@
 #include "window/dialogs.h"
 #include "evaluation/evaluation.h"
 #include "window/probepanel.h"
-#include "window/search.h"
 #include "window/stepgrid.h"
 #include "window/text.h"
 
@@ -37,24 +36,13 @@ private:
 
 }  // namespace
 
-ThresholdProbe::ThresholdProbe(ThresholdProbeHost& w, QObject* parent) : QObject(parent), window_(w) {
-    ChartPanel* chart = &w.chartPanel();
-    ProbePanel* probe = &w.probe();
-    connect(chart, &ChartPanel::heartRateSliderMoved, this, &ThresholdProbe::heartRateSliderMoved);
-    connect(chart, &ChartPanel::lactateSliderMoved, this, &ThresholdProbe::lactateSliderMoved);
-    connect(chart, &ChartPanel::heartRateSliderReleased, this, &ThresholdProbe::heartRateSliderReleased);
-    connect(chart, &ChartPanel::lactateSliderReleased, this, &ThresholdProbe::lactateSliderReleased);
-    connect(probe, &ProbePanel::lactateChanged, this, &ThresholdProbe::lactateChanged);
-    connect(probe, &ProbePanel::heartRateChanged, this, &ThresholdProbe::heartRateChanged);
-    connect(probe, &ProbePanel::speedChanged, this, &ThresholdProbe::speedChanged);
-    connect(probe, &ProbePanel::heartRateDoubleClicked, this, &ThresholdProbe::heartRateDoubleClicked);
-}
+ThresholdProbe::ThresholdProbe(ThresholdProbeHost& w, QObject* parent) : QObject(parent), window_(w) {}
 
 // ---------------------------------------------------------------- sliders
 
 // The sliders act only while a calculated test is shown and not frozen.
 bool ThresholdProbe::probing() const {
-    return !window_.chartPanel().cleared() && window_.search().freezeValue() != 1 &&
+    return !window_.chartPanel().cleared() && window_.freezeValue() != 1 &&
            window_.evaluation().testStepCount() != 0;
 }
 
@@ -75,7 +63,7 @@ void ThresholdProbe::lactateSliderMoved() {
 
 void ThresholdProbe::heartRateSliderReleased() {
     ChartPanel& chart = window_.chartPanel();
-    if (window_.search().freezeValue() == 1) {
+    if (window_.freezeValue() == 1) {
         chart.setHeartRateSlider(0);  // the bottom of its range
         return;
     }
@@ -88,7 +76,7 @@ void ThresholdProbe::heartRateSliderReleased() {
 
 void ThresholdProbe::lactateSliderReleased() {
     ChartPanel& chart = window_.chartPanel();
-    if (window_.search().freezeValue() == 1) {
+    if (window_.freezeValue() == 1) {
         chart.setLactateSlider(0);
         return;
     }
@@ -144,7 +132,7 @@ void ThresholdProbe::lactateChanged() {
         showMessage(window_.dialogParent(), "Select speed !");
         return;
     }
-    if (window_.search().freezeValue() == 1) return;
+    if (window_.freezeValue() == 1) return;
     if (p.lactateText().contains(',')) p.setLactateText(p.lactateText().replace(',', '.'));
     // 0.1 is the filler of heart-rate-only tests, never a probe lactate.
     if (valueOf(p.lactateText()) == 0.1) p.setLactateText("");

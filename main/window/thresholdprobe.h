@@ -22,7 +22,6 @@ namespace evaluation { class Evaluation; }
 
 class ChartPanel;
 class ProbePanel;
-class SearchPanel;
 class StepGrid;
 
 // What the probe uses of the window: the panels it reads and writes, the
@@ -31,8 +30,9 @@ class ThresholdProbeHost {
 public:
     virtual ProbePanel& probe() = 0;
     virtual ChartPanel& chartPanel() = 0;
-    virtual SearchPanel& search() = 0;
     virtual StepGrid& stepGrid() = 0;
+    // "Freeze curve": 0 unticked, 1 ticked.
+    virtual int freezeValue() const = 0;
     virtual evaluation::Evaluation& evaluation() = 0;
     // A style value of the Screen or Printer panel by its box's objectName.
     virtual QString styleText(const QString& box) const = 0;
@@ -52,7 +52,7 @@ public:
     // Draws the threshold at the probe speed after a fresh calculation run.
     void markChosenThreshold();
 
-private:
+    // The chart's sliders and the probe panel's boxes, as the window wires them.
     void heartRateSliderMoved();
     void lactateSliderMoved();
     void heartRateSliderReleased();
@@ -61,6 +61,8 @@ private:
     void heartRateChanged();
     void speedChanged();
     void heartRateDoubleClicked();
+
+private:
     bool probing() const;
 
     // The probe box the user is typing into while its change runs.

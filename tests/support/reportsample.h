@@ -41,7 +41,7 @@ inline evaluation::CalcInputs sampleInputs(double factor = 1.0, int freezeValue 
         in.steps[i].lactate = factor == 1.0 ? steps[i].lactate : std::to_string(std::stod(steps[i].lactate) * factor);
         in.steps[i].heartRate = std::to_string(std::stoi(steps[i].heartRate) - static_cast<int>((factor - 1.0) * 40));
         in.steps[i].speed = steps[i].kmPerHour;
-        in.steps[i].speedInMs = steps[i].metresPerSecond;
+        in.speedsInMs[i] = steps[i].metresPerSecond;
     }
     in.discipline = "Endur";
     in.freezeValue = freezeValue;
@@ -63,9 +63,7 @@ inline report::ReportContent sampleContent(int tests = 1) {
     c.identity = {"Blue Horizon Star", "Standardbred", "5", "Gelding", "Solvalla", "Anna Berg"};
     c.comments = "FIRST TEST OF THE SEASON\nTRACK WET";
     const evaluation::CalcInputs in = sampleInputs();
-    c.lactate = column(in, &GridStep::lactate);
-    c.heartRate = column(in, &GridStep::heartRate);
-    c.speed = column(in, &GridStep::speed);
+    c.steps = in.steps;
     c.speedHeading = "Speed (km/hour)";
     c.freezeTicked = freeze == 1;
     c.probe = {"2.51", "181", "8.05", evaluation::paceText(8.05)};

@@ -261,6 +261,10 @@ bool DialectTokenizer::tokenSymbolIs(QStringView text) const {
     return token_ == symbolToken && sameName(tokenString(), text);
 }
 
+namespace {
+
+// The message a failed check gives for one kind: "Identifier expected",
+// "String expected", "Number expected", "''<'' expected", "''toEOF'' expected".
 QString expectedMessage(TokenKind kind) {
     switch (kind) {
     case symbolToken: return errorText(texts::kIdentifierExpected);
@@ -272,6 +276,8 @@ QString expectedMessage(TokenKind kind) {
     default: return errorText(texts::kCharExpected, characterOfByte(static_cast<char>(kind)));
     }
 }
+
+}  // namespace
 
 void DialectTokenizer::checkToken(TokenKind kind) const {
     if (token_ != kind) fail(expectedMessage(kind));

@@ -79,8 +79,6 @@ public:
     // For the string kinds the value with its quotes and character codes
     // resolved; for the other kinds the token as written.
     QString tokenString() const;
-    // The token's bytes as written (for a string: with its quotes).
-    QByteArrayView tokenBytes() const;
     // The token as a 64-bit integer; "$" means hexadecimal. Throws
     // ConvertError "'<text>' is not a valid integer value".
     std::int64_t tokenInt() const;
@@ -88,8 +86,6 @@ public:
     // decimal point). Throws ConvertError "'<text>' is not a valid floating
     // point value".
     double tokenFloat() const;
-    // "c", "d", "s" (either case) after a number, or 0.
-    char floatSuffix() const { return floatSuffix_; }
     // True when the token is a symbol equal to `text` without regard to case.
     bool tokenSymbolIs(QStringView text) const;
 
@@ -101,6 +97,8 @@ public:
     [[noreturn]] void fail(const QString& message) const;
 
 private:
+    // The token's bytes as written (for a string: with its quotes).
+    QByteArrayView tokenBytes() const;
     void refill(std::size_t keepFrom);
     char at(std::size_t position) const { return buffer_[position]; }
     bool atCut() const { return pos_ == cut_ && !sourceDone_; }
@@ -120,14 +118,10 @@ private:
     std::size_t tokenEnd_ = 0;
     TokenKind token_ = endOfData;
     char tokenChar_ = 0;
-    char floatSuffix_ = 0;
+    char floatSuffix_ = 0;       // "c", "d", "s" (either case) after a number, or 0
     QString stringValue_;
     int line_ = 1;
     bool charMode_ = false;
 };
-
-// The message a failed check gives for one kind: "Identifier expected",
-// "String expected", "Number expected", "''<'' expected", "''toEOF'' expected".
-QString expectedMessage(TokenKind kind);
 
 }  // namespace tutorel

@@ -14,6 +14,20 @@ QByteArray ImageScheme::read(QString path) const {
     return data;
 }
 
+namespace {
+
+// The page of a failed read. The engine resolves no address against a page
+// whose own address has an empty path ("mfs:"), not even the requests of the
+// viewer's script on it; that page gets its scheme's root as its base, after
+// the text (the engine takes a base wherever it stands).
+QByteArray errorPage(const ImageScheme& scheme, const QString& path, const QString& message) {
+    QByteArray page = readErrorPage(path, message);
+    if (path.isEmpty()) page.append("<base href=\"" + scheme.scheme().toLower().toLatin1() + ":/\">");
+    return page;
+}
+
+}  // namespace
+
 void SchemeRegistry::add(ImageScheme& scheme) {
     if (scheme.scheme().isEmpty()) throw ProtocolError(errorText(texts::kProtocolNotSet));
     schemes_.addNew(scheme.scheme(), &scheme);
@@ -34,10 +48,10 @@ SchemeResponse SchemeRegistry::respond(QStringView address) const {
         response.data = scheme->read(path);
         response.contentType = contentTypeFor(path, response.data);
     } catch (const Error& e) {
-        response.data = readErrorPage(path, e.message());
+        response.data = errorPage(*scheme, path, e.message());
         response.contentType = "text/html";
     } catch (const std::exception& e) {
-        response.data = readErrorPage(path, QString::fromLocal8Bit(e.what()));
+        response.data = errorPage(*scheme, path, QString::fromLocal8Bit(e.what()));
         response.contentType = "text/html";
     }
     if (response.data.isEmpty()) response.data = " ";

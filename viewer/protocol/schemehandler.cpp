@@ -41,6 +41,20 @@ void replyWith(QWebEngineUrlRequestJob* job, const QByteArray& contentType, cons
 
 }  // namespace
 
+QUrl ViewerSchemeHandler::offerDocument(const QString& scheme, const QByteArray& utf8Html) {
+    const QString number = QString::number(++lastDocument_);
+    documents_.insert(number, utf8Html);
+    QUrl address;
+    address.setScheme(scheme.toLower());
+    address.setPath(QStringLiteral("/"));
+    address.setQuery(QLatin1String(kOwnDocumentKey) + u'=' + number);
+    return address;
+}
+
+void ViewerSchemeHandler::withdrawDocument(const QUrl& address) {
+    documents_.remove(QUrlQuery(address).queryItemValue(QLatin1String(kOwnDocumentKey)));
+}
+
 void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
     // A page reads only its own image: what a page of the other scheme or
@@ -52,6 +66,15 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     const QUrlQuery query(url);
+    if (query.hasQueryItem(QLatin1String(kOwnDocumentKey))) {
+        const auto document = documents_.constFind(query.queryItemValue(QLatin1String(kOwnDocumentKey)));
+        if (!initiator.isEmpty() || document == documents_.constEnd()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        replyWith(job, "text/html;charset=utf-8", *document);
+        return;
+    }
     if (query.hasQueryItem(QLatin1String(kExternalCallKey))) {
         // Only the viewer's own pages call: same scheme as the page, and the
         // header a link or a form cannot add.
@@ -78,16 +101,42 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     replyWith(job, response.contentType, response.data);
 }
 
+namespace {
+
+// The engine reads its switches from this variable when it starts.
+constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr char kEngineSwitches[] = " --force-webrtc-ip-handling-policy=disable_non_proxied_udp"
+                                   " \"--host-resolver-rules=MAP * ~NOTFOUND\""
+                                   " --disable-blink-features=WebTransport";
+
+}  // namespace
+
+void startEngine() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    const bool wasSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
+    const QByteArray before = qgetenv(kEngineSwitchesVariable);
+    qputenv(kEngineSwitchesVariable, before + kEngineSwitches);
+    QWebEngineProfile::defaultProfile();  // the engine starts with its first profile
+    if (wasSet) qputenv(kEngineSwitchesVariable, before);
+    else qunsetenv(kEngineSwitchesVariable);
+}
+
 void ViewerRequestGuard::installIn(QWebEngineProfile& profile) { profile.setUrlRequestInterceptor(this); }
+
+bool ViewerRequestGuard::lets(const QUrl& url, QWebEngineUrlRequestInfo::ResourceType resource,
+                              QWebEngineUrlRequestInfo::NavigationType navigation) {
+    if (isViewerScheme(url.scheme())) return true;
+    // A page the viewer itself shows from a data address (never a page's
+    // request, never the network).
+    return url.scheme() == QLatin1String("data") && resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+           navigation == QWebEngineUrlRequestInfo::NavigationTypeTyped;
+}
 
 void ViewerRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const QUrl url = info.requestUrl();
-    if (isViewerScheme(url.scheme())) return;
-    // A page the viewer itself shows from a data address (never a page's
-    // request, never the network).
-    if (url.scheme() == QLatin1String("data") && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
-        info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped)
-        return;
+    if (lets(url, info.resourceType(), info.navigationType())) return;
     info.block(true);
     emit refused(url);
 }

@@ -14,7 +14,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
+#include <QUrl>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 #include <functional>
@@ -24,6 +27,9 @@
 class QWebEngineProfile;
 
 namespace tutorel {
+
+// The query key of a document the viewer shows itself (offerDocument).
+inline constexpr char kOwnDocumentKey[] = "tutorel-document";
 
 // The query key and the request header of a scripting call.
 inline constexpr char kExternalCallKey[] = "tutorel-external";
@@ -59,11 +65,22 @@ public:
     // Installs this handler for both schemes in profile.
     void installIn(QWebEngineProfile& profile);
 
+    // A document the viewer makes and shows itself (the print window's
+    // wrapped section), of any size: served as UTF-8 HTML at the address
+    // returned, in scheme (one of the two), so that what it links and shows
+    // resolves as on that scheme's pages. Only the viewer's own navigations
+    // get it (a page's request for that address is refused), until
+    // withdrawDocument(address) or the handler's end.
+    QUrl offerDocument(const QString& scheme, const QByteArray& utf8Html);
+    void withdrawDocument(const QUrl& address);
+
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
     const SchemeRegistry& registry_;
     ExternalSink sink_;
+    QMap<QString, QByteArray> documents_;  // by the number in their address
+    quint64 lastDocument_ = 0;
 };
 
 // The requests the engine makes for a profile's pages: anything but the
@@ -78,6 +95,13 @@ class ViewerRequestGuard : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
+    // Whether a request for url goes ahead: any of the viewer's schemes; a
+    // data address only as the main frame of a navigation the viewer typed
+    // itself, never a page's request for it and never one restored by
+    // Back, Forward or Reload.
+    static bool lets(const QUrl& url, QWebEngineUrlRequestInfo::ResourceType resource,
+                     QWebEngineUrlRequestInfo::NavigationType navigation);
+
     // Installs this guard in profile.
     void installIn(QWebEngineProfile& profile);
 
@@ -86,5 +110,15 @@ public:
 signals:
     void refused(const QUrl& url);
 };
+
+// Starts the browser engine with the switches that close what the request
+// guard never sees: a real-time peer connection sends nothing over UDP (no
+// host, STUN or TURN candidate), no name resolves, an address written in
+// digits included (so no TURN over TCP, no QUIC connection, no prefetched
+// name), and pages and their workers have no QUIC transport. Call it before
+// anything else of the engine runs; later calls do nothing. The switches
+// reach only the engine: the environment is as before once it has started,
+// so a program the viewer hands an address to starts without them.
+void startEngine();
 
 }  // namespace tutorel

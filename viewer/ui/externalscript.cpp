@@ -100,6 +100,20 @@ constexpr char kScript[] = R"JS(
 })();
 )JS";
 
+// Every interface of peer connections begins with RTC (webkitRTC for the
+// old names), every one of QUIC with WebTransport; a page finds none.
+constexpr char kClosedRoutesScript[] = R"JS(
+(function () {
+  'use strict';
+  var names = Object.getOwnPropertyNames(window);
+  for (var i = 0; i < names.length; i++) {
+    if (/^(webkit)?RTC|^WebTransport/.test(names[i])) {
+      try { delete window[names[i]]; } catch (e) {}
+    }
+  }
+})();
+)JS";
+
 }  // namespace
 
 QWebEngineScript externalScript() {
@@ -118,6 +132,21 @@ QWebEngineScript externalScript() {
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);
     return script;
+}
+
+QList<QWebEngineScript> closedRoutesScripts() {
+    QList<QWebEngineScript> scripts;
+    for (const auto world :
+         {QWebEngineScript::MainWorld, QWebEngineScript::ApplicationWorld, QWebEngineScript::UserWorld}) {
+        QWebEngineScript script;
+        script.setName(QStringLiteral("tutorel-closed-routes"));
+        script.setSourceCode(QString::fromLatin1(kClosedRoutesScript));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(world);
+        script.setRunsOnSubFrames(true);
+        scripts << script;
+    }
+    return scripts;
 }
 
 }  // namespace tutorel

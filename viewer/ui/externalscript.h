@@ -7,10 +7,18 @@
 // makes window.close() ask the page's browser to close its window.
 #pragma once
 
+#include <QList>
 #include <QWebEngineScript>
 
 namespace tutorel {
 
 QWebEngineScript externalScript();
+
+// The script that takes from every page, in each of the engine's named
+// worlds and every frame, before anything of the page runs, the
+// constructors of what reaches the network past the viewer's schemes and
+// its request guard: real-time peer connections (and every interface that
+// comes with them) and QUIC transports.
+QList<QWebEngineScript> closedRoutesScripts();
 
 }  // namespace tutorel

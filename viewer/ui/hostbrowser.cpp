@@ -3,46 +3,85 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <chrono>
+#include <deque>
 
 #include "protocol/addresses.h"
 #include "storage/text.h"
+#include "ui/externalscript.h"
 
 namespace tutorel {
 
 namespace userActions {
 namespace {
 
-// An action unused for this long lapses (the engine's own rule for what a
-// click allows is of the same length).
-constexpr qint64 kLifespanMs = 5000;
+std::function<qint64()> givenClock;
+
+qint64 now() {
+    if (givenClock) return givenClock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool isAction(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+           (type == QEvent::KeyPress && !static_cast<const QKeyEvent*>(event)->isAutoRepeat());
+}
+
+bool inBrowser(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (qobject_cast<const HostBrowser*>(widget)) return true;
+    return false;
+}
 
 class Gate : public QObject {
 public:
-    bool unused = false;
-    QElapsedTimer since;
+    // Uses the oldest unused action, if one is left.
+    bool take() {
+        dropLapsed(now());
+        if (unused_.empty()) return false;
+        unused_.pop_front();
+        return true;
+    }
+    void forget() { unused_.clear(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        const bool action = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-                            (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat());
-        if (action) {
-            for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
-                if (qobject_cast<HostBrowser*>(w)) {
-                    unused = true;
-                    since.start();
-                    break;
-                }
-            }
-        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!isAction(event) || !widget || !inBrowser(widget)) return false;
+        // An event the widget under the pointer (or with the keys) leaves
+        // goes on to its parents: it is still one action.
+        const auto* input = static_cast<const QInputEvent*>(event);
+        if (last_ && last_ != widget && widget->isAncestorOf(last_) && input->type() == lastType_ &&
+            input->timestamp() == lastTimestamp_)
+            return false;
+        last_ = widget;
+        lastType_ = input->type();
+        lastTimestamp_ = input->timestamp();
+        const qint64 t = now();
+        dropLapsed(t);
+        unused_.push_back(t);
         return false;
     }
+
+private:
+    void dropLapsed(qint64 t) {
+        while (!unused_.empty() && t - unused_.front() > kLifespanMs) unused_.pop_front();
+    }
+
+    std::deque<qint64> unused_;  // when each unused action was made, oldest first
+    QPointer<QWidget> last_;     // the last action counted, to know it again at a parent
+    QEvent::Type lastType_ = QEvent::None;
+    quint64 lastTimestamp_ = 0;
 };
 
 QPointer<Gate> gate;
@@ -56,10 +95,12 @@ void watch() {
     QCoreApplication::instance()->installEventFilter(gate);
 }
 
-bool take() {
-    if (!gate || !gate->unused) return false;
-    gate->unused = false;
-    return gate->since.elapsed() <= kLifespanMs;
+bool take() { return gate && gate->take(); }
+
+void setClock(std::function<qint64()> clock) {
+    givenClock = std::move(clock);
+    // The times kept so far are of the other clock.
+    if (gate) gate->forget();
 }
 
 }  // namespace userActions
@@ -93,7 +134,13 @@ QString originSchemeOf(const QUrl& page) {
 }  // namespace
 
 HostPage::HostPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent), opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {}
+    : QWebEnginePage(profile, parent), opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    // A book's page gets no camera, microphone, screen, position, mouse
+    // lock or notifications: it is told no at once.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+}
 
 QString HostPage::closeRequestLine() { return QStringLiteral("tutorel-external:window.close"); }
 
@@ -133,7 +180,10 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         emit linkDecided(url, LinkOutcome::Refused);
         return false;
     }
-    const LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
+    LinkOutcome outcome = linkOutcome(url, originSchemeOf(this->url()));
+    // A form's data cannot be handed to the desktop with its address: a
+    // form sent outside the viewer is refused, whoever sent it.
+    if (type == NavigationTypeFormSubmitted && outcome == LinkOutcome::Desktop) outcome = LinkOutcome::Refused;
     if (outcome != LinkOutcome::Inside || !isViewerScheme(url.scheme())) return carryOut(url, outcome);
     // The engine resolves links only in the "/" form; an address written
     // with "\" (or relative, as mfs:page.htm) is turned into it first. The
@@ -166,8 +216,13 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
 HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
     : QWebEngineView(parent), page_(new HostPage(profile, this)) {
     setPage(page_);
+    page_->scripts().insert(closedRoutesScripts());
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // Nothing is looked up or announced ahead of a click: no name prefetch,
+    // no link pings.
+    page_->settings()->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    page_->settings()->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
     // Links to schemes the engine does not know (mailto and the like) are
     // asked about like any other link, never handed to the desktop directly.
     page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
@@ -175,27 +230,20 @@ HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
     // The engine lets a script close its window only while the window has
     // shown one page; the viewer's script asks on its own line instead, so
     // window.close() works after any move. Both come here.
-    const auto closeRequested = [this] {
-        bool canClose = true;
-        if (closeQuery_) closeQuery_(canClose);
-        if (canClose) emit closeAllowed();
-    };
+    const auto closeRequested = [this] { emit closeAllowed(); };
     connect(page_, &QWebEnginePage::windowCloseRequested, this, closeRequested);
     connect(page_, &HostPage::closeRequestedByPage, this, closeRequested);
     userActions::watch();
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        loadAsked_ = false;
         loading_ = true;
         loaded_ = false;
     });
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
+        loadAsked_ = false;
         loading_ = false;
         loaded_ = true;
     });
-}
-
-void HostBrowser::setDownloadOptions(std::uint32_t options) {
-    downloadOptions_ = options;
-    applyOptions();
 }
 
 void HostBrowser::setUserInterfaceOptions(std::uint32_t options) {
@@ -210,9 +258,28 @@ void HostBrowser::applyOptions() {
     s->setAttribute(QWebEngineSettings::ShowScrollBars, !(userInterfaceOptions_ & NoScrollBars));
 }
 
-void HostBrowser::navigateTo(const QString& address) { setUrl(engineUrl(address)); }
+void HostBrowser::expectLoad(const QUrl& target, bool inHistory) {
+    if (!target.isValid() || (!isViewerScheme(target.scheme()) && target != QUrl(QStringLiteral("about:blank"))))
+        return;
+    const QUrl shown = url();
+    // Within the document: another fragment of it (in the history, also
+    // none); the same address again loads it anew.
+    if (target.adjusted(QUrl::RemoveFragment) == shown.adjusted(QUrl::RemoveFragment) &&
+        (inHistory || (target.hasFragment() && target != shown)))
+        return;
+    loadAsked_ = true;
+}
+
+// An empty address names no page: the browser stays where it is.
+void HostBrowser::navigateTo(const QString& address) {
+    if (address.isEmpty()) return;
+    const QUrl target = engineUrl(address);
+    expectLoad(target, false);
+    setUrl(target);
+}
 
 void HostBrowser::navigateFor(const QString& address, const QString& originScheme) {
+    if (address.isEmpty()) return;
     QUrl target;
     if (address.contains(u':')) {
         target = engineUrl(address);
@@ -228,20 +295,95 @@ QString HostBrowser::locationUrl() const { return url().isEmpty() ? QString() : 
 
 QString HostBrowser::locationName() const { return title(); }
 
-int HostBrowser::readyState() const { return loading_ ? 1 : loaded_ ? 4 : 0; }
+int HostBrowser::readyState() const { return loading_ || loadAsked_ ? 1 : loaded_ ? 4 : 0; }
 
-void HostBrowser::goBack() { back(); }
-void HostBrowser::goForward() { forward(); }
-void HostBrowser::goHome() { setUrl(QUrl(QStringLiteral("about:blank"))); }
-void HostBrowser::refresh() { reload(); }
+void HostBrowser::goBack() {
+    if (history()->canGoBack()) expectLoad(history()->backItem().url(), true);
+    back();
+}
+void HostBrowser::goForward() {
+    if (history()->canGoForward()) expectLoad(history()->forwardItem().url(), true);
+    forward();
+}
+void HostBrowser::goHome() {
+    const QUrl home(QStringLiteral("about:blank"));
+    expectLoad(home, false);
+    setUrl(home);
+}
+void HostBrowser::refresh() {
+    if (!url().isEmpty()) expectLoad(url(), false);
+    reload();
+}
 void HostBrowser::stopLoading() { stop(); }
 
+namespace {
+
+// What the engine's menu offers that works in a help viewer: moving in the
+// history, reloading, copying (a link's or a picture's address too), editing
+// a form's field, the controls of a video. Saving, new tabs and windows and
+// the page's source do nothing here and are left out.
+bool worksInTheViewer(QWebEnginePage::WebAction action) {
+    switch (action) {
+    case QWebEnginePage::Back:
+    case QWebEnginePage::Forward:
+    case QWebEnginePage::Stop:
+    case QWebEnginePage::Reload:
+    case QWebEnginePage::Cut:
+    case QWebEnginePage::Copy:
+    case QWebEnginePage::Paste:
+    case QWebEnginePage::Undo:
+    case QWebEnginePage::Redo:
+    case QWebEnginePage::SelectAll:
+    case QWebEnginePage::PasteAndMatchStyle:
+    case QWebEnginePage::Unselect:
+    case QWebEnginePage::CopyLinkToClipboard:
+    case QWebEnginePage::CopyImageToClipboard:
+    case QWebEnginePage::CopyImageUrlToClipboard:
+    case QWebEnginePage::CopyMediaUrlToClipboard:
+    case QWebEnginePage::ToggleMediaControls:
+    case QWebEnginePage::ToggleMediaLoop:
+    case QWebEnginePage::ToggleMediaPlayPause:
+    case QWebEnginePage::ToggleMediaMute:
+    case QWebEnginePage::ExitFullScreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void HostBrowser::contextMenuEvent(QContextMenuEvent* event) {
-    if (contextMenu_ && contextMenu_(event->pos())) {
-        event->accept();
+    event->accept();
+    QMenu* menu = createStandardContextMenu();  // deletes itself when closed
+    // Only the engine's own actions that work stay; separators stay between
+    // two entries.
+    QAction* pendingSeparator = nullptr;
+    bool any = false;
+    for (QAction* entry : menu->actions()) {
+        if (entry->isSeparator()) {
+            if (any && !pendingSeparator) pendingSeparator = entry;
+            else menu->removeAction(entry);
+            continue;
+        }
+        bool works = false;
+        for (int a = 0; a < QWebEnginePage::WebActionCount && !works; ++a) {
+            const auto action = QWebEnginePage::WebAction(a);
+            works = entry == pageAction(action) && worksInTheViewer(action);
+        }
+        if (!works) {
+            menu->removeAction(entry);
+            continue;
+        }
+        any = true;
+        pendingSeparator = nullptr;
+    }
+    if (pendingSeparator) menu->removeAction(pendingSeparator);
+    if (!any) {
+        delete menu;
         return;
     }
-    QWebEngineView::contextMenuEvent(event);
+    menu->popup(event->globalPos());
 }
 
 }  // namespace tutorel

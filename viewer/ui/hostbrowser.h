@@ -1,18 +1,27 @@
 // The viewer's browser: a web view whose page answers the host's questions
 // the way the viewer's windows rely on. New windows open nothing; a page's
-// window.close() asks closeQuery (also after the page has moved); the
-// engine's own context menu shows unless a handler takes the request.
+// window.close() is announced as closeAllowed (also after the page has
+// moved); the engine's own context menu shows with only the entries that
+// work in a help viewer (no saving, no new tab or window, no page source).
 //
 // Every address a page reaches (a link in either slash form, location, a
 // form, WebBrowser.Navigate) meets one rule (linkOutcome in
 // protocol/addresses.h): a page stays within its own scheme; http, https and
 // mailto go to the desktop, and only for a user's click or key in one of the
 // viewer's browsers, at most once per action; everything else is refused.
+// A form sent to an address for the desktop is refused too: its data cannot
+// go with the address.
+//
+// Nothing of a page reaches the network by any other way either: its pages
+// have no peer connections or QUIC (ui/externalscript.h, and the engine's
+// switches in protocol/schemehandler.h), look no name up ahead, send no
+// pings, and are refused every device and permission they ask for.
 #pragma once
 
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -23,9 +32,15 @@ class QWebEngineProfile;
 namespace tutorel {
 
 // The longest side a window holding a browser is given: the engine fails on
-// a view of a few thousand million pixels, and no screen is that large.
+// a view of a few thousand million pixels, and no screen is that large. A
+// side is never negative.
 inline constexpr int kMaxWindowSide = 8192;
-inline int boundedWindowSide(int side) { return side < kMaxWindowSide ? side : kMaxWindowSide; }
+inline int boundedWindowSide(int side) { return std::clamp(side, 0, kMaxWindowSide); }
+// The places a window can have: the window system keeps a window's place in
+// 16 bits, and Qt's own arithmetic on a place near the ends of an int wraps.
+inline constexpr int kMinWindowPosition = -32768;
+inline constexpr int kMaxWindowPosition = 32767;
+inline int boundedWindowPosition(int place) { return std::clamp(place, kMinWindowPosition, kMaxWindowPosition); }
 
 // What the browser downloads and runs (the host's download-control flags).
 enum DownloadOption : std::uint32_t {
@@ -45,7 +60,9 @@ public:
     virtual ~BrowserControl() = default;
     virtual QString locationUrl() const = 0;   // the viewer's form of the address
     virtual QString locationName() const = 0;  // the document's title
-    virtual int readyState() const = 0;        // 0 uninitialised, 1 loading, 4 complete
+    // 0 uninitialised, 1 loading (also from the viewer's own navigation to
+    // another document until the engine starts it), 4 complete.
+    virtual int readyState() const = 0;
     virtual void navigateTo(const QString& address) = 0;
     // Navigate asked for by a page of originScheme: the link rule decides.
     virtual void navigateFor(const QString& address, const QString& originScheme) = 0;
@@ -94,37 +111,44 @@ private:
     QUrl turnedTo_;  // the last address a link was turned into
 };
 
-// The user's clicks and keys in the viewer's browsers. An address for the
-// desktop is handed over only while an action is unused; the next address a
-// page goes to (wherever it leads) uses it up, and an action not used
-// within a few seconds lapses.
+// The user's clicks and keys in the viewer's browsers. Each action allows
+// one address for the desktop, and only while it is unused: every address a
+// page goes to (wherever it leads) uses up one action, the oldest unused one
+// first, and an action not used within kLifespanMs lapses.
+//
+// One allowance per action, not one for the latest action: the engine asks
+// about the addresses of two quick clicks in its own order, not always the
+// clicks' order, and a single allowance would go to whichever it asks about
+// first, so a refused link clicked just before a web link would leave the
+// web link nothing. Each allowance is used once, so no action lets more
+// than one address out; an action that leads nowhere can be used by a
+// page's script until it lapses, as the latest action always could.
 namespace userActions {
+// How long an unused action lasts (the engine's own rule for what a click
+// allows is of the same length).
+inline constexpr qint64 kLifespanMs = 5000;
 // Counts every mouse press and key press (not an auto-repeat) aimed at a
 // HostBrowser; installed once, with the first browser.
 void watch();
-// True (once) when an action is unused.
+// True (once per action) when an action is unused.
 bool take();
+// The clock, in milliseconds, that actions are timed by; an empty one
+// stands for the system's monotonic clock. A test that must not race the
+// lifespan gives a clock of its own. The unused actions are forgotten.
+void setClock(std::function<qint64()> clock);
 }  // namespace userActions
 
 class HostBrowser : public QWebEngineView, public BrowserControl {
     Q_OBJECT
 public:
-    // Answers true when it has shown its own menu (or none).
-    using ContextMenuHandler = std::function<bool(const QPoint& position)>;
-    // Sets canClose to false to keep the window.
-    using CloseQuery = std::function<void(bool& canClose)>;
-
     HostBrowser(QWebEngineProfile* profile, QWidget* parent);
 
     HostPage* hostPage() const { return page_; }
 
-    std::uint32_t downloadOptions() const { return downloadOptions_; }
-    void setDownloadOptions(std::uint32_t options);
+    // The download options are the host's defaults: images, videos and
+    // background sounds, scripts on.
     std::uint32_t userInterfaceOptions() const { return userInterfaceOptions_; }
     void setUserInterfaceOptions(std::uint32_t options);
-
-    void setContextMenuHandler(ContextMenuHandler handler) { contextMenu_ = std::move(handler); }
-    void setCloseQuery(CloseQuery query) { closeQuery_ = std::move(query); }
 
     // The viewer's address: "mfs:\a.htm" and the like, or any URL.
     void navigateTo(const QString& address) override;
@@ -139,7 +163,7 @@ public:
     void stopLoading() override;
 
 signals:
-    // A page asked to close its window and closeQuery allowed it.
+    // A page asked to close its window.
     void closeAllowed();
 
 protected:
@@ -147,14 +171,18 @@ protected:
 
 private:
     void applyOptions();
+    // The engine starts loading a document only after the call that asked
+    // for it has returned; until then the browser counts as loading. A move
+    // within the document shown loads nothing, and neither does an address
+    // outside the viewer's schemes and about:blank (the engine refuses it).
+    void expectLoad(const QUrl& target, bool inHistory);
 
     HostPage* page_;
     std::uint32_t downloadOptions_ = DownloadImages | DownloadVideos | DownloadBackgroundSounds;
     std::uint32_t userInterfaceOptions_ = 0;
-    ContextMenuHandler contextMenu_;
-    CloseQuery closeQuery_;
     bool loading_ = false;
     bool loaded_ = false;
+    bool loadAsked_ = false;  // see expectLoad
 };
 
 }  // namespace tutorel

@@ -68,6 +68,14 @@ void letMessagesRun() {
     loop.exec();
 }
 
+// Lets events run until every call posted before now has run (posted calls
+// run in the order they were posted).
+void runPostedCalls() {
+    QEventLoop loop;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const QString& programFile, QWidget* parent) : QMainWindow(parent) {
@@ -139,6 +147,7 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::createBrowser() {
+    startEngine();
     profile_ = new QWebEngineProfile(this);
     profile_->scripts()->insert(externalScript());
     // The viewer saves nothing to the disk.
@@ -396,15 +405,36 @@ ExternalResult MainWindow::callExternal(const QString& member, const QJsonArray&
 }
 
 void MainWindow::toolButtonClicked(int kind) {
-    if (!webMain_ || !hostExternal_) return;
+    if (!webMain_ || !hostExternal_ || closing_) return;
+    // Close needs nothing of the page, so pages that keep loading (two that
+    // move to each other on load) never keep the viewer from closing.
+    if (ToolButtonKind(kind) == ToolButtonKind::Exit) return carryOutClick(kind);
+    pendingClicks_.push_back(kind);
+    // The wait below lets events run, and so further clicks: each takes its
+    // turn in the loop of the first.
+    if (clicking_) return;
+    clicking_ = true;
     QPointer<MainWindow> alive(this);
-    // The page must be usable first; the wait lets other events run. Close
-    // needs nothing of the page, so pages that keep loading (two that move
-    // to each other on load) never keep the viewer from closing; and no
-    // wait outlasts the window's close.
-    if (ToolButtonKind(kind) != ToolButtonKind::Exit)
+    while (alive && !closing_ && !pendingClicks_.empty()) {
+        // The page must be usable first: loaded, and no page the viewer has
+        // asked for still to come. No wait outlasts the window's close.
         while (alive && !closing_ && webMain_ && webMain_->readyState() == 1) letMessagesRun();
-    if (!alive || closing_) return;
+        if (!alive || closing_) break;
+        const int next = pendingClicks_.front();
+        pendingClicks_.pop_front();
+        carryOutClick(next);
+        // A page move shows its page from a posted call; once the calls
+        // posted so far have run, the browser has been asked for it.
+        if (alive) runPostedCalls();
+    }
+    if (!alive) return;
+    pendingClicks_.clear();
+    clicking_ = false;
+}
+
+void MainWindow::carryOutClick(int kind) {
+    if (!webMain_ || !hostExternal_ || closing_) return;
+    QPointer<MainWindow> alive(this);
     const auto storyCall = [this](const char* member, QJsonArray arguments = {}) {
         const ExternalResult result = callExternal(QStringLiteral("Story.") + QLatin1String(member), arguments);
         if (!result.ok) throw Error(result.description);
@@ -508,8 +538,9 @@ void MainWindow::printSection(const QString& id) {
 }
 
 void MainWindow::showPrintPage(const QString& html) {
-    PrintWindow window(profile_, this);
-    window.loadHtml(html, QUrl(QStringLiteral("mfs:/")));
+    PrintWindow window(profile_, schemeHandler_, this);
+    // A section that cannot be shown is said so, never shown as an empty page.
+    if (!window.loadHtml(html, QUrl(QStringLiteral("mfs:/")))) return reportError(QLatin1String(kPrintFailed));
     window.exec();
 }
 

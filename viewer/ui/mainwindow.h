@@ -14,6 +14,7 @@
 #include <QString>
 #include <QJsonArray>
 #include <QUrl>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -95,8 +96,11 @@ private:
     void loadToolButtons();
     void documentCompleted();
     void showSplash(bool start);
-    // What the toolbar's buttons and menus do.
+    // What the toolbar's buttons and menus do. A click waits until the page
+    // is usable and is then carried out; clicks that come meanwhile wait
+    // their turn, so each is carried out once, in the order made.
     void toolButtonClicked(int kind);
+    void carryOutClick(int kind);
     void openSearch();
     void followBookMark(const QString& url, bool newWindow);
     void printSection(const QString& id);
@@ -134,6 +138,8 @@ private:
     QMenu* printMenu_ = nullptr;        // popPrint
     ViewerToolbar* tools_ = nullptr;    // the buttons of tbrMain and the three menus
     std::function<void(const QUrl&)> opener_;
+    std::deque<int> pendingClicks_;  // kinds of the clicks still to carry out
+    bool clicking_ = false;          // a click is being carried out
 
     int zoom_ = 2;
     bool created_ = false;

@@ -23,6 +23,8 @@
 
 #include "config/printsection.h"
 #include "dialogs/dialogs.h"
+#include "protocol/addresses.h"
+#include "protocol/schemehandler.h"
 #include "ui/hostbrowser.h"
 
 namespace tutorel {
@@ -32,6 +34,11 @@ namespace {
 // Every wait of the print window is bounded: a page that never answers
 // leaves it with a failure, never hanging.
 constexpr int kWaitMs = 30000;
+// The engine answers every load, also one it gives up or loses with its
+// render process; a section of megabytes can take it longer than kWaitMs on
+// a busy machine. So a load waits for that answer, and this bound only
+// guards against an engine that stops answering altogether.
+constexpr int kLoadWaitMs = 10 * 60 * 1000;
 
 // Writes bytes as the file path, whole or not at all.
 bool writeWholeFile(const QString& path, const QByteArray& bytes) {
@@ -46,7 +53,8 @@ QString jsString(const QString& text) {
 
 }  // namespace
 
-PrintWindow::PrintWindow(QWebEngineProfile* profile, QWidget* parent) : QDialog(parent) {
+PrintWindow::PrintWindow(QWebEngineProfile* profile, ViewerSchemeHandler* documents, QWidget* parent)
+    : QDialog(parent), documents_(documents) {
     setObjectName(QStringLiteral("TfrmPrint"));
     setWindowTitle(QStringLiteral("Print page"));
     resize(688, 446);
@@ -77,7 +85,19 @@ PrintWindow::PrintWindow(QWebEngineProfile* profile, QWidget* parent) : QDialog(
     connect(previewAction_, &QAction::triggered, this, &PrintWindow::preview);
 }
 
+PrintWindow::~PrintWindow() {
+    if (documents_ && !document_.isEmpty()) documents_->withdrawDocument(document_);
+}
+
 bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
+    if (documents_ && !document_.isEmpty()) documents_->withdrawDocument(document_);
+    document_.clear();
+    const bool served = documents_ && isViewerScheme(baseUrl.scheme());
+    if (served) {
+        document_ = documents_->offerDocument(baseUrl.scheme(), html.toUtf8());
+    } else if (html.toUtf8().size() > kMaxDirectHtmlBytes) {
+        return false;
+    }
     QEventLoop loop;
     bool done = false;
     bool ok = false;
@@ -86,10 +106,15 @@ bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
         ok = success;
         loop.quit();
     });
-    browser_->setHtml(html, baseUrl);
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    auto lost = connect(browser_->page(), &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (served) browser_->setUrl(document_);
+    else browser_->setHtml(html, baseUrl);
+    QTimer::singleShot(kLoadWaitMs, &loop, &QEventLoop::quit);
     if (!done) loop.exec();
+    QGuiApplication::restoreOverrideCursor();
     disconnect(connection);
+    disconnect(lost);
     return done && ok;
 }
 

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QUrl>
 #include <QStringList>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -31,14 +32,24 @@ class QWebEngineView;
 
 namespace tutorel {
 
+class ViewerSchemeHandler;
+
 class PrintWindow : public QDialog {
     Q_OBJECT
 public:
-    // The browser is made in profile, so the book's scheme resolves.
-    explicit PrintWindow(QWebEngineProfile* profile, QWidget* parent = nullptr);
+    // The browser is made in profile, so the book's scheme resolves;
+    // documents, when given, is the profile's handler of the viewer's
+    // schemes, which then serves the document the window shows.
+    explicit PrintWindow(QWebEngineProfile* profile, ViewerSchemeHandler* documents = nullptr,
+                         QWidget* parent = nullptr);
+    ~PrintWindow() override;
 
-    // LoadHTMLText: shows the document; true once it has loaded (false when
-    // the engine gave up or nothing came within the bound of the wait).
+    // LoadHTMLText: shows the document as a page at baseUrl; true once it
+    // has loaded, false when the engine gave up or lost the page (the wait
+    // lasts until it answers). A base in one of the viewer's schemes with the
+    // handler given takes a document of any size (served by the handler);
+    // otherwise the engine takes it directly, and refuses one of more than
+    // kMaxDirectHtmlBytes (false at once).
     bool loadHtml(const QString& html, const QUrl& baseUrl);
 
     // tbtnPrintClick: the printer dialog, then the document to that printer;
@@ -58,7 +69,14 @@ private:
     QAction* printAction_;    // tbtnPrint
     QAction* previewAction_;  // tbtnPreview
     QWebEngineView* browser_; // webPrint
+    QPointer<ViewerSchemeHandler> documents_;
+    QUrl document_;           // the address documents_ serves the document at
 };
+
+// The engine takes a document set directly only as a data address of at
+// most 2 MB and drops a larger one without a word: a document of more bytes
+// than this is never set directly.
+inline constexpr qsizetype kMaxDirectHtmlBytes = 2 * 1024 * 1024;
 
 // The resolution at which pages are drawn for a printer that is not a PDF
 // file: fine enough for text on paper, and an A4 page is 8.7 million pixels

@@ -28,8 +28,8 @@ void UserFormWindow::applyDefinition(const UserFormDefinition& form) {
     if (form.height >= 0) size.setHeight(boundedWindowSide(form.height));
     resize(size);
     QPoint place = pos();
-    if (form.left >= 0) place.setX(form.left);
-    if (form.top >= 0) place.setY(form.top);
+    if (form.left >= 0) place.setX(boundedWindowPosition(form.left));
+    if (form.top >= 0) place.setY(boundedWindowPosition(form.top));
     move(place);
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -51,6 +51,10 @@ void UserFormWindow::applyDefinition(const UserFormDefinition& form) {
     }
     if (!form.path.isEmpty()) browser_->navigateTo(QStringLiteral("mfs:") + form.path);
 }
+
+void UserFormWindow::setFormLeft(int value) { move(boundedWindowPosition(value), y()); }
+
+void UserFormWindow::setFormTop(int value) { move(x(), boundedWindowPosition(value)); }
 
 void UserFormWindow::setFormWidth(int value) {
     value = boundedWindowSide(value);

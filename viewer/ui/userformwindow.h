@@ -29,8 +29,10 @@ public:
     int formWidth() const override { return width(); }
     int formHeight() const override { return height(); }
     QString formCaption() const override { return windowTitle(); }
-    void setFormLeft(int value) override { move(value, y()); }
-    void setFormTop(int value) override { move(x(), value); }
+    // A place or a size beyond what a window can have is held at the
+    // nearest end (see hostbrowser.h).
+    void setFormLeft(int value) override;
+    void setFormTop(int value) override;
     void setFormWidth(int value) override;
     void setFormHeight(int value) override;
     void setFormCaption(const QString& value) override { setWindowTitle(value); }

@@ -30,6 +30,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#ifdef RENAME_CLOCK_FILE
+#include <fstream>
+#endif
 #include <optional>
 #include <string>
 #include <thread>
@@ -46,6 +49,24 @@ constexpr auto kLongestWait = std::chrono::seconds(60);
 // that runs: a program that cannot load its libraries ends at once.
 constexpr auto kTrial = std::chrono::seconds(3);
 constexpr size_t kSignatureBytes = 64;
+
+// The time the waits of rename in `folder` are measured on: the system's
+// monotonic clock. A build with RENAME_CLOCK_FILE (the tests' builds) reads
+// it instead, in milliseconds, from the file "clock" in the folder (none:
+// 0), so that the test decides when a wait runs out and no load can
+// stretch it.
+#ifdef RENAME_CLOCK_FILE
+std::chrono::milliseconds now(const fs::path& folder) {
+    long long ms = 0;
+    std::ifstream in(folder / "clock");
+    in >> ms;
+    return std::chrono::milliseconds(ms);
+}
+#else
+std::chrono::milliseconds now(const fs::path&) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+#endif
 
 void say(const std::string& text) { std::fprintf(stderr, "rename: %s\n", text.c_str()); }
 
@@ -69,9 +90,11 @@ bool running(const fs::path& program) {
 enum class Trial { Runs, NotStarted, Ended };
 
 // Starts `program` in `folder` in a session of its own and watches it for
-// the trial: Runs when it is still running at the end of it or ended with
-// status 0 within it; `how` says how it ended otherwise.
+// the trial, which counts from the start: Runs when it is still running at
+// the end of it or ended with status 0 within it; `how` says how it ended
+// otherwise.
 Trial start(const fs::path& program, const fs::path& folder, std::string& how) {
+    const auto until = now(folder) + kTrial;
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return Trial::NotStarted;
     const pid_t child = fork();
@@ -105,8 +128,7 @@ Trial start(const fs::path& program, const fs::path& folder, std::string& how) {
         how = std::strerror(error);
         return Trial::NotStarted;
     }
-    const auto until = std::chrono::steady_clock::now() + kTrial;
-    while (std::chrono::steady_clock::now() < until) {
+    while (now(folder) < until) {
         int status = 0;
         const pid_t ended = waitpid(child, &status, WNOHANG);
         if (ended == child) {
@@ -208,9 +230,9 @@ int main() {
     const fs::path program = folder / "Harvel", fresh = folder / "HarvelX", backup = folder / "Harvel.old";
     const fs::path signature = folder / "HarvelX.sig";
 
-    const auto until = std::chrono::steady_clock::now() + kLongestWait;
+    const auto until = now(folder) + kLongestWait;
     while (running(program)) {
-        if (std::chrono::steady_clock::now() > until) {
+        if (now(folder) > until) {
             say("Harvel did not end; nothing was changed");
             return 1;
         }

@@ -29,7 +29,7 @@ using evaluation::CalcInputs;
 using evaluation::Evaluation;
 using test::PlainScreenBackend;
 using test::fillColumn;
-using evaluation::GridStep;
+using harvel::TestStep;
 
 struct WideLine {
     double x1, x2, y, radius;
@@ -150,9 +150,9 @@ std::array<std::string, 6> six(std::vector<std::string> v) {
 CalcInputs speedTest(std::vector<std::string> x, std::vector<std::string> la, std::vector<std::string> hr) {
     CalcInputs in;
     in.discipline = "Trav";
-    fillColumn(in, &GridStep::speedInMs, six(x));
-    fillColumn(in, &GridStep::lactate, six(la));
-    fillColumn(in, &GridStep::heartRate, six(hr));
+    in.speedsInMs = six(x);
+    fillColumn(in, &TestStep::lactate, six(la));
+    fillColumn(in, &TestStep::heartRate, six(hr));
     return in;
 }
 
@@ -160,7 +160,7 @@ CalcInputs recoveryTest() {
     CalcInputs in = speedTest({"99", "99", "99", "99"}, {"8", "6.1", "4.2", "2"}, {"180", "120", "100", "90"});
     in.discipline = "Recovery";
     in.recovery = true;
-    fillColumn(in, &GridStep::speed, six({"1", "5", "10", "20"}));
+    fillColumn(in, &TestStep::speed, six({"1", "5", "10", "20"}));
     return in;
 }
 

@@ -228,7 +228,7 @@ TEST(CommonScaleRun, TwoFrozenTestsShareTheWiderLactateAxis) {
         in.discipline = "Galopp";
         in.freezeValue = 1;
         for (std::size_t i = 0; i < x.size(); ++i) {
-            in.steps[i].speedInMs = x[i];
+            in.speedsInMs[i] = x[i];
             in.steps[i].lactate = la[i];
             in.steps[i].heartRate = hr[i];
         }

@@ -36,9 +36,9 @@ CalcInputs speedTest(const std::string& discipline, std::vector<std::string> x, 
                      std::vector<std::string> hr) {
     CalcInputs in;
     in.discipline = discipline;
-    fillColumn(in, &GridStep::speedInMs, six(x));
-    fillColumn(in, &GridStep::lactate, six(la));
-    fillColumn(in, &GridStep::heartRate, six(hr));
+    in.speedsInMs = six(x);
+    fillColumn(in, &TestStep::lactate, six(la));
+    fillColumn(in, &TestStep::heartRate, six(hr));
     return in;
 }
 
@@ -46,8 +46,8 @@ CalcInputs speedTest(const std::string& discipline, std::vector<std::string> x, 
 CalcInputs recoveryTest(std::vector<std::string> minutes, std::vector<std::string> la, std::vector<std::string> hr) {
     CalcInputs in = speedTest("Recovery", {}, la, hr);
     in.recovery = true;
-    fillColumn(in, &GridStep::speed, six(minutes));
-    fillColumn(in, &GridStep::speedInMs, six({"99", "99", "99", "99"}));  // converted minutes: not read by the run
+    fillColumn(in, &TestStep::speed, six(minutes));
+    in.speedsInMs = six({"99", "99", "99", "99"});  // converted minutes: not read by the run
     return in;
 }
 
@@ -192,7 +192,7 @@ TEST_F(EvaluationTest, HeartRateOnlyRefillsTheLactateBoxes) {
 
 TEST_F(EvaluationTest, HiddenLactateBoxesAreRefilledWhateverTheyHeld) {
     CalcInputs in = wholeTests()[4].in;
-    fillColumn(in, &GridStep::lactate, six({"5", "x", "", "7.5", "0", "2,5"}));
+    fillColumn(in, &TestStep::lactate, six({"5", "x", "", "7.5", "0", "2,5"}));
     const CalcOutputs out = run(in);
     for (const std::string& box : out.lactates) EXPECT_EQ(box, "0.1");
     EXPECT_EQ(ev.history().speedAt200[0], "1:35");
@@ -255,7 +255,7 @@ TEST_F(EvaluationTest, DateCellsComeFromTheLoadedTestOrStayAsTheImportWroteThem)
 
 TEST_F(EvaluationTest, ImportedAndLiveTestsGetTheTallHeartRateAxis) {
     CalcInputs in = wholeTests()[2].in;  // last heart rate 200
-    fillColumn(in, &GridStep::heartRate, six({"110", "130", "150"}));
+    fillColumn(in, &TestStep::heartRate, six({"110", "130", "150"}));
     in.importedTest = true;
     in.liveAxis = true;
     CalcOutputs out = run(in);
@@ -575,7 +575,7 @@ TEST_F(EvaluationTest, CommonFrameOfASpeedTest) {
 TEST_F(EvaluationTest, CommonFrameOfARecoveryTest) {
     CalcInputs in = wholeTests()[5].in;
     in.freezeValue = 1;
-    fillColumn(in, &GridStep::speedInMs, six({"1", "5", "10", "20"}));
+    in.speedsInMs = six({"1", "5", "10", "20"});
     ev.setUnitMapping(true);
     inner.frozenCount() = 2;
     inner.scale().chartLaTop = 8;
@@ -736,7 +736,7 @@ TEST_F(EvaluationTest, EmptyOrShortGridsDrawNoPointsAndShowNothing) {
 TEST_F(EvaluationTest, StepCountFollowsTheLastFilledBox) {
     ev.setUnitMapping(false);
     CalcInputs in = speedTest("Rid", {"6", "7", "8", "9", "10"}, {"1", "2", "", "4"}, {"150", "160", "170", "180"});
-    inner.stepX() = column(in, &GridStep::speedInMs);
+    inner.stepX() = in.speedsInMs;
     ev.countTestSteps(in);
     EXPECT_EQ(ev.testStepCount(), 4);
     EXPECT_EQ(ev.lastStepX(), 9.0f);

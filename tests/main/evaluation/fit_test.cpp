@@ -148,6 +148,28 @@ TEST(SpeedTextTest, EachDisciplinesUnit) {
     }
 }
 
+// The seconds of a trotter's pace always take two digits, one leading zero
+// below ten and none from ten on; they are cut, never rounded up, so they
+// never reach 60. The minutes come from t in single precision: 3.33333349 m/s
+// is 4.99999976 min in double precision but 5 min as a Single.
+TEST(SpeedTextTest, TravSecondsAtTheirBoundaries) {
+    const SpeedCase cases[] = {
+        {"Trav", 8.33f, "2:00"},  // 2:00.05
+        {"Trav", 7.75f, "2:09"},  // 2:09.03
+        {"Trav", 7.69f, "2:10"},  // 2:10.04
+        {"Trav", 7.63f, "2:11"},  // 2:11.06
+        {"Trav", 8.40f, "1:59"},  // 1:59.05
+        {"Trav", 8.34f, "1:59"},  // 1:59.90
+        {"Trav", 14.28f, "1:10"},
+        {"Trav", 1.64f, "10:09"},
+        {"Trav", 3.33333349f, "5:00"},
+    };
+    for (const SpeedCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.v));
+        EXPECT_EQ(speedText(c.discipline, c.v), std::optional<std::string>(c.text));
+    }
+}
+
 TEST(RecoveryTextTest, TwoDecimalLactatesAndWholeHeartRates) {
     TestFit fit{-0.1, std::log(3.25), -3, 160, true, true};
     EXPECT_EQ(recoveryLactateText(fit, 0), "3.25");

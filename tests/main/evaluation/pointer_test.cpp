@@ -93,9 +93,9 @@ TEST(PointerReadOut, FromTheChartAfterACalculation) {
     CalcInputs in;
     in.discipline = "Trav";
     in.freezeValue = 1;
-    fillColumn(in, &GridStep::speedInMs, {"6.66", "7.68", "8.68", "9.51", "", ""});
-    fillColumn(in, &GridStep::lactate, {"1.2", "1.9", "3.6", "6.8", "", ""});
-    fillColumn(in, &GridStep::heartRate, {"150", "172", "190", "205", "", ""});
+    in.speedsInMs = {"6.66", "7.68", "8.68", "9.51", "", ""};
+    fillColumn(in, &TestStep::lactate, {"1.2", "1.9", "3.6", "6.8", "", ""});
+    fillColumn(in, &TestStep::heartRate, {"150", "172", "190", "205", "", ""});
     ev.calculate(in, lakta);
     for (int kind = 1; kind <= 2; ++kind)
         for (int step = 1; step <= 3; ++step) {

@@ -1,6 +1,7 @@
 // The probe's arithmetic, the read-out texts and the threshold guide lines.
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,25 @@ TEST(Probe, ReadOutsOfASpeed) {
         EXPECT_EQ(metresPerMinuteText(c.v), c.perMin);
     }
     EXPECT_EQ(metresPerMinuteText(1e308), std::nullopt);
+}
+
+// The pace's seconds stand as their number, without a leading zero, cut to
+// a tenth: 1:59.90 stays in its minute.
+TEST(Probe, PaceSecondsAtTheirBoundaries) {
+    const std::pair<double, const char*> cases[] = {
+        {8.33, " 2' 0"},     // 2:00.05
+        {7.75, " 2' 9"},     // 2:09.03
+        {7.69, " 2' 10"},    // 2:10.04
+        {7.63, " 2' 11"},    // 2:11.06
+        {8.40, " 1' 59"},    // 1:59.05
+        {8.34, " 1' 59.9"},  // 1:59.90
+        {14.28, " 1' 10"},
+        {4, " 4' 10"},
+    };
+    for (const auto& [v, pace] : cases) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(paceText(v), pace);
+    }
 }
 
 TEST(Probe, NothingComesOfACurveThatIsNotThisTests) {

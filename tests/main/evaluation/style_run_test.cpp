@@ -25,9 +25,9 @@ using chart::paletteColour;
 CalcInputs styledTest() {
     CalcInputs in;
     in.discipline = "Trav";
-    fillColumn(in, &GridStep::speedInMs, {"6.66", "7.68", "8.68", "9.51", "", ""});
-    fillColumn(in, &GridStep::lactate, {"1.2", "1.9", "3.6", "6.8", "", ""});
-    fillColumn(in, &GridStep::heartRate, {"150", "172", "190", "205", "", ""});
+    in.speedsInMs = {"6.66", "7.68", "8.68", "9.51", "", ""};
+    fillColumn(in, &TestStep::lactate, {"1.2", "1.9", "3.6", "6.8", "", ""});
+    fillColumn(in, &TestStep::heartRate, {"150", "172", "190", "205", "", ""});
     in.style.curvePenWidth = "4";  // curves
     in.style.circlePenWidth = "3";  // step marks
     in.style.gridPenWidth = "2";  // frame

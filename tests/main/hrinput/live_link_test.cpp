@@ -10,6 +10,7 @@
 #include "hrinput/livelink.h"
 
 using namespace harvel::hrinput;
+using harvel::TestStep;
 
 Q_DECLARE_METATYPE(harvel::hrinput::LiveSteps)
 
@@ -66,8 +67,8 @@ private slots:
         const auto steps = ready[0][0].value<LiveSteps>();
         QVERIFY(steps.complete);
         QStringList paces, heartRates;
-        for (const GridRow& r : steps.rows) {
-            paces << QString::fromStdString(r.pace);
+        for (const TestStep& r : steps.rows) {
+            paces << QString::fromStdString(r.speed);
             heartRates << QString::fromStdString(r.heartRate);
         }
         QCOMPARE(paces, QStringList({"4.1", "3.2", "2.47", "2.23", "2.05", "1.51"}));

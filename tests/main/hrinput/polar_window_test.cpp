@@ -148,7 +148,7 @@ private slots:
         QVERIFY(!h.closed);
         QVERIFY(h.recordingRead);
         QCOMPARE(h.rows.size(), std::size_t(3));
-        QCOMPARE(h.rows[0].pace, std::string("3"));
+        QCOMPARE(h.rows[0].speed, std::string("3"));
         QCOMPARE(h.rows[1].lactate, std::string("4.2"));
         QCOMPARE(h.rows[2].heartRate, std::string("160"));
         QCOMPARE(h.importDate, std::string("2026-12-15"));

@@ -9,6 +9,7 @@
 #include "main/hrinput/hrmgen.h"
 
 using namespace harvel::hrinput;
+using harvel::TestStep;
 using harvel::test::RecordingPlan;
 using harvel::test::StepPlan;
 using harvel::test::makeHrm;
@@ -20,7 +21,7 @@ using Row = std::array<std::string, 3>;  // lactate, heart rate, pace
 
 std::vector<Row> rowsOf(const ImportHandOver& h) {
     std::vector<Row> out;
-    for (const GridRow& r : h.rows) out.push_back({r.lactate, r.heartRate, r.pace});
+    for (const TestStep& r : h.rows) out.push_back({r.lactate, r.heartRate, r.speed});
     return out;
 }
 
@@ -139,6 +140,25 @@ TEST(ExtractionWindow, TakesTheSamplesFromTheStartMarkToTheFirstOneLaterThanFive
     EXPECT_FLOAT_EQ(steps[0].speed, 360.0f / 36);
 }
 
+// A step's speed is the average of its window's speed fields (0.1 km/h)
+// rounded to the nearest whole field, a half to the even one: windows of
+// 200.4, 200.6, 200.5 and 201.5 give 200, 201, 200 and 202, that is 20.0,
+// 20.1, 20.0 and 20.2 km/h, and the grid's paces 3:00, 2:59, 3:00 and 2:58.
+TEST(ExtractionWindow, TheAverageIsRoundedToTheNearestTenthOfAKmPerHour) {
+    // At 1 s a window runs from 4 s after its start mark to 4 s after its end mark.
+    const HrmRecording r = readHrm(makeHrm(stepRecording({{10, 14, {"200", "200", "200", "201", "201"}},
+                                                          {30, 34, {"200", "200", "201", "201", "201"}},
+                                                          {50, 51, {"200", "201"}},
+                                                          {70, 71, {"201", "202"}}},
+                                                         1)));
+    const std::vector<ExtractedStep> steps = extractSteps(r, r.marks);
+    ASSERT_EQ(steps.size(), 4u);
+    const float expected[] = {200.0f / 36, 201.0f / 36, 200.0f / 36, 202.0f / 36};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(steps[i].speed, expected[i]) << "step " << i + 1;
+    const ImportHandOver h = extractionHandOver(&r, r.marks);
+    EXPECT_EQ(rowsOf(h), (std::vector<Row>{{"0", "150", "3"}, {"0", "150", "2.59"}, {"0", "150", "3"}, {"0", "150", "2.58"}}));
+}
+
 // The end mark is looked for only in lap blocks after the last one matched:
 // a sample line holding the mark's text is no lap.
 TEST(ExtractionWindow, EndMarksAreFoundInLapLinesOnly) {
@@ -201,7 +221,7 @@ TEST_P(Pace, SpeedToPaceAndItsGridText) {
     EXPECT_FLOAT_EQ(speedToPace(GetParam().speed), GetParam().pace);
     const auto row = gridRow(0.1f, 150, GetParam().speed);
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->pace, GetParam().text);
+    EXPECT_EQ(row->speed, GetParam().text);
     EXPECT_EQ(row->lactate, "0.1");
     EXPECT_EQ(row->heartRate, "150");
 }
@@ -213,7 +233,16 @@ INSTANTIATE_TEST_SUITE_P(All, Pace,
                                            PaceCase{"five", 5, 3.2f, "3.2"},
                                            PaceCase{"six", 6, 2.4666667f, "2.47"},
                                            PaceCase{"eight", 8, 2.05f, "2.05"},
-                                           PaceCase{"ten", 10, 1.4f, "1.4"}),
+                                           PaceCase{"ten", 10, 1.4f, "1.4"},
+                                           // The seconds at their boundaries: 2:00.05, 2:09.03,
+                                           // 2:10.04 ("2.1" reads as 2:10), 2:11.06, 1:59.05.
+                                           PaceCase{"no_seconds", 8.33f, 2.0004802f, "2"},
+                                           PaceCase{"nine_seconds", 7.75f, 2.0903227f, "2.09"},
+                                           PaceCase{"ten_seconds", 7.69f, 2.1003902f, "2.1"},
+                                           PaceCase{"eleven_seconds", 7.63f, 2.1106160f, "2.11"},
+                                           PaceCase{"fifty_nine_seconds", 8.40f, 1.5904763f, "1.59"},
+                                           // 1:59.90 rounds to 1:60, which is 2 minutes.
+                                           PaceCase{"into_the_next_minute", 8.34f, 1.5990407f, "2"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pace, ASpeedTooCloseToZeroHasNoGridText) {

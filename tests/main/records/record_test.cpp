@@ -6,6 +6,7 @@
 #include "records/record.h"
 
 using namespace harvel::records;
+using harvel::TestStep;
 
 namespace {
 
@@ -100,6 +101,14 @@ TEST(LoadedValue, ShortestNumberText) {
         {"3.40", "3.4"}, {"150", "150"}, {"4.50", "4.5"}, {"12.0", "12"}, {"3,5", "3"},
         {"", "0"},       {"abc", "0"},   {"0.1", "0.1"},  {" 2.55", "2.55"}, {"1e2", "100"}};
     for (const auto& [stored, shown] : cases) EXPECT_EQ(loadedValueText(stored), shown) << stored;
+}
+
+TEST(LoadedValue, TheCountedRowsOfALoadableTextAreWrittenAsNumbers) {
+    EXPECT_EQ(loadedSteps(decodeData("1.20 152 2,5 2.4 171 x 6.8 193 2.40 9 201")),
+              steps({{"1.2", "152", "2"}, {"2.4", "171", "0"}, {"6.8", "193", "2.4"}, {"9", "201", "0"}}));
+    // Two steps, or seven, load nothing.
+    EXPECT_TRUE(loadedSteps(decodeData("1 150 3 2 170 2.5")).empty());
+    EXPECT_TRUE(loadedSteps(decodeData("1 1 1 2 2 2 3 3 3 4 4 4 5 5 5 6 6 6 7 7 7")).empty());
 }
 
 TEST(Dates, AcceptedForms) {

@@ -315,6 +315,36 @@ TEST(ReportChart, MarksCurvesAndLabelsStandAtTheirValues) {
     }
 }
 
+// The ticks of the x axis, one per label and one per minute, each a thin
+// solid line at its place: a speed test's at 4..14 m/s (240..840 m/min),
+// from just below the axis to 0.2 above it, in black; a recovery test's at
+// every minute 0..32 (x = 4 + minutes / 3) from the axis up, in the colour
+// value of the Screen panel's recovery time box.
+TEST(ReportChart, AxisTicksStandAtEveryMarkOfTheAxis) {
+    for (bool recovery : {false, true}) {
+        SCOPED_TRACE(recovery ? "recovery" : "speed");
+        ReportContent c = colouredSample();
+        c.recovery = recovery;
+        c.style.recoveryTimeColour = "65280";
+        const Drawn d(c);
+        const chart::Colour colour = recovery ? chart::rgb(0, 255, 0) : chart::rgb(0, 0, 0);
+        const double bottom = recovery ? 0 : -0.1;
+        std::vector<double> ticks;
+        for (const Primitive& p : d.paper.of(PrimitiveKind::Line)) {
+            if (p.x1 != p.x2 || p.y1 > 0 || p.y1 < -0.2 || std::fabs(p.y2 - 0.2) > 1e-6) continue;
+            EXPECT_EQ(p.colour, colour) << "tick at " << p.x1;
+            EXPECT_NEAR(p.y1, bottom, 1e-6) << "tick at " << p.x1;
+            EXPECT_EQ(p.pen.width, 1) << "tick at " << p.x1;
+            EXPECT_EQ(p.pen.drawStyle, 0) << "tick at " << p.x1;
+            ticks.push_back(std::round(p.x1 * 1e4) / 1e4);
+        }
+        std::vector<double> expected;
+        for (int k = 0; k <= (recovery ? 32 : 10); ++k)
+            expected.push_back(std::round((recovery ? 4 + k / 3.0 : 4 + k) * 1e4) / 1e4);
+        EXPECT_EQ(ticks, expected);
+    }
+}
+
 TEST(ReportChart, NoFrozenCurveLeavesTheFrameOnly) {
     ReportContent c = colouredSample();
     c.chart.frozenCount = 0;
@@ -347,7 +377,7 @@ TEST(ReportChart, GuideLinesOnlyAtANumberInTheProbeSpeedWhileNotFrozen) {
         ReportContent c = colouredSample();
         c.probe.speed = g.probeSpeed;
         c.freezeTicked = g.freezeTicked;
-        c.lactate[0] = g.firstLactate;
+        c.steps[0].lactate = g.firstLactate;
         const Drawn d(c);
         const std::vector<Primitive> guides = d.lines(kGuide);
         SCOPED_TRACE(testing::Message() << g.probeSpeed << " " << g.freezeTicked << " " << g.firstLactate);
@@ -374,7 +404,7 @@ TEST(ReportChart, GuideLinesOnlyAtANumberInTheProbeSpeedWhileNotFrozen) {
 
 TEST(ReportChart, HeartRateOnlyTestDrawsNoLactateCurvesButShortCurvesKeepTheirOwnMarks) {
     ReportContent c = colouredSample(2);
-    c.lactate.fill("0.1");
+    for (harvel::TestStep& s : c.steps) s.lactate = "0.1";
     const Drawn d(c);
     EXPECT_EQ(d.dashes(kLactate), 0u);
     EXPECT_GT(d.dashes(kHeartRate), 0u);

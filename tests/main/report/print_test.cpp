@@ -6,11 +6,16 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "chart/recording.h"
+#include "evaluation/probe.h"
 #include "report/print.h"
 #include "support/pdfpage.h"
 #include "support/reportsample.h"
@@ -138,8 +143,12 @@ TEST(PrintedReport, InputTableShowsAllSixRowsAsTyped) {
     for (const InputCase& ic : cases) {
         ReportContent c = test::sampleContent();
         c.recovery = ic.recovery;
-        if (ic.heartRateOnly) c.lactate.fill("0.1");
-        if (ic.recovery) c.speed = {"0", "5", "10", "15", "20", ""};
+        if (ic.heartRateOnly)
+            for (harvel::TestStep& s : c.steps) s.lactate = "0.1";
+        if (ic.recovery) {
+            const char* minutes[] = {"0", "5", "10", "15", "20", ""};
+            for (std::size_t k = 0; k < c.steps.size(); ++k) c.steps[k].speed = minutes[k];
+        }
         const Printed p(c);
         SCOPED_TRACE(ic.name);
         expectPlaced(p, ic.expected);
@@ -163,6 +172,40 @@ TEST(PrintedReport, ThresholdValuesOnlyWhileTheProbeLactateBoxHoldsAText) {
         for (const Placed& v : values)
             EXPECT_EQ(p.textAt(v.text, v.x, v.y, v.leadingBlank), filled) << v.text;
     }
+}
+
+// A trotter's paces on paper as on the screen: the seconds of the fixed
+// thresholds with two digits (59, 10, 00), the probe's read-out " 2' 10".
+TEST(PrintedReport, PacesPrintWithTheirSecondsAsTheScreenShowsThem) {
+    evaluation::CalcInputs in;
+    in.discipline = "Trav";
+    const char* paces[] = {"2.40", "2.30", "2.20", "2.10", "2.00"};
+    const char* speeds[] = {"6.23", "6.66", "7.13", "7.68", "8.33"};
+    const char* lactates[] = {"0.4", "0.7", "1.1", "2.0", "4.2"};
+    const char* heartRates[] = {"147", "157", "169", "183", "199"};
+    for (std::size_t i = 0; i < 5; ++i) in.steps[i] = {lactates[i], heartRates[i], paces[i], speeds[i]};
+    evaluation::Evaluation ev;
+    ev.setUnitMapping(false);
+    chart::RecordingBackend screen;
+    chart::Surface surface(screen);
+    ev.calculate(in, surface);
+    ReportContent c = test::sampleContent();
+    c.history = ev.history();
+    c.chart = chartOf(ev);
+    c.speed = {"2.40", "2.30", "2.20", "2.10", "2.00", ""};
+    c.speedHeading = "Speed (min/km)";
+    c.probe.speed = "7.69";
+    c.probe.pace = evaluation::paceText(7.69);
+    ASSERT_EQ(c.history.speedAt200[0], "1:59");
+    const Printed p(c);
+    expectPlaced(p, {{"1:59", 7, 24.6}, {"2:10", 8, 24.6}, {"2:00", 9, 24.6}, {"2.10", 8, 14}, {"2'", 13, 14.4, true}});
+    const PdfWord* minutes = wordAt(p.words, "2'", textScalePoint(13, 14.4), true);
+    ASSERT_TRUE(minutes);
+    const PdfWord* seconds = nullptr;
+    for (const PdfWord& w : p.words)
+        if (std::fabs(w.yMin - minutes->yMin) < 0.5 && w.xMin > minutes->xMax && w.xMin < minutes->xMax + 10) seconds = &w;
+    ASSERT_TRUE(seconds);
+    EXPECT_EQ(seconds->text, "10");
 }
 
 TEST(PrintedReport, HistoryHeadingsAndPerCentsFollowTheTest) {
@@ -288,6 +331,84 @@ TEST(PrintedReport, AnIdentityValueThatWouldReachTheNextColumnIsPrintedSmaller) 
     }
 }
 
+// Neighbouring cells on paper never read as one word: between the last word
+// of a cell and the first of the next one on its line there is at least a
+// blank of the left cell's face and size, in the identity header (the
+// trainer's before the comments) and in the history table alike. A value
+// printed smaller to keep that blank is no smaller than it needs: its blank
+// is not much more than one.
+TEST(PrintedReport, NeighbouringCellsStayABlankApart) {
+    ReportContent c = test::sampleContent(3);
+    c.identity = {"Sir Lancelot du Lac of Greyhaven", "Standardbred trotter", "5", "Gelding",
+                  "\u00d6vre H\u00e4stg\u00e5rdens Travstall AB", "\u00c5sa Lindqvist-Bergstr\u00f6m"};
+    const Printed p(c);
+    ASSERT_TRUE(p.outcome.printed);
+
+    // The lines of cells (text scale y) and where their cells begin.
+    struct Line {
+        double y;
+        std::vector<double> cells;
+    };
+    std::vector<Line> lines = {{30, {4, 5.5, 7, 8.5, 10, 11.5}}, {29, {4, 5.5, 7, 8.5, 10, 11.5}}};
+    for (int k = 0; k < 3; ++k) lines.push_back({31 - 0.6 * k, {13}});
+    std::vector<double> history = {5};
+    for (int column = 1; column <= 8; ++column) history.insert(history.end(), {6.0 + column, 6.5 + column});
+    for (int k = 0; k < 6; ++k) lines.push_back({24.6 - 0.6 * k, history});
+
+    // Each word's cell: its line and the last cell beginning at or before it.
+    struct Placed {
+        const PdfWord* word;
+        int line, cell;
+    };
+    std::vector<Placed> placed;
+    for (const PdfWord& w : p.words) {
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            if (std::fabs(w.yMin - textScalePoint(0, lines[l].y).y()) > 2.5) continue;
+            int cell = -1;
+            for (std::size_t i = 0; i < lines[l].cells.size(); ++i)
+                if (textScalePoint(lines[l].cells[i], 0).x() <= w.xMin + 1) cell = int(i);
+            if (cell >= 0) placed.push_back({&w, int(l), cell});
+        }
+    }
+    // A blank's width per point of a word's height, from two words of one
+    // comment line.
+    const PdfWord* track = wordAt(p.words, "TRACK", textScalePoint(13, 30.4), false, 3);
+    const PdfWord* wet = wordAt(p.words, "WET", QPointF(track ? track->xMax : 0, track ? track->yMin : 0), true, 3);
+    ASSERT_TRUE(track && wet);
+    const double blankPerHeight = (wet->xMin - track->xMax) / track->height();
+    ASSERT_GT(blankPerHeight, 0.1);
+    auto blank = [&](const PdfWord& w) { return blankPerHeight * w.height(); };
+
+    // Every word and the nearest word of another cell to its right that
+    // stands beside it.
+    int pairs = 0;
+    std::map<std::string, double> gaps;  // by the left word
+    for (const Placed& a : placed) {
+        const Placed* next = nullptr;
+        for (const Placed& b : placed) {
+            if (b.line == a.line && b.cell == a.cell) continue;
+            const double overlap = std::min(a.word->yMax, b.word->yMax) - std::max(a.word->yMin, b.word->yMin);
+            if (b.word->xMin < a.word->xMin || overlap < 0.3 * std::min(a.word->height(), b.word->height())) continue;
+            if (!next || b.word->xMin < next->word->xMin) next = &b;
+        }
+        if (!next) continue;
+        ++pairs;
+        const double gap = next->word->xMin - a.word->xMax;
+        gaps[a.word->text] = gap;
+        EXPECT_GE(gap, blank(*a.word) - 0.05) << "'" << a.word->text << "' before '" << next->word->text << "'";
+    }
+    EXPECT_GE(pairs, 20);
+    // The values that had to be printed smaller end a blank before the next
+    // cell, not further.
+    for (const char* word : {"Greyhaven", "AB"}) {
+        const PdfWord* w = nullptr;
+        for (const Placed& a : placed)
+            if (a.word->text == word) w = a.word;
+        ASSERT_TRUE(w && gaps.count(word)) << word;
+        EXPECT_LE(gaps[word], blank(*w) + 0.8) << word;
+    }
+}
+
 TEST(PrintedReport, ZoneLineWithTheMaximumAsTyped) {
     const Printed p(test::sampleContent());
     expectPlaced(p, {{"Max", 5.5, 12}, {"Very", 8, 12},  {"Light", 9.5, 12},
@@ -329,6 +450,40 @@ TEST(PrintedReport, AxisLabelsFollowThePrintedRule) {
         expectPlaced(p, ac.expected, true);
         for (const Placed& a : ac.absent)
             EXPECT_FALSE(p.chartTextAt(a.text, a.x, a.y, a.leadingBlank)) << a.text << " at " << a.y;
+    }
+}
+
+// The x axis's ticks on paper: a speed test's reach below the axis at each
+// whole m/s (the labels' 240..840 m/min stand at them), a recovery test's
+// stand above it at every minute, in the recovery time colour; between the
+// ticks the axis has nothing below or above it.
+TEST(PrintedReport, AxisTicksArePrintedAtTheirPlaces) {
+    constexpr int dpi = 300;
+    for (bool recovery : {false, true}) {
+        SCOPED_TRACE(recovery ? "recovery" : "speed");
+        ReportContent c = test::sampleContent();
+        c.recovery = recovery;
+        c.style.recoveryTimeColour = "65280";  // green as a colour value
+        c.chart.frozenCount = 0;               // nothing but the frame near the axis
+        const Printed p(c);
+        ASSERT_TRUE(p.outcome.printed);
+        const QImage page = test::pdfImage(p.pdf, dpi);
+        ASSERT_FALSE(page.isNull());
+        const chart::Colour colour = recovery ? chart::rgb(0, 255, 0) : chart::rgb(0, 0, 0);
+        // Below the axis's line for a speed test, above it for a recovery test.
+        const double y1 = recovery ? 0.18 : -0.06, y2 = recovery ? 0.06 : -0.095;
+        const int count = recovery ? 33 : 11;
+        const double step = recovery ? 1.0 / 3 : 1;
+        for (int k = 0; k < count; ++k) {
+            const double x = 4 + k * step;
+            EXPECT_GT(test::pixelsOf(page, colour, chartScalePoint(x - 0.02, y1), chartScalePoint(x + 0.02, y2), dpi), 0)
+                << "tick " << k;
+            if (k + 1 == count) continue;
+            EXPECT_EQ(test::pixelsOf(page, colour, chartScalePoint(x + step / 2 - 0.05, y1),
+                                     chartScalePoint(x + step / 2 + 0.05, y2), dpi),
+                      0)
+                << "between ticks " << k << " and " << k + 1;
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // The rename program on a temporary program folder: it waits for Harvel to
 // end, installs only a signed regular file of its user, keeps the old program
 // until the new one runs, and leaves the old program in place and started
-// whenever it refuses or the new one fails.
+// whenever it refuses or the new one fails. Its waits run on the clock the
+// test writes beside it, which stands still unless the test moves it.
 #include <QtTest>
 #include <signal.h>
 #include <sys/stat.h>
@@ -34,6 +35,10 @@ bool asleep(qint64 pid) {
 
 const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
+// rename's waits: the new program's trial and the wait for Harvel to end.
+constexpr qint64 kTrialMs = 3000;
+constexpr qint64 kLongestWaitMs = 60000;
+
 // A program folder with a copy of a rename program in it.
 struct Folder {
     QTemporaryDir dir;
@@ -58,9 +63,18 @@ struct Folder {
     int runRename() {
         QProcess p;
         p.start(path("rename"), {});
-        if (!p.waitForFinished(60000)) return -1;
+        return finished(p);
+    }
+    // The exit status of a rename started before, once it has ended.
+    int finished(QProcess& p) {
+        if (!p.waitForFinished(kEventWaitMs)) return -1;
         errors = QString::fromLocal8Bit(p.readAllStandardError());
         return p.exitCode();
+    }
+    // Sets rename's clock, in milliseconds.
+    bool setClock(qint64 ms) const {
+        QSaveFile clock(path("clock"));
+        return clock.open(QIODevice::WriteOnly) && clock.write(QByteArray::number(ms)) > 0 && clock.commit();
     }
     // What the stand-ins noted; rename watches each start until it has ended.
     QByteArray started() const { return readFile(path("started")).trimmed(); }
@@ -85,21 +99,59 @@ private slots:
         QVERIFY2(!QFile::exists(f.path("Harvel.old")), "the backup goes once the new program has run");
     }
 
+    // The trial counts from the new program's start: one still running when
+    // it ends is kept and runs on; one that fails just before is put back.
+    void aNewProgramStillRunningAfterItsTrialIsKept_data() {
+        QTest::addColumn<qint64>("clock");  // when the test lets the new program end
+        QTest::addColumn<int>("status");
+        QTest::newRow("still running at the end of its trial") << kTrialMs << 0;
+        QTest::newRow("failing just before the end") << kTrialMs - 1 << 1;
+    }
     void aNewProgramStillRunningAfterItsTrialIsKept() {
+        QFETCH(qint64, clock);
+        QFETCH(int, status);
         Folder f;
         f.program("Harvel", "old");
-        const QByteArray fresh = Folder::standIn("new", "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 60\n");
+        const QByteArray old = readFile(f.path("Harvel"));
+        // It runs until the test lets it end, then fails.
+        const QByteArray fresh = Folder::standIn(
+            "new", "echo $$ > \"$(dirname \"$0\")/pid\"\nwhile [ ! -e \"$(dirname \"$0\")/end\" ]; do sleep 0.05; done\nexit 1\n");
         f.update(fresh);
-        QCOMPARE(f.runRename(), 0);
+        QProcess rename;
+        rename.start(f.path("rename"), {});
+        QVERIFY(QTest::qWaitFor([&] { return readFile(f.path("pid")).endsWith('\n'); }, kEventWaitMs));
         const pid_t pid = readFile(f.path("pid")).trimmed().toInt();
         QVERIFY(pid > 0);
-        QVERIFY2(::kill(pid, 0) == 0, "the new program runs on after rename has ended");
-        ::kill(pid, SIGKILL);
-        QCOMPARE(readFile(f.path("Harvel")), fresh);
-        QVERIFY(!QFile::exists(f.path("Harvel.old")));
+        QVERIFY(f.setClock(clock));
+        if (status == 0) {
+            QCOMPARE(f.finished(rename), 0);
+            QVERIFY2(::kill(pid, 0) == 0, "the new program runs on after rename has ended");
+            writeFile(f.path("end"), "");
+            QCOMPARE(readFile(f.path("Harvel")), fresh);
+            QVERIFY(!QFile::exists(f.path("Harvel.old")));
+            QCOMPARE(f.started(), QByteArray("new"));
+        } else {
+            writeFile(f.path("end"), "");
+            QCOMPARE(f.finished(rename), 1);
+            QVERIFY2(f.errors.contains("ended with status 1") && f.errors.contains("the old program is put back"),
+                     qPrintable(f.errors));
+            QCOMPARE(readFile(f.path("Harvel")), old);
+            QVERIFY(!QFile::exists(f.path("Harvel.old")));
+            QCOMPARE(f.started(), QByteArray("new\nold"));
+        }
     }
 
+    // rename waits for Harvel to end for at most its longest wait, and
+    // after that changes nothing.
+    void itWaitsWhileHarvelRuns_data() {
+        QTest::addColumn<qint64>("clock");  // where the clock stands while Harvel runs
+        QTest::addColumn<bool>("givesUp");
+        QTest::newRow("to the end of its longest wait") << kLongestWaitMs << false;
+        QTest::newRow("past it") << kLongestWaitMs + 1 << true;
+    }
     void itWaitsWhileHarvelRuns() {
+        QFETCH(qint64, clock);
+        QFETCH(bool, givesUp);
         Folder f;
         QVERIFY(QFile::copy("/bin/sleep", f.path("Harvel")));  // a real program standing in for Harvel
         f.update(Folder::standIn("new"));
@@ -117,10 +169,18 @@ private slots:
         QVERIFY(QFile::exists(f.path("HarvelX")));
         QVERIFY(!QFile::exists(f.path("started")));
         QCOMPARE(rename.state(), QProcess::Running);
+        QVERIFY(f.setClock(clock));
+        if (givesUp) {
+            QCOMPARE(f.finished(rename), 1);
+            QVERIFY2(f.errors.contains("Harvel did not end; nothing was changed"), qPrintable(f.errors));
+            QCOMPARE(harvel.state(), QProcess::Running);
+            QVERIFY(QFile::exists(f.path("HarvelX")));
+            QVERIFY(!QFile::exists(f.path("started")));
+        }
         harvel.kill();
         harvel.waitForFinished();
-        QVERIFY(rename.waitForFinished(30000));
-        QCOMPARE(rename.exitCode(), 0);
+        if (givesUp) return;
+        QCOMPARE(f.finished(rename), 0);
         QCOMPARE(f.started(), QByteArray("new"));
         QVERIFY(!QFile::exists(f.path("HarvelX")));
     }

@@ -36,8 +36,8 @@ struct Road {
         };
         command.clearCaption = [this] { ++captionsCleared; };
         command.endProgram = [this] { ++ends; };
-        command.ftpLimits = {5, 10};
-        command.markerLimits = {2000, 5000};
+        command.ftpLimits = kPatientFtpLimits;
+        command.markerLimits = kPatientMarkerLimits;
         QObject::connect(&command, &update::UpdateCommand::runningChanged,
                          [this](bool r) { runningChanges.push_back(r); });
     }

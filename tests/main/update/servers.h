@@ -18,7 +18,18 @@
 #include <array>
 #include <string>
 
+#include "update/ftpdownload.h"
+#include "update/marker.h"
+
 namespace harvel::test {
+
+// The time limits of the transfers in the tests that are not about them:
+// none runs out before a test's own bound of a wait (30 s), so a loaded
+// machine cannot turn a slow answer of a server into a failure. The tests
+// of the limits set short ones of their own, against a server that never
+// answers.
+inline constexpr update::MarkerLimits kPatientMarkerLimits{30000, 30000};
+inline constexpr update::FtpLimits kPatientFtpLimits{30, 30};
 
 class ServerProcess {
 public:

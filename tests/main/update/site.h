@@ -22,6 +22,8 @@ struct Offer {
     bool signature = true;
     bool tampered = false;
     bool truncated = false;
+    int signatureBytes = -1;   // >= 0: the signature file holds only its first bytes
+    QByteArray signatureTail;  // bytes after the signature in its file
     int cutAfter = -1;
     int stallAfter = -1;  // the server stops answering after this many data bytes
 };
@@ -65,7 +67,11 @@ struct Site {
         if (offer.tampered) served[1000] = char(served[1000] ^ 0x20);
         if (offer.truncated) served.chop(1);
         writeFile(ftpRoot.filePath("www/Harvel"), served);
-        if (offer.signature) writeFile(ftpRoot.filePath("www/Harvel.sig"), maker.sign(program));
+        if (offer.signature) {
+            QByteArray signature = maker.sign(program);
+            if (offer.signatureBytes >= 0) signature.truncate(offer.signatureBytes);
+            writeFile(ftpRoot.filePath("www/Harvel.sig"), signature + offer.signatureTail);
+        }
         QStringList args{ftpRoot.path(), user, password};
         if (offer.cutAfter >= 0) args << QString::number(offer.cutAfter);
         if (offer.stallAfter >= 0) args << QString::number(offer.stallAfter) << "stall";

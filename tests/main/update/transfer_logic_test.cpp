@@ -17,6 +17,8 @@
 
 using namespace harvel::update;
 using harvel::test::closedPort;
+using harvel::test::kPatientFtpLimits;
+using harvel::test::kPatientMarkerLimits;
 using harvel::test::randomBytes;
 using harvel::test::randomWord;
 using harvel::test::readFile;
@@ -135,6 +137,10 @@ TEST(Signature, OnlyTheWholeFileSignedByTheTrustedKeyVerifies) {
         {"longer", program + "x", good, trusted, Verdict::BadSignature},
         {"other key", program, other.sign(program).toStdString(), trusted, Verdict::BadSignature},
         {"short signature", program, good.substr(0, 63), trusted, Verdict::BadSignature},
+        // The good 64 bytes with more after them are no signature either.
+        {"long signature", program, good + "x", trusted, Verdict::BadSignature},
+        {"signature twice", program, good + good, trusted, Verdict::BadSignature},
+        {"empty signature", program, std::string(), trusted, Verdict::BadSignature},
         {"no signature", program, std::nullopt, trusted, Verdict::NoSignature},
         {"no key", program, good, std::nullopt, Verdict::NoKey},
     };
@@ -178,7 +184,7 @@ TEST(MarkerCheck, PresenceOfTheMarkerIsTheAnswer) {
         {"not http", "file://" + root.filePath("with/Update.txt").toStdString(), MarkerStatus::NotAvailable},
         {"no server", "http://127.0.0.1:" + std::to_string(closedPort()) + "/Update.txt", MarkerStatus::NotAvailable},
     };
-    for (const auto& c : cases) EXPECT_EQ(checkMarker(c.url).status, c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(checkMarker(c.url, kPatientMarkerLimits).status, c.expected) << c.name;
 }
 
 TEST(MarkerCheck, AServerThatNeverAnswersEndsAtTheTimeLimit) {
@@ -211,7 +217,7 @@ struct FtpSite {
     DownloadRequest request(const std::string& remote = "/www/Harvel", const QString& pass = {}) const {
         return {*ftpUrl("ftp://" + server->base().toStdString(), remote), user.toStdString(),
                 (pass.isEmpty() ? password : pass).toStdString(), local.filePath("HarvelX.part").toStdString(),
-                FtpLimits{5, 10}};
+                kPatientFtpLimits};
     }
     QString part() const { return local.filePath("HarvelX.part"); }
 };

@@ -177,12 +177,16 @@ private slots:
         QTest::addColumn<bool>("otherKey");
         QTest::addColumn<QString>("expected");
         const QString bad = QString::fromStdString(verdictMessage(Verdict::BadSignature));
-        Offer tampered, truncated, unsigned_;
+        Offer tampered, truncated, unsigned_, longSignature, shortSignature;
         tampered.tampered = true;
         truncated.truncated = true;
         unsigned_.signature = false;
+        longSignature.signatureTail = "\n";
+        shortSignature.signatureBytes = 63;
         QTest::newRow("tampered") << tampered << false << bad;
         QTest::newRow("truncated") << truncated << false << bad;
+        QTest::newRow("signature file longer than 64 bytes") << longSignature << false << bad;
+        QTest::newRow("signature file shorter than 64 bytes") << shortSignature << false << bad;
         QTest::newRow("signed by another key") << Offer{} << true << bad;
         QTest::newRow("no signature") << unsigned_ << false
                                       << QString::fromStdString(verdictMessage(Verdict::NoSignature));
@@ -290,7 +294,7 @@ private slots:
         if (web == 2) site.writeSettings(QString("http://127.0.0.1:%1/").arg(silent.port()), site.ftp->base());
         Road road(site, site.maker);
         road.answerYes = false;
-        road.command.markerLimits = {500, 1000};
+        if (web == 2) road.command.markerLimits = {500, 1000};  // the row about the limit
         QVERIFY(road.run());
         QCOMPARE(road.messages, expected);
         QCOMPARE(road.titles.size(), 1);

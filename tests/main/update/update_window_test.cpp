@@ -24,8 +24,8 @@ struct Window {
     explicit Window(const Site& site) {
         auto& command = started.window->updateCommand();
         command.trustedKey = update::parsePublicKey(site.maker.hex());
-        command.ftpLimits = {5, 10};
-        command.markerLimits = {2000, 5000};
+        command.ftpLimits = kPatientFtpLimits;
+        command.markerLimits = kPatientMarkerLimits;
         placeStandInRename(started.folder.path());
     }
     // "Check for updates", waiting (bounded) for the marker's answer.

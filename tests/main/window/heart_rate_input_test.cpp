@@ -14,7 +14,7 @@
 #include "main/hrinput/hrmgen.h"
 #include "support/started.h"
 #include "window/heartrateinput.h"
-#include "window/modulestate.h"
+#include "window/linkpanel.h"
 
 using namespace harvel;
 using namespace harvel::test;
@@ -58,7 +58,7 @@ QStringList historyRow(MainWindow* w, int k) {
 // "Import", the import window active at the recordings' folder, a click on
 // `file`.
 hrinput::PolarWindow& importAndClick(MainWindow* w, const QString& folder, const QString& file) {
-    moduleState().lastHrmFolder = folder + "/";
+    w->heartRateState().lastHrmFolder = folder + "/";
     w->show();
     [&] { QVERIFY(QTest::qWaitForWindowActive(w)); }();
     importAction(w)->trigger();
@@ -233,13 +233,13 @@ private slots:
     // samples and "utloggad" from a sender on 127.0.0.1 give six steps,
     // calculated; "Close" closes the link and hides the panel.
     void liveLinkFromConnectToSixSteps() {
-        moduleState().samples.clear();  // as at the program's start
         Started s;
         MainWindow* w = s.window.get();
+        QCOMPARE(w->heartRateState().samples.count(), 0);  // as at the program's start
         QVERIFY(!internetAction(w)->isEnabled());
         HeartRateInput& input = w->heartRateInput();
         input.link().setPort(0);
-        Frame& panel = input.linkPanel();
+        Frame& panel = w->linkPanel().frame();
         QVERIFY(panel.isHidden());
         panel.show();
         int runs = 0;
@@ -259,7 +259,7 @@ private slots:
             sender.writeDatagram(QByteArray::number(4 + 0.5 * i) + ":" + QByteArray::number(140 + 6 * i),
                                  QHostAddress::LocalHost, port);
         QCOMPARE(w->windowTitle(), QString("Harvel Morrow"));
-        QTRY_COMPARE_WITH_TIMEOUT(moduleState().samples.count(), 11, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->heartRateState().samples.count(), 11, 30000);
         QVERIFY(panel.isHidden());
         QCOMPARE(w->windowTitle(), QString("Vexlo   127.0.0.1"));
         sender.writeDatagram("utloggad", QHostAddress::LocalHost, port);

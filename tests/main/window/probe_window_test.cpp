@@ -47,6 +47,8 @@ private slots:
     void thresholdKeepsTheSpeedOnTheChart();
     void slidersOnlyActOnACalculatedTest();
     void typedHeartRateWithoutALine();
+    void paceOfATypedSpeedInEveryDiscipline_data();
+    void paceOfATypedSpeedInEveryDiscipline();
     void typingKeepsTheBoxBeingTyped_data();
     void typingKeepsTheBoxBeingTyped();
     void lactateBoxRules();
@@ -220,6 +222,31 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     QCOMPARE(probeSpeedBox(s)->text(), QString());
 }
 
+void ProbeWindowTest::paceOfATypedSpeedInEveryDiscipline_data() {
+    QTest::addColumn<OptionFinder>("option");
+    QTest::newRow("min/km") << OptionFinder(minPerKmOption);
+    QTest::newRow("km/hour") << OptionFinder(kmPerHourOption);
+    QTest::newRow("met/min") << OptionFinder(metresPerMinuteOption);
+    QTest::newRow("sec/200m") << OptionFinder(secondsPer200mOption);
+}
+
+// The pace read-out shows the seconds as their number, ten as "10", and cuts
+// 1:59.90 to a tenth within its minute, whatever the discipline.
+void ProbeWindowTest::paceOfATypedSpeedInEveryDiscipline() {
+    QFETCH(OptionFinder, option);
+    Started s;
+    option(s)->click();
+    const std::pair<const char*, const char*> cases[] = {
+        {"8.33", " 2' 0"}, {"7.75", " 2' 9"}, {"7.69", " 2' 10"}, {"7.63", " 2' 11"},
+        {"8.40", " 1' 59"}, {"8.34", " 1' 59.9"}, {"14.28", " 1' 10"},
+    };
+    for (const auto& [speed, pace] : cases) {
+        probeSpeedBox(s)->setText(speed);
+        QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(pace));
+        QCOMPARE(paceUnitLabel(s)->caption(), QString("min/km"));
+    }
+}
+
 void ProbeWindowTest::typingKeepsTheBoxBeingTyped_data() {
     QTest::addColumn<bool>("speedTyped");  // else the heart rate
     QTest::addColumn<QString>("keys");
@@ -344,7 +371,7 @@ void ProbeWindowTest::zonesFollowTheMaximumHeartRate() {
     maxHeartRateBox(s)->setText("190");  // earlier zones are replaced, never kept
     maxHeartRateBox(s)->setText(maxHr);
     QStringList shown;
-    for (int i = 0; i < 5; ++i) shown << s.find<Label>(QStringLiteral("Label64(%1)").arg(i))->caption();
+    for (int i = 0; i < 5; ++i) shown << zoneCell(s, i)->caption();
     QCOMPARE(shown, zones);
     QCOMPARE(int(s.window->identity().maxHeartRate()), value);
 }

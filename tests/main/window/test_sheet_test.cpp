@@ -1,6 +1,7 @@
 // The snapshot of the test on show and what is made of it, without a window:
 // the calculation's inputs, the report's content and the stored form.
 #include <QtTest>
+#include <algorithm>
 
 #include "evaluation/evaluation.h"
 #include "support/evaluationaccess.h"
@@ -24,8 +25,10 @@ TestSheet fourSteps() {
     t.discipline = "Trav";
     const char* steps[4][4] = {{"1.2", "152", "2.10", "7.9"}, {"2.4", "171", "1.55", "10.7"},
                                {"6.8", "193", "1.40", "11.9"}, {"9.1", "201", "1.35", "12.3"}};
-    for (int i = 0; i < 4; ++i)
-        t.steps[static_cast<std::size_t>(i)] = {steps[i][0], steps[i][1], steps[i][2], steps[i][3]};
+    for (int i = 0; i < 4; ++i) {
+        t.steps[static_cast<std::size_t>(i)] = {steps[i][0], steps[i][1], steps[i][2]};
+        t.speedsInMs[static_cast<std::size_t>(i)] = steps[i][3];
+    }
     t.comments = "FIRST LINE\nSECOND";
     t.probeSpeed = "8.05";
     t.styleTexts = {{"Text44", "5"}, {"Text34", "11"}, {"Text22", "3"}};
@@ -44,7 +47,7 @@ private slots:
         t.shown.loadedDate = "2024-05-01";
         const evaluation::CalcInputs in = calcInputsOf(t);
         QCOMPARE(QString::fromStdString(in.steps[3].heartRate), QString("201"));
-        QCOMPARE(QString::fromStdString(in.steps[2].speedInMs), QString("11.9"));
+        QCOMPARE(QString::fromStdString(in.speedsInMs[2]), QString("11.9"));
         QCOMPARE(QString::fromStdString(in.steps[5].lactate), QString());
         QVERIFY(!in.lactateShown);
         QCOMPARE(in.freezeValue, 1);
@@ -82,14 +85,24 @@ private slots:
     void theFormStoresTheCountedSteps() {
         QFETCH(int, count);
         QFETCH(int, stored);
-        const TestForm form = testFormOf(fourSteps(), count);
-        QCOMPARE(int(form.steps.size()), stored);
+        const records::StoredRow row = storedRowOf(fourSteps(), count, "2024-05-01 10:00:00", "2024-05-01");
+        // A field's stored text; "<none>" for a field without a value.
+        auto fieldText = [&row](records::Field f) {
+            return QString::fromStdString(records::at(row, f).value_or("<none>"));
+        };
+        // The stored steps: three values each, joined by single blanks.
+        const std::string data = records::at(row, records::Field::Steps).value_or("");
+        QCOMPARE(records::at(row, records::Field::Steps).has_value(), stored >= 3);
+        QCOMPARE(data.empty() ? 0 : int(std::count(data.begin(), data.end(), ' ')) + 1, 3 * stored);
+        const records::DecodedSteps steps = records::decodeData(data);
         if (stored >= 3) {
-            QCOMPARE(QString::fromStdString(form.steps[2].lactate), QString("6.8"));
-            QCOMPARE(QString::fromStdString(form.steps[2].speed), QString("1.40"));
+            QCOMPARE(QString::fromStdString(steps.rows[2].lactate), QString("6.8"));
+            QCOMPARE(QString::fromStdString(steps.rows[2].speed), QString("1.40"));
         }
-        QCOMPARE(form.discipline, QString("Trav"));
-        QCOMPARE(form.comments, QString("FIRST LINE\nSECOND"));
+        QCOMPARE(fieldText(records::Field::Discipline), QString("Trav"));
+        QCOMPARE(fieldText(records::Field::Comments), QString("FIRST LINE\nSECOND"));
+        QCOMPARE(fieldText(records::Field::TakenAt), QString("2024-05-01 10:00:00"));
+        QCOMPARE(fieldText(records::Field::DateText), QString("2024-05-01"));
     }
 };
 

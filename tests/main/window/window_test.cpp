@@ -12,7 +12,6 @@
 #include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
-#include "window/modulestate.h"
 
 using namespace harvel;
 using namespace harvel::test;
@@ -459,6 +458,12 @@ void WindowTest::calculateFillsTheHistoryRow_data() {
     QTest::newRow("min/km") << OptionFinder(minPerKmOption) << QStringList{"2.30", "2,10", "1.55", "1.45"}
                             << QStringList{"1.2", "1,9", "3.6", "6.8"} << QStringList{"150", "172", "190", "205"}
                             << QStringList{"1:48", "2:11", "1:54", "169", "191", "", "", ""};
+    // V200 8.370 m/s (1:59.5), V2 7.663 (2:10.5), V4 8.292 (2:00.6): the
+    // seconds with two digits, ten without a leading zero.
+    QTest::newRow("min/km, seconds 59, 10 and 00")
+        << OptionFinder(minPerKmOption) << QStringList{"2.40", "2.30", "2.20", "2.10", "2.00"}
+        << QStringList{"0.4", "0.7", "1.1", "2.0", "4.2"} << QStringList{"147", "157", "169", "183", "199"}
+        << QStringList{"1:59", "2:10", "2:00", "182", "198", "", "", ""};
     QTest::newRow("met/min") << OptionFinder(metresPerMinuteOption) << QStringList{"400", "450", "500"} << QStringList{"1.1", "2", "4.4"}
                              << QStringList{"160", "180", "200"}
                              << QStringList{"499.9", "445.2", "495.3", "178", "198", "", "", ""};
@@ -682,7 +687,7 @@ void WindowTest::exitWritesTheWholeFile() {
         timerOffAtPrinterCall = !tickTimer(s)->isActive();
         fileAtPrinterCall = s.folder.read("def4.txt");
     });
-    harvel::moduleState().lastHrmFolder = "/home/hrm/";
+    s.window->heartRateState().lastHrmFolder = "/home/hrm/";
     printLactateWidthBox(s)->setText("3,5");
     printHeartRateWidthBox(s)->setText(" 4");
     printMarkWidthBox(s)->setText("1,5");
@@ -691,7 +696,6 @@ void WindowTest::exitWritesTheWholeFile() {
     screenHeartRateColourBox(s)->setText("-2");
     screenSpeedAxisColourBox(s)->setText("7.5");
     s.window->exitProgram();
-    harvel::moduleState().lastHrmFolder.clear();
     QVERIFY(timerOffAtPrinterCall);
     QCOMPARE(fileAtPrinterCall, ProgramFolder().read("def4.txt"));  // the old file is intact until it is replaced
     const QByteArray expected = " 3 \r\n 4\r\n0.05\r\n1.5\r\n 4 \r\n1\r\n 4 \r\n1\r\n 4 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n 2 \r\n 0 \r\n"
@@ -752,7 +756,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     backgroundCheck(s)->setValue(1);
     w.stepGrid().metersPerMinute(2) = "400";
     evaluation::EvaluationTestAccess{w.evaluation()}.testResults()[6][7] = 5;
-    for (int i = 0; i < 40; ++i) harvel::moduleState().samples.add({5, 150});
+    for (int i = 0; i < 40; ++i) w.heartRateState().samples.add({5, 150});
     w.enterHeartRateOnly();
     w.clearAll();
     for (TextBox* b : boxes) QVERIFY2(b->text().isEmpty(), qPrintable(b->objectName()));
@@ -763,7 +767,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     QVERIFY(w.stepGrid().discipline().isEmpty());
     QVERIFY(w.stepGrid().metersPerMinute(2).isEmpty());
     QCOMPARE(w.evaluation().testResults()[6][7], 0.0);
-    QCOMPARE(harvel::moduleState().samples.count(), 0);
+    QCOMPARE(w.heartRateState().samples.count(), 0);
     // No visibility changes: heart-rate-only mode stays, its boxes now empty.
     QVERIFY(lactateBox(&w, 0)->isHidden());
     QVERIFY(lactateHeader(s)->isHidden());

@@ -113,6 +113,58 @@ private slots:
         QVERIFY(!show("nosuchscheme:\\index.htm"));
     }
 
+    // The guard's decision: the viewer's schemes go ahead whatever asks for
+    // them; a data address only as a main frame the viewer typed itself,
+    // not when Back, Forward or Reload restore it and never for a page;
+    // nothing else at all.
+    void theGuardLetsOnlyTheViewersSchemesAndItsOwnDataPages_data() {
+        using Info = QWebEngineUrlRequestInfo;
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("resource");
+        QTest::addColumn<int>("navigation");
+        QTest::addColumn<bool>("lets");
+        const QUrl data("data:text/html,<title>x</title>");
+        QTest::newRow("book page, typed") << QUrl("mfs:/a.htm") << int(Info::ResourceTypeMainFrame)
+                                          << int(Info::NavigationTypeTyped) << true;
+        QTest::newRow("book page, back") << QUrl("mfs:/a.htm") << int(Info::ResourceTypeMainFrame)
+                                         << int(Info::NavigationTypeBackForward) << true;
+        QTest::newRow("book picture") << QUrl("mfs:/a.bmp") << int(Info::ResourceTypeImage)
+                                      << int(Info::NavigationTypeOther) << true;
+        QTest::newRow("system, capitals") << QUrl("SYSTEM:/a.htm") << int(Info::ResourceTypeMainFrame)
+                                          << int(Info::NavigationTypeLink) << true;
+        QTest::newRow("data, typed") << data << int(Info::ResourceTypeMainFrame) << int(Info::NavigationTypeTyped)
+                                     << true;
+        QTest::newRow("data, back or forward") << data << int(Info::ResourceTypeMainFrame)
+                                               << int(Info::NavigationTypeBackForward) << false;
+        QTest::newRow("data, reload") << data << int(Info::ResourceTypeMainFrame) << int(Info::NavigationTypeReload)
+                                      << false;
+        QTest::newRow("data, link") << data << int(Info::ResourceTypeMainFrame) << int(Info::NavigationTypeLink)
+                                    << false;
+        QTest::newRow("data, form") << data << int(Info::ResourceTypeMainFrame)
+                                    << int(Info::NavigationTypeFormSubmitted) << false;
+        QTest::newRow("data, redirect") << data << int(Info::ResourceTypeMainFrame)
+                                        << int(Info::NavigationTypeRedirect) << false;
+        QTest::newRow("data, other") << data << int(Info::ResourceTypeMainFrame) << int(Info::NavigationTypeOther)
+                                     << false;
+        QTest::newRow("data frame, typed") << data << int(Info::ResourceTypeSubFrame) << int(Info::NavigationTypeTyped)
+                                           << false;
+        QTest::newRow("data picture") << data << int(Info::ResourceTypeImage) << int(Info::NavigationTypeTyped)
+                                      << false;
+        QTest::newRow("https, typed") << QUrl("https://example.org/") << int(Info::ResourceTypeMainFrame)
+                                      << int(Info::NavigationTypeTyped) << false;
+        QTest::newRow("file, typed") << QUrl("file:///etc/hostname") << int(Info::ResourceTypeMainFrame)
+                                     << int(Info::NavigationTypeTyped) << false;
+    }
+    void theGuardLetsOnlyTheViewersSchemesAndItsOwnDataPages() {
+        QFETCH(QUrl, url);
+        QFETCH(int, resource);
+        QFETCH(int, navigation);
+        QFETCH(bool, lets);
+        QCOMPARE(ViewerRequestGuard::lets(url, QWebEngineUrlRequestInfo::ResourceType(resource),
+                                          QWebEngineUrlRequestInfo::NavigationType(navigation)),
+                 lets);
+    }
+
     void aBookPageReachesNeitherTheDiskNorTheOtherScheme() {
         QVERIFY(show("mfs:\\index.htm"));
         const QString read = "(function(){var r=new XMLHttpRequest();try{r.open('GET','%1',false);r.send();"

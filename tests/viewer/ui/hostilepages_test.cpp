@@ -5,8 +5,12 @@
 // failed start reports, and Close while two pages move to each other.
 #include <QAction>
 #include <QDesktopServices>
+#include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
+#include <QMetaEnum>
+#include <QNetworkDatagram>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -15,16 +19,21 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUdpSocket>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineView>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "browsertest.h"
+#include "config/story.h"
 #include "hostilepages_test.h"
 #include "protocol/addresses.h"
+#include "protocol/schemehandler.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
 #include "ui/printwindow.h"
@@ -45,6 +54,49 @@ constexpr int kEngineStops = -1;
 QWidget* pageWidget(HostBrowser& browser) { return browser.focusProxy() ? browser.focusProxy() : &browser; }
 
 bool outsideTheBook(const QUrl& url) { return url.scheme() != QLatin1String("mfs") && url.scheme() != "about"; }
+
+// The names of the engine's actions in the menu a right click at point
+// shows, in order ("?" and the caption for any other entry), or "none" once
+// the engine has answered the click without a menu.
+QStringList contextMenuAt(HostBrowser& browser, const QPoint& point) {
+    QTest::mouseClick(pageWidget(browser), Qt::RightButton, {}, point);
+    QMenu* menu = nullptr;
+    const bool answered = waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const QWebEngineContextMenuRequest* request = browser.lastContextMenuRequest();
+        return menu || (request && request->position() == point);
+    });
+    if (!answered) return {"<no answer>"};
+    if (!menu) return {"none"};
+    QStringList names;
+    const QMetaEnum actions = QMetaEnum::fromType<QWebEnginePage::WebAction>();
+    for (QAction* entry : menu->actions()) {
+        if (entry->isSeparator()) continue;
+        QString name = "?" + entry->text();
+        for (int a = 0; a < QWebEnginePage::WebActionCount; ++a)
+            if (entry == browser.pageAction(QWebEnginePage::WebAction(a))) name = actions.valueToKey(a);
+        names << name;
+    }
+    menu->close();
+    return names;
+}
+
+// The warnings and errors Qt reports while caught points to a list.
+QStringList* caught = nullptr;
+QtMessageHandler testsHandler = nullptr;
+void catchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // The offscreen platform notes what it lacks; a real one has it.
+    if (caught && type != QtDebugMsg && type != QtInfoMsg && !message.startsWith("This plugin does not support"))
+        *caught << message;
+    testsHandler(type, context, message);
+}
+
+// What a help viewer's menu may offer: moving in the history, reloading,
+// copying (also links and pictures), editing a form's field, media controls.
+const QStringList kWorkingActions = {
+    "Back", "Forward", "Stop", "Reload", "Cut", "Copy", "Paste", "Undo", "Redo", "SelectAll", "PasteAndMatchStyle",
+    "Unselect", "CopyLinkToClipboard", "CopyImageToClipboard", "CopyImageUrlToClipboard", "CopyMediaUrlToClipboard",
+    "ToggleMediaControls", "ToggleMediaLoop", "ToggleMediaPlayPause", "ToggleMediaMute", "ExitFullScreen"};
 
 }  // namespace
 
@@ -78,6 +130,7 @@ class HostilePagesTest : public QObject {
     QList<QUrl> opened_;                               // handed to the desktop
     std::vector<std::pair<QUrl, LinkOutcome>> decided_;  // what the browser decided, in order
     QList<QUrl> shown_;                                // every address the main browser showed
+    ActionClock actions_;                              // no wait makes a click lapse
 
     HostBrowser& browser() { return *viewer_->browser(); }
     QString call(const QString& script) { return callScript(*browser().page(), script); }
@@ -122,7 +175,7 @@ private slots:
         browser().navigateTo("mfs:\\p1.htm");
         QVERIFY2(waitUntil([&] { return !loaded.isEmpty() && browser().title() == "one" && browser().readyState() == 4; }),
                  qPrintable(browser().title()));
-        userActions::take();
+        actions_.lapseAll();
         opened_.clear();
         decided_.clear();
         shown_.clear();
@@ -218,6 +271,16 @@ private slots:
         QTest::newRow("clicked, Navigate file") << "window.external.WebBrowser.Navigate('file:///etc/passwd')" << true
                                                 << refused << "one" << none;
         QTest::newRow("clicked, ftp") << link("ftp://example.org/") << true << refused << "one" << none;
+        // A form's data cannot go with an address to the desktop: a form
+        // sent outside is refused, also on a user's click.
+        QTest::newRow("clicked form, https") << form("https://example.org/search", "get") << true << refused << "one"
+                                             << none;
+        QTest::newRow("clicked form, post https") << form("https://example.org/post", "post") << true << refused
+                                                  << "one" << none;
+        QTest::newRow("clicked form, post http") << form("http://example.org/post", "post") << true << refused << "one"
+                                                 << none;
+        QTest::newRow("clicked form, mailto") << form("mailto:vet@example.org", "post") << true << refused << "one"
+                                              << none;
         QTest::newRow("clicked, file") << link("file:///etc/passwd") << true << kEngineStops << "one" << none;
     }
     void everyWayInAndOut() {
@@ -275,6 +338,87 @@ private slots:
         QCOMPARE(decided_.back().second, LinkOutcome::Refused);
         QVERIFY(passBarrier());
         QVERIFY(opened_.isEmpty());
+    }
+
+    // Each click allows one address, whichever the engine asks about first:
+    // a refused address clicked just before a web link leaves the web link
+    // its own click, and two clicks never let three addresses out.
+    void eachClickAllowsOneAddressInAnyOrder_data() {
+        QTest::addColumn<QStringList>("addresses");  // asked for in this order, after two clicks
+        QTest::addColumn<QList<int>>("outcomes");
+        const int refused = int(LinkOutcome::Refused);
+        const int desktop = int(LinkOutcome::Desktop);
+        QTest::newRow("refused, then the web") << QStringList{"smb://example.org/share", "https://example.org/web"}
+                                               << QList<int>{refused, desktop};
+        QTest::newRow("the web, then refused") << QStringList{"https://example.org/web", "smb://example.org/share"}
+                                               << QList<int>{desktop, refused};
+        QTest::newRow("three addresses")
+            << QStringList{"https://example.org/web", "mailto:vet@example.org", "https://example.org/third"}
+            << QList<int>{desktop, desktop, refused};
+    }
+    void eachClickAllowsOneAddressInAnyOrder() {
+        QFETCH(QStringList, addresses);
+        QFETCH(QList<int>, outcomes);
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.act = function () {}, 1"), "1");
+        QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 60));
+        QList<int> decided;
+        QStringList expectedOpened;
+        for (qsizetype i = 0; i < addresses.size(); ++i) {
+            QCOMPARE(call(QString("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click(), 1")
+                              .arg(addresses[i])),
+                     "1");
+            QVERIFY(waitUntil([&] { return decided_.size() > size_t(i); }));
+            decided << int(decided_[size_t(i)].second);
+            if (outcomes[i] == int(LinkOutcome::Desktop)) expectedOpened << addresses[i];
+        }
+        QCOMPARE(decided, outcomes);
+        QList<QUrl> expected;
+        for (const QString& address : std::as_const(expectedOpened)) expected << QUrl(address);
+        QCOMPARE(opened_, expected);
+        QVERIFY(passBarrier());
+    }
+
+    // A press that a widget inside the browser leaves to the browser reaches
+    // both, and is still one action.
+    void aPressPassedOnIsOneAction() {
+        QVERIFY(viewer_);
+        QLabel inside(&browser());  // leaves mouse presses to its parent
+        inside.setGeometry(0, 0, 40, 40);
+        inside.show();
+        QTest::mouseClick(&inside, Qt::LeftButton, {}, QPoint(10, 10));
+        for (const char* address : {"https://example.org/one", "https://example.org/two"}) {
+            const size_t before = decided_.size();
+            QCOMPARE(call(QString("location.href = '%1', 1").arg(address)), "1");
+            QVERIFY(waitUntil([&] { return decided_.size() > before; }));
+        }
+        QCOMPARE(decided_.front().second, LinkOutcome::Desktop);
+        QCOMPARE(decided_.back().second, LinkOutcome::Refused);
+        QCOMPARE(opened_, QList<QUrl>{QUrl("https://example.org/one")});
+        QVERIFY(passBarrier());
+    }
+
+    // A click not used within its lifespan lapses: a page's script may use
+    // it until then, never after.
+    void aClickLapsesAfterItsLifespan_data() {
+        QTest::addColumn<qint64>("later");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("at the end of its lifespan") << userActions::kLifespanMs << int(LinkOutcome::Desktop);
+        QTest::newRow("just after it") << userActions::kLifespanMs + 1 << int(LinkOutcome::Refused);
+    }
+    void aClickLapsesAfterItsLifespan() {
+        QFETCH(qint64, later);
+        QFETCH(int, outcome);
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.act = function () {}, 1"), "1");
+        QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        actions_.advance(later);
+        QCOMPARE(call("location.href = 'https://example.org/late', 1"), "1");
+        QVERIFY(waitUntil([&] { return !decided_.empty(); }));
+        QCOMPARE(int(decided_.front().second), outcome);
+        QCOMPARE(opened_.size(), outcome == int(LinkOutcome::Desktop) ? 1 : 0);
+        QVERIFY(passBarrier());
     }
 
     // What a page asks for while it loads (pictures, style sheets, scripts,
@@ -350,6 +494,110 @@ private slots:
         QCOMPARE(browser().title(), "three");
     }
 
+    // Besides requests, a page has other ways to the network: real-time
+    // peer connections (STUN and TURN over UDP and TCP), QUIC, pings, name
+    // prefetches, service workers, media devices. Tried from the main
+    // window, a user window and the print window, none gets anything to the
+    // test's loopback listeners, and the page finds no peer connection or
+    // QUIC to make.
+    void nothingReachesTheNetworkByAnyRoute() {
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress::LocalHost, 0));
+        int datagrams = 0;
+        connect(&udp, &QUdpSocket::readyRead, this, [&] {
+            while (udp.hasPendingDatagrams()) {
+                udp.receiveDatagram();
+                ++datagrams;
+            }
+        });
+        QTcpServer tcp;
+        QVERIFY(tcp.listen(QHostAddress::LocalHost, 0));
+        int connections = 0;
+        connect(&tcp, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket* s = tcp.nextPendingConnection()) {
+                ++connections;
+                s->close();
+                s->deleteLater();
+            }
+        });
+        const Files book = {{"p1.htm", hostilePage("one", "<div id=\"netPage\">section</div>")},
+                            {"form.htm", hostilePage("form")}};
+        const Files system = {
+            {"System.xml", "<System Forms=\"Forms.xml\" ToolButtons=\"ToolButtons.xml\"/>"},
+            {"Story.xml", "<Book><A Page=\"\\p1.htm\"/></Book>"},
+            {"Forms.xml", "<Forms><Form Name=\"Net\" Path=\"\\form.htm\" Width=300 Height=200/></Forms>"},
+            {"ToolButtons.xml", "<ToolBar><Buttons><Btn Kind=14 Caption=\"Print\"/></Buttons></ToolBar>"},
+        };
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, book, system);
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        const QString script = QString::fromLatin1(kNetworkRoutes)
+                                   .replace("%UDP", QString::number(udp.localPort()))
+                                   .replace("%TCP", QString::number(tcp.serverPort()));
+        // What the page of each window saw, once all its attempts ended.
+        QMap<QString, QJsonObject> reports;
+        const auto attempt = [&](const QString& window, HostBrowser& b) {
+            if (callScript(*b.page(), script) != "1") return;
+            QString report;
+            if (waitUntil([&] { return (report = callScript(*b.page(), "String(window.netReport)")) != "undefined"; }))
+                reports[window] = QJsonDocument::fromJson(report.toUtf8()).object();
+        };
+        attempt("main", *w->browser());
+
+        bool formDone = false;
+        whileShown<UserFormWindow>([&](UserFormWindow* form) {
+            if (waitUntil([&] { return form->browser()->title() == "form" && form->browser()->readyState() == 4; }))
+                attempt("user", *form->browser());
+            formDone = true;
+        });
+        w->browser()->page()->runJavaScript("window.external.ShowUserForm('Net')");
+        QVERIFY(waitUntil([&] { return formDone; }));
+
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 1; }));
+        bool printDone = false;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            auto* printed = qobject_cast<HostBrowser*>(window->browser());
+            const auto shown = [&] {
+                return callScript(*printed->page(), "document.body ? document.body.innerText : ''") == "section";
+            };
+            if (printed && waitUntil(shown)) attempt("print", *printed);
+            printDone = true;
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return printDone; }));
+
+        // A last round through the engine, then the listeners are read.
+        w->browser()->navigateTo("mfs:\\form.htm");
+        QVERIFY(waitUntil([&] { return w->browser()->title() == "form" && w->browser()->readyState() == 4; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(datagrams, 0);
+        QCOMPARE(connections, 0);
+        // A fresh frame's globals are made before any script of the viewer
+        // can reach them: its peer connection is still there, and gathers
+        // nothing.
+        const QJsonObject expected{{"candidates", 0},
+                                   {"routes", QJsonObject{{"RTCPeerConnection", "absent"},
+                                                          {"webkitRTCPeerConnection", "absent"},
+                                                          {"frame RTCPeerConnection", "gathered"},
+                                                          {"RTCDataChannel", "absent"},
+                                                          {"WebTransport", "absent"},
+                                                          {"worker", "WebTransport absent"},
+                                                          {"serviceWorker", "refused"},
+                                                          {"geolocation", "refused"},
+                                                          {"getUserMedia", "refused"}}}};
+        for (const char* window : {"main", "user", "print"}) {
+            QVERIFY2(reports.contains(window), window);
+            QVERIFY2(reports[window] == expected,
+                     qPrintable(window + (": " + QJsonDocument(reports[window]).toJson(QJsonDocument::Compact))));
+        }
+        // The engine's switches stay with the engine: a program the viewer
+        // starts for the desktop does not inherit them.
+        QVERIFY(!qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains("host-resolver-rules"));
+    }
+
     // The one address that once answered with an empty document.
     // A zero in an address (which a page cannot even write into location)
     // reaches the image as it stands and gets the error page.
@@ -413,6 +661,110 @@ private slots:
         QCOMPARE(call(script), answer);
     }
 
+    // A data page the viewer showed itself is not shown again by Reload,
+    // Back or Forward: the guard refuses the restored address, so the load
+    // fails and the page's own content is gone.
+    void historyNeverRestoresADataPage() {
+        QVERIFY(viewer_);
+        QList<bool> loads;
+        QObject watch;
+        connect(&browser(), &QWebEngineView::loadFinished, &watch, [&](bool ok) { loads << ok; });
+        const auto refusedAfter = [&](const std::function<void()>& move) {
+            loads.clear();
+            move();
+            return waitUntil([&] { return !loads.isEmpty(); }) && loads == QList<bool>{false} &&
+                   call("document.title") != "own";
+        };
+        browser().navigateTo("data:text/html,<title>own</title>");
+        QVERIFY(showsPage("own"));
+        QVERIFY(refusedAfter([&] { browser().refresh(); }));
+        browser().navigateTo("mfs:\\p3.htm");
+        QVERIFY(showsPage("three"));
+        QVERIFY(refusedAfter([&] { browser().goBack(); }));
+        browser().goBack();
+        QVERIFY(showsPage("one"));
+        QVERIFY(refusedAfter([&] { browser().goForward(); }));
+    }
+
+    // The address of a scripting call (the path and query the viewer's
+    // script asks) reached without the script, by a picture, a link the user
+    // clicks or a form, calls nothing: the viewer stays open, the story
+    // stays where it is and no user window opens. Only the script's own
+    // request, with its header, calls.
+    void callAddressesWithoutTheScriptCallNothing_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("story");  // where the story stands afterwards
+        for (const char* way : {"picture", "clicked link", "script's link", "form", "posted form", "location"}) {
+            QTest::addRow("%s, Terminate", way) << way << "Terminate" << "[]" << "\\p1.htm";
+            QTest::addRow("%s, Story.Next", way) << way << "Story.Next" << "[]" << "\\p1.htm";
+            QTest::addRow("%s, ShowUserForm", way) << way << "ShowUserForm" << R"(["Bare"])" << "\\p1.htm";
+        }
+        // The same request with the script's header is a call.
+        QTest::newRow("request with the header, Story.Next") << "request with the header" << "Story.Next" << "[]"
+                                                            << "\\sub\\p2.htm";
+    }
+    void callAddressesWithoutTheScriptCallNothing() {
+        QFETCH(QString, way);
+        QFETCH(QString, member);
+        QFETCH(QString, arguments);
+        QFETCH(QString, story);
+        QVERIFY(viewer_);
+        QCOMPARE(viewer_->story().page(), "\\p1.htm");
+        // A user window that opens is noted and closed at once.
+        int formsOpened = 0;
+        QTimer formWatch;
+        connect(&formWatch, &QTimer::timeout, this, [&] {
+            if (auto* form = shownWindow<UserFormWindow>()) {
+                ++formsOpened;
+                form->reject();
+            }
+        });
+        formWatch.start(20);
+        QList<bool> loads;
+        QObject watch;
+        connect(&browser(), &QWebEngineView::loadFinished, &watch, [&](bool ok) { loads << ok; });
+        const QString query = QString("tutorel-external=%1&arguments=%2")
+                                  .arg(member, QString::fromLatin1(QUrl::toPercentEncoding(arguments)));
+        const QString address = "mfs:/?" + query;
+        QString action;
+        if (way == "picture")
+            action = QString("var e=document.createElement('img');e.onload=function(){result='loaded';};"
+                             "e.onerror=function(){result='refused';};e.src='%1';document.body.appendChild(e);")
+                         .arg(address);
+        else if (way == "clicked link" || way == "script's link")
+            action = QString("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();")
+                         .arg(address);
+        else if (way == "location")
+            action = QString("location.href='%1';").arg(address);
+        else if (way == "request with the header")
+            action = QString("var r=new XMLHttpRequest();r.open('GET','%1',false);r.setRequestHeader('%2','1');r.send();"
+                             "result=r.responseText;")
+                         .arg(address, QString::fromLatin1(kExternalCallHeader));
+        else
+            // A form that is sent asks for the address with its fields as
+            // the query; a posted one for its action as it stands.
+            action = QString("var f=document.createElement('form');f.action='%4';f.method='%1';"
+                             "[['tutorel-external','%2'],['arguments','%3']].forEach(function(p){"
+                             "var i=document.createElement('input');i.name=p[0];i.value=p[1];f.appendChild(i);});"
+                             "document.body.appendChild(f);f.submit();")
+                         .arg(way == "form" ? "get" : "post", member, QString(arguments).replace("\"", "\\\""),
+                              way == "form" ? QString("mfs:/") : address);
+        QCOMPARE(call("window.result = undefined, window.act = function () {" + action + "}, 1"), "1");
+        if (way == "clicked link") QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        else QCOMPARE(call("act(), 1"), "1");
+        // Done: the picture has failed, the request has been answered, the
+        // page has moved.
+        if (way == "picture" || way == "request with the header")
+            QVERIFY(waitUntil([&] { return call("String(window.result)") != "undefined"; }));
+        else
+            QVERIFY(waitUntil([&] { return !loads.isEmpty(); }));
+        QVERIFY(viewer_->isVisible());
+        QCOMPARE(viewer_->story().page(), story);
+        QCOMPARE(formsOpened, 0);
+    }
+
     void lowerCaseMovesWalkTheStory() {
         QVERIFY(viewer_);
         QSignalSpy loaded(&browser(), &QWebEngineView::loadFinished);
@@ -470,6 +822,71 @@ private slots:
         QVERIFY(viewer_->isVisible());
     }
 
+    // The page's menu offers only what works in a help viewer (no saving,
+    // no new tab or window, no source, no following a link past the link
+    // rule), in the main window and in a user window; the print window
+    // shows none.
+    void theContextMenuOffersOnlyWhatWorks() {
+        QVERIFY(viewer_);
+        browser().navigateTo("mfs:\\menu.htm");
+        QVERIFY(showsPage("menu"));
+        // Something to go back to.
+        browser().navigateTo("mfs:\\p1.htm");
+        QVERIFY(showsPage("one"));
+        browser().back();
+        QVERIFY(showsPage("menu"));
+        const auto check = [&](HostBrowser& b, const QString& where) {
+            struct Case {
+                const char* place;
+                QPoint point;
+                QStringList offered;  // at least these
+            };
+            const Case cases[] = {
+                {"link", {20, 20}, {"CopyLinkToClipboard"}},
+                {"picture", {20, 100}, {"CopyImageToClipboard", "CopyImageUrlToClipboard"}},
+                {"page", {350, 250}, {"Back", "Forward", "Reload"}},
+                {"selected text", {20, 175}, {"Copy"}},
+            };
+            for (const Case& c : cases) {
+                if (QString(c.place) == "selected text")
+                    QCOMPARE(callScript(*b.page(), "getSelection().selectAllChildren(document.getElementById('text')), "
+                                                   "String(getSelection())"),
+                             "Plain words");
+                const QStringList menu = contextMenuAt(b, c.point);
+                const QString shown = where + ", " + c.place + ": " + menu.join(", ");
+                for (const QString& name : c.offered) QVERIFY2(menu.contains(name), qPrintable(shown));
+                for (const QString& name : menu) QVERIFY2(kWorkingActions.contains(name), qPrintable(shown));
+            }
+        };
+        check(browser(), "main window");
+
+        bool formChecked = false;
+        whileShown<UserFormWindow>([&](UserFormWindow* form) {
+            QVERIFY(waitUntil([&] { return form->browser()->title() == "menu" && form->browser()->readyState() == 4; }));
+            check(*form->browser(), "user window");
+            formChecked = true;
+        });
+        browser().page()->runJavaScript("window.external.ShowUserForm('Menu')");
+        QVERIFY(waitUntil([&] { return formChecked; }));
+
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kDesktopBook, desktopSystem());
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        QVERIFY(waitUntil([&] { return w->viewerToolbar()->printMenu()->actions().size() == 1; }));
+        QStringList printMenu;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            auto* printed = qobject_cast<HostBrowser*>(window->browser());
+            QVERIFY(printed);
+            QVERIFY(waitUntil([&] { return callScript(*printed->page(), "document.elementFromPoint(20, 20).id") == "share"; }));
+            printMenu = contextMenuAt(*printed, {20, 20}) + contextMenuAt(*printed, {400, 400});
+        });
+        w->viewerToolbar()->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return !printMenu.isEmpty(); }));
+        QCOMPARE(printMenu, QStringList({"none", "none"}));
+    }
+
     // The viewer's own way to the desktop, with no opener of the test's:
     // bookmarks for a new window, the logo's link and the links of a printed
     // section hand over http, https and mailto only.
@@ -500,6 +917,8 @@ private slots:
                 return callScript(*printed->page(), "document.elementFromPoint(20, 20).id + document.elementFromPoint(20, 170).id") ==
                        "shareweb";
             }));
+            // Two clicks at once: each is the user's action for one address,
+            // whichever of the two the engine asks about first.
             QTest::mouseClick(pageWidget(*printed), Qt::LeftButton, {}, QPoint(20, 20));
             QTest::mouseClick(pageWidget(*printed), Qt::LeftButton, {}, QPoint(20, 170));
             QVERIFY(waitUntil([&] { return decided.size() >= 2; }));
@@ -546,6 +965,72 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->size(), QSize(kMaxWindowSide, kMaxWindowSide));
         QCOMPARE(callScript(*w->browser()->page(), "document.title"), "one");
+    }
+
+    // A user window's place and size stay in the range a window can have,
+    // from its definition and from its page: a value beyond it is held at
+    // the nearest end, never wrapped, and Qt has nothing to warn about.
+    void aUserWindowKeepsAPlaceAndSizeItCanHave_data() {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("fixed frame") << "Bare";
+        QTest::newRow("sizeable frame") << "Sized";
+        QTest::newRow("placed far off") << "Far";
+    }
+    void aUserWindowKeepsAPlaceAndSizeItCanHave() {
+        QFETCH(QString, form);
+        QVERIFY(viewer_);
+        // Each assignment with the values it may read back as: a place off
+        // the screen's left or top edge the platform may move by a few
+        // pixels (its frame).
+        struct Case {
+            QString assignment;
+            int least;
+            int most;
+        };
+        const int left = kMinWindowPosition;
+        const std::vector<Case> cases = {
+            {"Left = 2147483647", kMaxWindowPosition, kMaxWindowPosition},
+            {"Left = -2147483648", left, left + 8},
+            {"Left = 40", 40, 40},
+            {"Top = 2147483647", kMaxWindowPosition, kMaxWindowPosition},
+            {"Top = -2147483648", left, left + 8},
+            {"Top = 30", 30, 30},
+            {"Width = -5", 0, 0},
+            {"Width = 2147483647", kMaxWindowSide, kMaxWindowSide},
+            {"Width = 250", 250, 250},
+            {"Height = -2147483648", 0, 0},
+            {"Height = 40000", kMaxWindowSide, kMaxWindowSide},
+            {"Height = 150", 150, 150},
+        };
+        QStringList messages;
+        QStringList answers;
+        QStringList expected;
+        QString placed;
+        whileShown<UserFormWindow>([&](UserFormWindow* window) {
+            HostBrowser* b = window->browser();
+            QVERIFY(waitUntil([&] { return b->title() == "bare"; }));
+            placed = callScript(*b->page(), "window.external.UserForm.Left + ',' + window.external.UserForm.Top");
+            caught = &messages;
+            for (const Case& c : cases) {
+                const QString property = c.assignment.section(' ', 0, 0);
+                const QString script = QString("window.external.UserForm.%1, window.external.UserForm.%2");
+                const QString answer = callScript(*b->page(), script.arg(c.assignment, property));
+                bool number = false;
+                const int value = answer.toInt(&number);
+                const bool held = number && value >= c.least && value <= c.most;
+                answers << c.assignment + ": " + (held ? "held" : answer);
+                expected << c.assignment + ": held";
+            }
+            caught = nullptr;
+        });
+        testsHandler = qInstallMessageHandler(catchMessages);
+        browser().page()->runJavaScript(QString("window.external.ShowUserForm('%1')").arg(form));
+        const bool done = waitUntil([&] { return !answers.isEmpty() && !shownWindow<UserFormWindow>(); });
+        qInstallMessageHandler(testsHandler);
+        QVERIFY(done);
+        QCOMPARE(answers, expected);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        if (form == "Far") QCOMPARE(placed, QString("%1,%1").arg(kMaxWindowPosition));
     }
 
     // A chain of user windows, each opening the next from its page, stops

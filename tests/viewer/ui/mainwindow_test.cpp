@@ -8,6 +8,7 @@
 #include <functional>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <unistd.h>
 
@@ -358,9 +359,62 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    // An empty address names no page: Navigate('') leaves the page where it
+    // is, in the main window as in a user window. (The browser takes an
+    // address it is sent at once, before loading it.)
+    void anEmptyAddressLeavesThePageWhereItIs() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        const int entries = w->browser()->history()->count();
+        QCOMPARE(call(*w, "window.external.WebBrowser.Navigate('')"), "undefined");
+        QVERIFY(harvel::test::runPostedCalls());
+        QCOMPARE(w->browser()->url(), QUrl("mfs:/p1.htm"));
+        QCOMPARE(w->browser()->readyState(), 4);
+        QCOMPARE(call(*w, "window.external.Story.Current"), "\\p1.htm");
+        QString formAddress;
+        whileUserFormShown([&](UserFormWindow* form) {
+            auto* view = form->findChild<HostBrowser*>("webUserForm");
+            if (!view || !waitUntil([&] { return view->readyState() == 4; })) return;
+            callScript(*view->page(), "window.external.UserForm.WebBrowser.Navigate('')");
+            if (harvel::test::runPostedCalls()) formAddress = view->url().toString();
+        });
+        QCOMPARE(call(*w, "window.external.ShowUserForm('Probe')"), "undefined");
+        QCOMPARE(formAddress, "mfs:/form.htm");
+        QCOMPARE(w->browser()->url(), QUrl("mfs:/p1.htm"));
+        QCOMPARE(w->browser()->history()->count(), entries);
+    }
+
+    // The viewer's error page for the empty path (what a story without a
+    // page shows first) has the scripting object as every page of the book:
+    // Current is the address shown without "mfs:", and the story moves on.
+    void theErrorPageOfTheEmptyPathReachesTheViewer() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        w->browser()->navigateTo("mfs:");
+        QVERIFY(waitForLoad(*w->browser()));
+        QCOMPARE(w->browser()->url(), QUrl("mfs:"));
+        QCOMPARE(call(*w, "document.body.innerText.indexOf('File \"\" not found') >= 0"), "true");
+        QCOMPARE(call(*w, "window.external.Story.Current"), "");
+        QCOMPARE(call(*w, "window.external.Story.Bof"), "false");
+        QCOMPARE(moveAndWait(*w, "window.external.Story.Next()"), "two");
+
+        Files system = kSystem;
+        system["Story.xml"] = "<Book><Chapter/></Book>";
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kBook, system);
+        QVERIFY(!program.isEmpty());
+        auto empty = startViewer(program);
+        QVERIFY(empty);
+        QCOMPARE(empty->browser()->url(), QUrl("mfs:"));
+        QCOMPARE(call(*empty, "window.external.Story.Current"), "");
+        QCOMPARE(call(*empty, "window.external.Story.Eof"), "true");
+        QCOMPARE(call(*empty, "window.external.Story.Next()"), "error -2147418113: OLE error 8000FFFF");
+    }
+
     // Links the user clicks: the web and mail go to the desktop, anything
     // else nowhere; the same links clicked by a script go nowhere at all.
     void linksToOtherSchemesLeaveTheViewerOnlyForTheWeb() {
+        ActionClock actions;  // no click made before counts, and none lapses
         auto w = startViewer(program_);
         QVERIFY(w);
         QList<QUrl> opened;

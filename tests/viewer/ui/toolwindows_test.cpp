@@ -284,20 +284,24 @@ private slots:
         bool clicked = false;
         int rounds = 0;
         SplashHost host;
+        // The click comes before the first messages run: the splash's timer
+        // fires only from the event loop, so it cannot close the splash first
+        // however long the machine takes.
         host.runMessages = [&] {
-            QTest::qWait(10);
             ++rounds;
             auto* splash = qApp->findChild<SplashWindow*>();
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* s = qobject_cast<SplashWindow*>(w)) splash = s;
-            if (!splash) return;
-            QVERIFY(splash->pictureShown());
-            QCOMPARE(splash->size(), QSize(120, 80));
-            QCOMPARE(splash->windowTitle(), QStringLiteral("frmSplash"));
-            if (click && !clicked) {
-                clicked = true;
-                QTest::mouseClick(splash->findChild<QLabel*>("imgSplash"), Qt::LeftButton);
+            if (splash) {
+                QVERIFY(splash->pictureShown());
+                QCOMPARE(splash->size(), QSize(120, 80));
+                QCOMPARE(splash->windowTitle(), QStringLiteral("frmSplash"));
+                if (click && !clicked) {
+                    clicked = true;
+                    QTest::mouseClick(splash->findChild<QLabel*>("imgSplash"), Qt::LeftButton);
+                }
             }
+            QTest::qWait(10);
         };
         showSplash(&options, false, system->session(), host);
         QVERIFY(SplashWindow::splashClosed());

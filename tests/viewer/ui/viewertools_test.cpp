@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <algorithm>
 #include <functional>
@@ -42,6 +43,8 @@ class ViewerToolsTest : public QObject {
 
     QTemporaryDir dir_;
     QString program_;
+    QTemporaryDir clicksDir_;
+    QString clicksProgram_;  // the twelve pages of clicksBook
     harvel::test::FakeDialogs dialogs_;
 
     // Clicks button i and waits for the page it shows; the page's title, or
@@ -82,10 +85,75 @@ class ViewerToolsTest : public QObject {
         return loads;
     }
 
+    // The viewer of the clicks book on its long page, with the page's two
+    // sections in the print menu and no message shown yet; none when it
+    // does not get there.
+    std::unique_ptr<MainWindow> viewerOnLongPage() {
+        auto w = startViewer(clicksProgram_);
+        if (!w) return nullptr;
+        QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+        w->browser()->navigateTo(QStringLiteral("mfs:\\long.htm"));
+        if (!caughtOrWait(loaded) ||
+            !waitUntil([&] { return w->viewerToolbar()->printMenu()->actions().size() == 2; }))
+            return nullptr;
+        dialogs_.shown.clear();
+        return w;
+    }
+
 private slots:
     void initTestCase() {
         program_ = packViewer(dir_, kToolsBook, kToolsSystem);
         QVERIFY(!program_.isEmpty());
+        clicksProgram_ = packViewer(clicksDir_, clicksBook(), clicksSystem());
+        QVERIFY(!clicksProgram_.isEmpty());
+    }
+
+    // Toolbar clicks made while a page loads wait for it and then act, in
+    // order, each once: whatever their spacing, the story ends where the
+    // clicks' sum says, with one history entry for each page shown.
+    void everyClickActsOnce_data() {
+        QTest::addColumn<QString>("clicks");  // N for Next, P for Prior
+        QTest::addColumn<int>("spacingMs");
+        QTest::addColumn<int>("page");        // the place of the page shown at the end
+        for (int spacing : {0, 30, 100}) {
+            QTest::addRow("five Next, %d ms apart", spacing) << "NNNNN" << spacing << 6;
+            QTest::addRow("ten Next and three Prior, %d ms apart", spacing) << "NNNNNNNNNNPPP" << spacing << 8;
+            QTest::addRow("Next and Prior mixed, %d ms apart", spacing) << "NPNNPNNP" << spacing << 3;
+        }
+    }
+    void everyClickActsOnce() {
+        QFETCH(QString, clicks);
+        QFETCH(int, spacingMs);
+        QFETCH(int, page);
+        auto w = startViewer(clicksProgram_);
+        QVERIFY(w);
+        QCOMPARE(w->browser()->title(), QStringLiteral("page 1"));
+        auto* next = w->findChild<QToolButton*>(QStringLiteral("ToolButton(%1)").arg(Next));
+        auto* prior = w->findChild<QToolButton*>(QStringLiteral("ToolButton(%1)").arg(Prior));
+        QVERIFY(next && prior);
+        const int entries = w->browser()->history()->count();
+        // Each click is made from the event loop at its time, so a click can
+        // come while an earlier one still waits for its page, as the user's
+        // would; the spacing is only the gap between them.
+        int made = 0;
+        int returned = 0;
+        QObject clicker;
+        for (int i = 0; i < clicks.size(); ++i) {
+            QToolButton* button = clicks[i] == u'N' ? next : prior;
+            QTimer::singleShot(i * spacingMs, &clicker, [button, &made, &returned] {
+                ++made;
+                QTest::mouseClick(button, Qt::LeftButton);
+                ++returned;
+            });
+        }
+        // Each click shows a page: the bound is one page's for each.
+        QVERIFY(QTest::qWaitFor([&] { return returned == clicks.size() && w->browser()->readyState() == 4; },
+                                kWaitMs * int(clicks.size())));
+        QCOMPARE(made, clicks.size());
+        QCOMPARE(w->browser()->title(), QStringLiteral("page %1").arg(page));
+        QCOMPARE(w->story().page(), QStringLiteral("\\c%1.htm").arg(page));
+        QCOMPARE(w->browser()->history()->count(), entries + int(clicks.size()));
+        QVERIFY(dialogs_.shown.empty());
     }
 
     void theToolbarWalksTheStory() {
@@ -197,6 +265,60 @@ private slots:
         QCOMPARE(clickAndWait(*w, Next), QStringLiteral("two"));
         QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().isEmpty(); }));
         QCOMPARE(toolbar->printButton()->menu(), nullptr);
+    }
+
+    // A section of any size shows in the print window, whole, and prints:
+    // here one of 3 MB, past what the engine takes set directly (2 MB).
+    void aLongSectionShowsAndPrints() {
+        auto w = viewerOnLongPage();
+        QVERIFY(w);
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QCOMPARE(toolbar->printMenu()->actions()[0]->text(), QStringLiteral("longPage"));
+        bool seen = false;
+        QString text;
+        QString bytes;
+        bool printed = false;
+        const QString pdf = clicksDir_.filePath(QStringLiteral("long.pdf"));
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            seen = true;
+            QWebEnginePage& page = *window->browser()->page();
+            text = callScript(page, QStringLiteral("document.body.innerText"));
+            bytes = callScript(page, QStringLiteral("document.body.innerHTML.length > 3000000"));
+            printed = window->printToPdf(pdf);
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return seen || !dialogs_.shown.empty(); }));
+        QVERIFY2(dialogs_.shown.empty(), qPrintable(dialogs_.texts().join(u'|')));
+        QVERIFY2(text.contains(QString::fromUtf8("Schwelle \u00e4 begins.")), qPrintable(text.left(200)));
+        QVERIFY2(text.contains(QStringLiteral("The long section ends here.")), qPrintable(text.right(200)));
+        QCOMPARE(bytes, QStringLiteral("true"));
+        QVERIFY(printed);
+        const QString printedText = pdfText(pdf);
+        QVERIFY2(printedText.contains(QString::fromUtf8("Schwelle \u00e4 begins.")), qPrintable(printedText));
+        QVERIFY2(printedText.contains(QStringLiteral("The long section ends here.")), qPrintable(printedText));
+    }
+
+    // A section the engine stops showing is said so, in the print window's
+    // one message; no print window opens on what it did not show.
+    void aSectionThatCannotBeShownIsReported() {
+        auto w = viewerOnLongPage();
+        QVERIFY(w);
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QCOMPARE(toolbar->printMenu()->actions()[1]->text(), QStringLiteral("stopPage"));
+        bool opened = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* window = shownWindow<PrintWindow>()) {
+                opened = true;
+                window->reject();
+            }
+        });
+        poll.start(20);
+        toolbar->printMenu()->actions()[1]->trigger();
+        QVERIFY(waitUntil([&] { return opened || !dialogs_.shown.empty(); }));
+        QCOMPARE(dialogs_.texts(), QStringList{QString::fromLatin1(kPrintFailed)});
+        QVERIFY(!opened);
+        QVERIFY(!shownWindow<PrintWindow>());
     }
 
     void aSectionGoneFromThePageIsReported() {

@@ -82,4 +82,33 @@ inline tutorel::test::Files toolsSystem() {
 }
 const tutorel::test::Files kToolsSystem = toolsSystem();
 
+// Twelve pages in a row, each of some 100 kB, so that clicks made one after
+// another land while a page is still loading: the page of place n is
+// "c<n>.htm", titled "page <n>". Beside them, outside the story, "long.htm"
+// with a section of 3 MB ("longPage", mostly not displayed) and one whose
+// script stops the document it is printed in ("stopPage").
+inline constexpr int kClickPages = 12;
+inline tutorel::test::Files clicksBook() {
+    tutorel::test::Files book;
+    QByteArray filler;
+    while (filler.size() < 100 * 1024) filler += "<p>The lactate curve of a horse rises slowly at first.</p>\r\n";
+    for (int n = 1; n <= kClickPages; ++n)
+        book["c" + QString::number(n) + ".htm"] = toolsPage(("page " + QByteArray::number(n)).constData(), filler.constData());
+    QByteArray hidden;
+    while (hidden.size() < 3 * 1024 * 1024) hidden += filler;
+    book["long.htm"] = toolsPage("long", ("<div id=\"longPage\"><p>Schwelle \xE4 begins.</p><div style=\"display:none\">" +
+                                          hidden + "</div><p>The long section ends here.</p></div>"
+                                          "<div id=\"stopPage\"><p>Stopped</p><script>"
+                                          "if (!document.getElementById('stopPage')) window.stop();</script>"
+                                          "<p>never printed</p></div>").constData());
+    return book;
+}
+inline tutorel::test::Files clicksSystem() {
+    tutorel::test::Files system = kToolsSystem;
+    QByteArray story = "<Book>";
+    for (int n = 1; n <= kClickPages; ++n) story += "<P Page=\"\\c" + QByteArray::number(n) + ".htm\"/>";
+    system["Story.xml"] = story + "</Book>";
+    return system;
+}
+
 }  // namespace

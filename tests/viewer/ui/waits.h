@@ -1,5 +1,5 @@
-// Bounded waits, the started viewer and PDF readers shared by the viewer's
-// window tests.
+// Bounded waits, the clock of the user's actions, the started viewer and
+// PDF readers shared by the viewer's window tests.
 #pragma once
 
 #include <QDebug>
@@ -26,6 +26,23 @@ bool waitUntil(Done done) {
     while (!done() && clock.elapsed() < kWindowWaitMs) QTest::qWait(10);
     return done();
 }
+
+// The clock of the user's actions while it lives: it stands still unless
+// the test moves it, so no wait of a loaded machine makes a click lapse.
+// Made, it forgets the actions made before.
+class ActionClock {
+public:
+    ActionClock() { userActions::setClock([this] { return now_; }); }
+    ~ActionClock() { userActions::setClock({}); }
+    ActionClock(const ActionClock&) = delete;
+    ActionClock& operator=(const ActionClock&) = delete;
+    void advance(qint64 ms) { now_ += ms; }
+    // Every action made so far lapses.
+    void lapseAll() { advance(userActions::kLifespanMs + 1); }
+
+private:
+    qint64 now_ = 0;
+};
 
 // The viewer of `program` shown with its first page loaded, or none (the
 // reason noted) when it can't start.
