@@ -183,7 +183,10 @@ TEST(PrintedReport, PacesPrintWithTheirSecondsAsTheScreenShowsThem) {
     const char* speeds[] = {"6.23", "6.66", "7.13", "7.68", "8.33"};
     const char* lactates[] = {"0.4", "0.7", "1.1", "2.0", "4.2"};
     const char* heartRates[] = {"147", "157", "169", "183", "199"};
-    for (std::size_t i = 0; i < 5; ++i) in.steps[i] = {lactates[i], heartRates[i], paces[i], speeds[i]};
+    for (std::size_t i = 0; i < 5; ++i) {
+        in.steps[i] = {lactates[i], heartRates[i], paces[i]};
+        in.speedsInMs[i] = speeds[i];
+    }
     evaluation::Evaluation ev;
     ev.setUnitMapping(false);
     chart::RecordingBackend screen;
@@ -192,7 +195,7 @@ TEST(PrintedReport, PacesPrintWithTheirSecondsAsTheScreenShowsThem) {
     ReportContent c = test::sampleContent();
     c.history = ev.history();
     c.chart = chartOf(ev);
-    c.speed = {"2.40", "2.30", "2.20", "2.10", "2.00", ""};
+    for (std::size_t i = 0; i < 6; ++i) c.steps[i].speed = i < 5 ? paces[i] : "";
     c.speedHeading = "Speed (min/km)";
     c.probe.speed = "7.69";
     c.probe.pace = evaluation::paceText(7.69);
