@@ -632,17 +632,19 @@ TEST_F(EvaluationTest, CommonFrameWithoutAPulseColourOrAtTheSeventhCurve) {
     EXPECT_TRUE(backend.sinceClear().empty());
 }
 
-TEST_F(EvaluationTest, CheckmaxlaktSortsTheTops) {
+TEST_F(EvaluationTest, FrozenLactateTopsAreSortedAndTheHighestTopsTheChart) {
     struct Case {
-        std::vector<std::int16_t> tops;
-        float expected;
+        std::vector<std::int16_t> frozenLactateTops;  // of the frozen curves 1, 2, ...
+        float chartLactateTop;
     };
     for (const Case& c : {Case{{8, 24}, 24}, Case{{24, 8}, 24}, Case{{12, 12}, 12}, Case{{24, 6, 12, 8}, 24}}) {
-        inner.frozenCount() = static_cast<std::int16_t>(c.tops.size());
-        for (std::size_t j = 0; j < c.tops.size(); ++j) inner.frozen().curves[j + 1].lactateTop = c.tops[j];
+        inner.frozenCount() = static_cast<std::int16_t>(c.frozenLactateTops.size());
+        for (std::size_t j = 0; j < c.frozenLactateTops.size(); ++j)
+            inner.frozen().curves[j + 1].lactateTop = c.frozenLactateTops[j];
         ev.sortFrozenLactateTops();
-        EXPECT_EQ(ev.scale().chartLaTop, c.expected);
-        for (std::size_t j = 1; j < c.tops.size(); ++j) EXPECT_LE(ev.frozen().curves[j].lactateTop, ev.frozen().curves[j + 1].lactateTop);
+        EXPECT_EQ(ev.scale().chartLaTop, c.chartLactateTop);
+        for (std::size_t j = 1; j < c.frozenLactateTops.size(); ++j)
+            EXPECT_LE(ev.frozen().curves[j].lactateTop, ev.frozen().curves[j + 1].lactateTop);
     }
     inner.frozenCount() = 7;
     EXPECT_THROW(ev.sortFrozenLactateTops(), harvel::StepFailure);

@@ -61,7 +61,7 @@ Drawn drawnIn(const std::vector<Primitive>& log, chart::Colour colour) {
 constexpr int kNone = -1;
 
 struct Case {
-    const char* box;
+    const char* value;  // the style value set, "none" for none
     const char* text;
     bool completed;
     int curveWidth;     // pen of the dashes of both curves
@@ -72,49 +72,49 @@ struct Case {
 
 const Case kCases[] = {
     {"none", "", true, 4, 3, 9, 12},
-    {"Text22", "3.5", true, 4, 3, 9, 12},
-    {"Text22", "2.5", true, 2, 3, 9, 12},
+    {"curve width", "3.5", true, 4, 3, 9, 12},
+    {"curve width", "2.5", true, 2, 3, 9, 12},
     // A curve width that cannot be taken leaves the marks' width in force.
-    {"Text22", "", true, 3, 3, 9, 12},
-    {"Text22", "-1", true, 3, 3, 9, 12},
-    {"Text22", "0", true, 3, 3, 9, 12},
-    {"Text22", "40000", true, 3, 3, 9, 12},
-    {"Text22", "1e9", true, 3, 3, 9, 12},
-    {"Text22", "wide", true, 3, 3, 9, 12},
+    {"curve width", "", true, 3, 3, 9, 12},
+    {"curve width", "-1", true, 3, 3, 9, 12},
+    {"curve width", "0", true, 3, 3, 9, 12},
+    {"curve width", "40000", true, 3, 3, 9, 12},
+    {"curve width", "1e9", true, 3, 3, 9, 12},
+    {"curve width", "wide", true, 3, 3, 9, 12},
     // A mark width that cannot be taken leaves the frame's width in force.
-    {"Text24", "", true, 4, 2, 9, 12},
-    {"Text24", "-3", true, 4, 2, 9, 12},
-    {"Text24", "4.5", true, 4, 4, 9, 12},
-    {"Text44", "8.5", true, 4, 3, 8, 12},
-    {"Text44", "9.5", true, 4, 3, 10, 12},
-    {"Text44", "16", true, 4, 3, kNone, 12},
-    {"Text44", "-1", true, 4, 3, kNone, 12},
-    {"Text44", "", true, 4, 3, kNone, 12},
-    {"Text45", "abc", true, 4, 3, 9, kNone},
-    {"Text45", "15.5", true, 4, 3, 9, kNone},
+    {"mark width", "", true, 4, 2, 9, 12},
+    {"mark width", "-3", true, 4, 2, 9, 12},
+    {"mark width", "4.5", true, 4, 4, 9, 12},
+    {"lactate colour", "8.5", true, 4, 3, 8, 12},
+    {"lactate colour", "9.5", true, 4, 3, 10, 12},
+    {"lactate colour", "16", true, 4, 3, kNone, 12},
+    {"lactate colour", "-1", true, 4, 3, kNone, 12},
+    {"lactate colour", "", true, 4, 3, kNone, 12},
+    {"heart-rate colour", "abc", true, 4, 3, 9, kNone},
+    {"heart-rate colour", "15.5", true, 4, 3, 9, kNone},
     // The frame's width is read while the chart is prepared: the run ends there.
-    {"Text25", "", false, 0, 0, kNone, kNone},
-    {"Text25", "0", false, 0, 0, kNone, kNone},
-    {"Text25", "70000", false, 0, 0, kNone, kNone},
+    {"grid width", "", false, 0, 0, kNone, kNone},
+    {"grid width", "0", false, 0, 0, kNone, kNone},
+    {"grid width", "70000", false, 0, 0, kNone, kNone},
 };
 
-void setBox(CalcInputs& in, const std::string& box, const std::string& text) {
-    if (box == "Text22") in.style.curvePenWidth = text;
-    if (box == "Text24") in.style.circlePenWidth = text;
-    if (box == "Text25") in.style.gridPenWidth = text;
-    if (box == "Text44") in.style.lactateColour = text;
-    if (box == "Text45") in.style.heartRateColour = text;
+void setValue(CalcInputs& in, const std::string& value, const std::string& text) {
+    if (value == "curve width") in.style.curvePenWidth = text;
+    if (value == "mark width") in.style.circlePenWidth = text;
+    if (value == "grid width") in.style.gridPenWidth = text;
+    if (value == "lactate colour") in.style.lactateColour = text;
+    if (value == "heart-rate colour") in.style.heartRateColour = text;
 }
 
 TEST(StyleInTheRun, EachValueOnItsOwn) {
     for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
+        SCOPED_TRACE(std::string(c.value) + " = \"" + c.text + "\"");
         chart::RecordingBackend backend;
         chart::Surface lakta(backend);
         Evaluation ev;
         ev.setUnitMapping(false);
         CalcInputs in = styledTest();
-        setBox(in, c.box, c.text);
+        setValue(in, c.value, c.text);
         const CalcOutputs out = ev.calculate(in, lakta);
         EXPECT_EQ(out.completed, c.completed);
         const std::vector<Primitive> log = backend.sinceClear();

@@ -10,6 +10,7 @@
 #include "hrinput/polarwindow.h"
 #include "hrinput/samplelist.h"
 #include "main/hrinput/hrmgen.h"
+#include "support/controls.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 
 using namespace harvel::hrinput;
+using namespace harvel::test;
 using harvel::test::RecordingPlan;
 using harvel::test::StepPlan;
 using harvel::test::makeHrm;
@@ -53,25 +55,19 @@ class PolarWindowTest : public QObject {
     std::unique_ptr<PolarWindow> window_;
     QStringList messages_;
 
-    template <class T>
-    T* find(const QString& name) {
-        T* w = window_->findChild<T*>(name);
-        if (!w) qFatal("no control %s", qPrintable(name));
-        return w;
-    }
     QStringList marks() {
         QStringList out;
-        for (int i = 0; i < 12; ++i) out << find<QLineEdit>(QString("Text1(%1)").arg(i))->text();
+        for (int i = 0; i < 12; ++i) out << timeEventBox(window_.get(), i)->text();
         return out;
     }
     QStringList sampleLines() {
-        auto* model = static_cast<SampleListModel*>(find<QListView>("List1")->model());
+        auto* model = static_cast<SampleListModel*>(sampleList(window_.get())->model());
         QStringList out;
         for (int i = 0; i < model->rowCount(); ++i) out << model->data(model->index(i)).toString();
         return out;
     }
     void click(const QString& fileName) {
-        auto* files = find<QListWidget>("File1");
+        auto* files = recordingFileList(window_.get());
         const auto found = files->findItems(fileName, Qt::MatchExactly);
         QVERIFY2(found.size() == 1, qPrintable(fileName));
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
@@ -99,11 +95,11 @@ private slots:
         writeFile(folder_ + "/notes.txt", "x");
         QDir().mkpath(folder_ + "/sub");
         window_->setFolder(folder_);
-        QCOMPARE(items(find<QListWidget>("File1")), QStringList({"OLD1.HRM", "ride1.hrm"}));
+        QCOMPARE(items(recordingFileList(window_.get())), QStringList({"OLD1.HRM", "ride1.hrm"}));
         // The folder list names the path from the root down, then the folders inside.
         QStringList path{"/"};
         for (const QString& part : QDir(folder_).absolutePath().split('/', Qt::SkipEmptyParts)) path << part;
-        auto* folders = find<QListWidget>("Dir1");
+        auto* folders = recordingFolderList(window_.get());
         QCOMPARE(items(folders), path + QStringList{"sub"});
         QCOMPARE(folders->currentItem()->text(), QString("my.disk"));
         // A double click on a folder of the path opens it.
@@ -112,13 +108,13 @@ private slots:
         QCOMPARE(folders->currentItem()->text(), path[path.size() - 2]);
         window_->setFolder(folder_ + "/sub");
         QCOMPARE(items(folders), path + QStringList{"sub"});
-        QVERIFY(find<QComboBox>("Drive1")->findText("/") >= 0);
-        QCOMPARE(find<QLabel>("Label1")->text(), QString("Pulse     Pace      Altitude         Time"));
-        QCOMPARE(find<QLabel>("Label2")->text(), QString("b/min   km/h*10  meter  "));
-        QCOMPARE(find<QLabel>("Label3")->text(), QString("Sample interval"));
-        QCOMPARE(find<QGroupBox>("Frame1")->title(), QString("Time Events"));
-        QCOMPARE(find<QPushButton>("Command1")->text(), QString("Extract Polardata"));
-        QCOMPARE(find<QPushButton>("Command2")->text(), QString("Close"));
+        QVERIFY(recordingDriveList(window_.get())->findText("/") >= 0);
+        QCOMPARE(sampleHeadingsLabel(window_.get())->text(), QString("Pulse     Pace      Altitude         Time"));
+        QCOMPARE(sampleUnitsLabel(window_.get())->text(), QString("b/min   km/h*10  meter  "));
+        QCOMPARE(intervalCaptionLabel(window_.get())->text(), QString("Sample interval"));
+        QCOMPARE(timeEventsFrame(window_.get())->title(), QString("Time Events"));
+        QCOMPARE(extractButton(window_.get())->text(), QString("Extract Polardata"));
+        QCOMPARE(closeImportButton(window_.get())->text(), QString("Close"));
         QCOMPARE(window_->windowTitle(), QString("Polar"));
     }
 
@@ -135,7 +131,7 @@ private slots:
         QCOMPARE(lastFolder_, folder_ + "/");
         QCOMPARE(marks().mid(0, 7), QStringList({"00:01:00", "00:03:00", "00:05:00", "00:07:00", "00:09:00",
                                                  "00:11:00", ""}));
-        QCOMPARE(find<QLabel>("Label4")->text(), QString("5"));
+        QCOMPARE(intervalLabel(window_.get())->text(), QString("5"));
         const QStringList lines = sampleLines();
         QCOMPARE(lines.size(), 139);
         QCOMPARE(lines[0], QString("120\t100\t30\t00:00:00"));
@@ -145,7 +141,7 @@ private slots:
 
         QSignalSpy spy(window_.get(), &PolarWindow::importFinished);
         window_->show();
-        find<QPushButton>("Command1")->click();
+        extractButton(window_.get())->click();
         QCOMPARE(spy.size(), 1);
         QVERIFY(window_->isHidden());
         const auto h = spy[0][0].value<ImportHandOver>();
@@ -201,7 +197,7 @@ private slots:
         QCOMPARE(messages_, QStringList({message}));
         QVERIFY(sampleLines().isEmpty());
         QSignalSpy spy(window_.get(), &PolarWindow::importFinished);
-        find<QPushButton>("Command1")->click();
+        extractButton(window_.get())->click();
         QCOMPARE(spy.size(), 1);
         const auto h = spy[0][0].value<ImportHandOver>();
         QVERIFY(!h.recordingRead);
@@ -232,7 +228,7 @@ private slots:
         click("ride1.hrm");
         window_->show();
         QSignalSpy spy(window_.get(), &PolarWindow::importFinished);
-        find<QPushButton>("Command2")->click();
+        closeImportButton(window_.get())->click();
         QCOMPARE(spy.size(), 1);
         QVERIFY(spy[0][0].value<ImportHandOver>().closed);
         QVERIFY(window_->isHidden());

@@ -27,18 +27,18 @@ using harvel::test::Started;
 namespace {
 
 
-CheckBox* freezeBox(Started& s) { return test::control<CheckBox>(&*s.window, "SSCheck2"); }
+CheckBox* freezeBox(Started& s) { return test::freezeCheck(s); }
 
 // The known test typed into the grid and calculated, `factor` scaling its lactates.
 void calculate(Started& s, double factor = 1.0) {
-    s.find<OptionButton>("SSOption4")->click();
+    test::kmPerHourOption(s)->click();
     const evaluation::CalcInputs in = test::sampleInputs(factor);
     for (int i = 0; i < 5; ++i) {
-        test::speedBox(&*s.window, i)->setText(QString::fromStdString(in.steps[i].speed));
-        test::lactateBox(&*s.window, i)->setText(QString::fromStdString(in.steps[i].lactate));
-        test::heartRateBox(&*s.window, i)->setText(QString::fromStdString(in.steps[i].heartRate));
+        test::speedBox(s, i)->setText(QString::fromStdString(in.steps[i].speed));
+        test::lactateBox(s, i)->setText(QString::fromStdString(in.steps[i].lactate));
+        test::heartRateBox(s, i)->setText(QString::fromStdString(in.steps[i].heartRate));
     }
-    s.find<QPushButton>("Command9")->click();
+    test::calculateButton(s)->click();
 }
 
 void freeze(Started& s, int tests) {
@@ -48,9 +48,9 @@ void freeze(Started& s, int tests) {
 
 QStringList historyCaptions(Started& s) {
     QStringList out;
-    for (const char* column : {"labelx", "Vla2", "Hr4x"})
-        for (int row = 0; row < 6; ++row) out << test::historyCell(&*s.window, column, row)->caption();
-    for (int row = 0; row < 5; ++row) out << test::historyCell(&*s.window, "V200P", row)->caption();
+    for (test::History column : {test::History::SpeedAt200, test::History::SpeedAt2, test::History::HeartRateAt4})
+        for (int row = 0; row < 6; ++row) out << test::historyCell(s, column, row)->caption();
+    for (int row = 0; row < 5; ++row) out << test::historyCell(s, test::History::SpeedAt200Percent, row)->caption();
     return out;
 }
 
@@ -58,7 +58,7 @@ QStringList historyCaptions(Started& s) {
 void pickPdf(Started& s, const QString& path) {
     s.dialogs.printAccepted = true;
     s.dialogs.printChoice = [path](QPrinter& p) { test::setUpTestPrinter(p, path); };
-    test::action(&*s.window, "format")->trigger();
+    test::printerSetupAction(s)->trigger();
 }
 
 // Saves `count` tests of one horse (each a little stronger than the one
@@ -66,24 +66,25 @@ void pickPdf(Started& s, const QString& path) {
 // that the history table holds their dates, values and per cents.
 void loadStoredTests(Started& s, bool recovery, int count) {
     for (int t = 0; t < count; ++t) {
-        s.find<OptionButton>(recovery ? "Option8" : "SSOption4")->click();
+        (recovery ? test::recoveryOption(s) : test::kmPerHourOption(s))->click();
         for (int i = 0; i < 4; ++i) {
             const double lactate = recovery ? (8 - 2 * i) * (1 - 0.07 * t) : (1.1 + 1.1 * i * i) * (1 - 0.08 * t);
             const int heartRate = recovery ? 180 - 25 * i - 3 * t : 140 + 20 * i - 4 * t;
             const QString speed = recovery ? QString::number(QList<int>{0, 5, 10, 20}[i]) : QString::number(20 + 4 * i);
-            test::lactateBox(&*s.window, i)->setText(QString::number(lactate, 'f', 2));
-            test::heartRateBox(&*s.window, i)->setText(QString::number(heartRate));
-            test::speedBox(&*s.window, i)->setText(speed);
+            test::lactateBox(s, i)->setText(QString::number(lactate, 'f', 2));
+            test::heartRateBox(s, i)->setText(QString::number(heartRate));
+            test::speedBox(s, i)->setText(speed);
         }
-        for (const auto& [box, text] : {std::pair{"Text4", "Bella"}, {"Text5", "Varmblod"}, {"Text6", "5"}, {"Text7", "Sto"}})
-            test::box(&*s.window, box)->setText(text);
-        s.find<QPushButton>("Command6")->click();
+        for (const auto& [box, text] : {std::pair{test::nameBox(s), "Bella"}, {test::breedBox(s), "Varmblod"},
+                                        {test::ageBox(s), "5"}, {test::sexBox(s), "Sto"}})
+            box->setText(text);
+        test::saveWorkButton(s)->click();
     }
-    auto* search = s.find<ComboBox>("Combo1");
+    auto* search = test::valueList(s);
     search->setCurrentIndex(search->findText("Bella"));
     search->onClick();
     freezeBox(s)->setValue(1);
-    auto* tests = s.find<TestList>("List1");
+    auto* tests = test::testList(s);
     for (int k = 0; k < tests->count(); ++k) {
         tests->setCurrentRow(k);
         tests->onClick();
@@ -92,18 +93,22 @@ void loadStoredTests(Started& s, bool recovery, int count) {
 
 // A history cell of the window and where the page prints it.
 struct PrintedCell {
-    QString column;
+    test::History column;
     int row;
     double x, y, room;  // text scale; room: the units to the next cell on its line
 };
 
 std::vector<PrintedCell> printedCells() {
     std::vector<PrintedCell> cells;
-    const char* values[8] = {"labelx", "Vla2", "VLA4", "Hr2x", "Hr4x", "Hr5", "Hr10", "Hr20"};
-    const char* perCents[8] = {"V200P", "Vla2P", "Vla4P", "Hr2P", "Hf4P", "H5p", "H10p", "H20p"};
+    using H = test::History;
+    const H values[8] = {H::SpeedAt200,   H::SpeedAt2,     H::SpeedAt4,      H::HeartRateAt2,
+                         H::HeartRateAt4, H::HeartRateAt5, H::HeartRateAt10, H::HeartRateAt20};
+    const H perCents[8] = {H::SpeedAt200Percent,   H::SpeedAt2Percent,     H::SpeedAt4Percent,
+                           H::HeartRateAt2Percent, H::HeartRateAt4Percent, H::HeartRateAt5Percent,
+                           H::HeartRateAt10Percent, H::HeartRateAt20Percent};
     for (int k = 0; k < 6; ++k) {
         const double y = 24.6 - 0.6 * k;
-        cells.push_back({"datex", k, 5, y, 2});
+        cells.push_back({H::Date, k, 5, y, 2});
         for (int c = 1; c <= 8; ++c) cells.push_back({values[c - 1], k, 6.0 + c, y, 0.5});
         if (k < 5)
             for (int c = 1; c <= 8; ++c) cells.push_back({perCents[c - 1], k, 6.5 + c, y - 0.6, 0.5});
@@ -139,13 +144,13 @@ void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("chosen.pdf");
     calculate(s);
-    test::box(&*s.window, "Text4")->setText("Blue Horizon Star");
-    test::control<MemoBox>(&*s.window, "Text56")->setText("FIRST LINE\nSECOND LINE");
+    test::nameBox(s)->setText("Blue Horizon Star");
+    test::commentsBox(s)->setText("FIRST LINE\nSECOND LINE");
     pickPdf(s, pdf);
     QCOMPARE(s.dialogs.printDialogs, 1);
     QCOMPARE(s.dialogs.dialogPrinter, printer->printer());
 
-    s.find<QPushButton>("Command10")->click();
+    test::printButton(s)->click();
     QVERIFY(s.dialogs.shown.empty());
     QVERIFY(QFileInfo::exists(pdf));
     const std::vector<test::PdfWord> words = test::pdfWords(pdf);
@@ -154,7 +159,7 @@ void ReportWindowTest::printGoesToThePrinterPickedInTheDialog() {
     QVERIFY(test::wordAt(words, "FIRST", test::textScalePoint(13, 31)));
     QVERIFY(test::wordAt(words, "SECOND", test::textScalePoint(13, 30.4)));
     QVERIFY(test::wordAt(words, "212", test::textScalePoint(7, 13.5)));
-    QVERIFY(test::wordAt(words, test::historyCell(&*s.window, "labelx", 0)->caption().toStdString(), test::textScalePoint(7, 24.6)));
+    QVERIFY(test::wordAt(words, test::historyCell(s, test::History::SpeedAt200, 0)->caption().toStdString(), test::textScalePoint(7, 24.6)));
     QCOMPARE(printer->printer()->pageLayout().orientation(), QPageLayout::Portrait);
 }
 
@@ -176,7 +181,7 @@ void ReportWindowTest::printUnticksFreezeCurve() {
     const QStringList history = historyCaptions(s);
     const auto drawnBefore = s.window->chartPanel().chart().snapshot();
     pickPdf(s, dir.filePath("r.pdf"));
-    s.find<QPushButton>("Command10")->click();
+    test::printButton(s)->click();
     QVERIFY(QFileInfo::exists(dir.filePath("r.pdf")));
     QCOMPARE(freezeBox(s)->value(), 0);
     if (frozenTests) {
@@ -209,7 +214,7 @@ void ReportWindowTest::failedPrintKeepsEverything() {
     const auto drawnBefore = s.window->chartPanel().chart().snapshot();
     const chart::ChartScale scale = s.window->evaluation().scale();
 
-    s.find<QPushButton>("Command10")->click();
+    test::printButton(s)->click();
     QCOMPARE(s.dialogs.texts(), QStringList{report::kPrintFailedMessage});
     QCOMPARE(freezeBox(s)->value(), 1);
     QCOMPARE(s.window->evaluation().frozenCount(), std::int16_t(2));
@@ -234,7 +239,7 @@ void ReportWindowTest::cancelledDialogChangesNothing() {
 
     s.dialogs.printAccepted = false;
     s.dialogs.printChoice = [](QPrinter& chosen) { chosen.setOutputFileName("/elsewhere.pdf"); };
-    test::action(&*s.window, "format")->trigger();
+    test::printerSetupAction(s)->trigger();
     QCOMPARE(s.dialogs.printDialogs, 2);
     QVERIFY(s.dialogs.shown.empty());
     QCOMPARE(p.outputFileName(), file);
@@ -279,8 +284,8 @@ void ReportWindowTest::exitCallsThePrinter() {
     QTemporaryDir dir;
     calculate(s);
     pickPdf(s, dir.filePath("r.pdf"));
-    s.find<QPushButton>("Command10")->click();
-    s.find<QPushButton>("SSCommand6")->click();
+    test::printButton(s)->click();
+    test::exitButton(s)->click();
     QCOMPARE(s.ends, 1);
     QCOMPARE(s.savedLines().size(), 28);
     QVERIFY(!test::pdfWords(dir.filePath("r.pdf")).empty());  // the printed report stays whole
@@ -301,11 +306,12 @@ void ReportWindowTest::printedHistoryCellsStandApart() {
     QTemporaryDir dir;
     loadStoredTests(s, recovery, 6);
     QVERIFY(s.dialogs.shown.empty());
-    QVERIFY(!test::historyCell(&*s.window, "datex", 5)->caption().isEmpty());
-    QVERIFY(!test::historyCell(&*s.window, recovery ? "H20p" : "V200P", 4)->caption().isEmpty());
+    QVERIFY(!test::historyCell(s, test::History::Date, 5)->caption().isEmpty());
+    const test::History lastPerCent = recovery ? test::History::HeartRateAt20Percent : test::History::SpeedAt200Percent;
+    QVERIFY(!test::historyCell(s, lastPerCent, 4)->caption().isEmpty());
     const QString pdf = dir.filePath("history.pdf");
     pickPdf(s, pdf);
-    s.find<QPushButton>("Command10")->click();
+    test::printButton(s)->click();
     QVERIFY(s.dialogs.shown.empty());
     const std::vector<test::PdfWord> words = test::pdfWords(pdf);
     QVERIFY(!words.empty());
@@ -318,7 +324,8 @@ void ReportWindowTest::printedHistoryCellsStandApart() {
 
     int cells = 0;
     for (const PrintedCell& c : printedCells()) {
-        const QString caption = test::historyCell(&*s.window, c.column, c.row)->caption().simplified();
+        const Label* cell = test::historyCell(s, c.column, c.row);
+        const QString caption = cell->caption().simplified();
         if (caption.isEmpty()) continue;
         ++cells;
         // The words that begin inside the cell, left to right, give its text.
@@ -330,7 +337,7 @@ void ReportWindowTest::printedHistoryCellsStandApart() {
         QCOMPARE(found.join(' '), caption);
         // and the cell's last word ends before the next cell begins
         const test::PdfWord* first = test::wordAt(words, caption.section(' ', 0, 0).toStdString(), at);
-        QVERIFY2(first, qPrintable(c.column + QString::number(c.row)));
+        QVERIFY2(first, qPrintable(cell->objectName()));
     }
     QVERIFY(cells > (recovery ? 60 : 40));
 }

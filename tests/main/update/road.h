@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "site.h"
+#include "support/controls.h"
 #include "update/transferwindow.h"
 #include "update/updatecommand.h"
 
@@ -47,7 +48,7 @@ struct Road {
     }
     update::TransferWindow* window() const { return command.transferWindow(); }
     QStringList log() const {
-        return window() ? window()->findChild<QPlainTextEdit*>("txtResults")->toPlainText().split('\n') : QStringList();
+        return window() ? transferLog(window())->toPlainText().split('\n') : QStringList();
     }
     // Waits (bounded) until the update is over or the transfer stopped.
     bool settle() {

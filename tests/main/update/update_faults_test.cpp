@@ -68,8 +68,8 @@ private slots:
             Road road(site, site.maker);
             road.command.fileCalls = &point;
             QVERIFY2(road.run() && road.window(), name);
-            road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
-            road.window()->findChild<QPushButton*>("cmdDownload")->click();
+            passwordBox(road.window())->setText(site.password);
+            downloadButton(road.window())->click();
             QVERIFY2(road.settle(), name);
             QVERIFY2(!QFile::exists(part), name);
             if (road.ends > 0) {

@@ -77,22 +77,22 @@ private slots:
             QVERIFY2(w.findChild<QLineEdit*>(box), box);
             QCOMPARE(w.findChild<QLabel*>(QString(box) + "Label")->text(), QString(caption));
         }
-        QCOMPARE(w.findChild<QLineEdit*>("txtHost")->text(), QString("ftp.example.org"));
-        QCOMPARE(w.findChild<QLineEdit*>("txtUserName")->text(), QString("maker"));
-        QCOMPARE(w.findChild<QLineEdit*>("txtPassword")->displayText(), QString("******"));
-        QCOMPARE(w.findChild<QPushButton*>("cmdDownload")->text(), QString("Download"));
-        QCOMPARE(w.findChild<QPushButton*>("cmdUpload")->text(), QString("Upload"));
-        QVERIFY(!w.findChild<QPushButton*>("cmdUpload")->isEnabled());
+        QCOMPARE(hostBox(&w)->text(), QString("ftp.example.org"));
+        QCOMPARE(userNameBox(&w)->text(), QString("maker"));
+        QCOMPARE(passwordBox(&w)->displayText(), QString("******"));
+        QCOMPARE(downloadButton(&w)->text(), QString("Download"));
+        QCOMPARE(uploadButton(&w)->text(), QString("Upload"));
+        QVERIFY(!uploadButton(&w)->isEnabled());
         QVERIFY(w.findChild<QPlainTextEdit*>("txtResults"));
-        QCOMPARE(w.findChild<QProgressBar*>("ProgressBar1")->maximum(), 1000);
+        QCOMPARE(transferProgress(&w)->maximum(), 1000);
         QVERIFY(w.findChild<QObject*>("inetFTP"));
     }
 
     void eachStateWritesOneLineAndMovesTheBar() {
         QTemporaryDir folder;
         TransferWindow w(folder.path(), {}, {});
-        auto* log = w.findChild<QPlainTextEdit*>("txtResults");
-        auto* bar = w.findChild<QProgressBar*>("ProgressBar1");
+        auto* log = transferLog(&w);
+        auto* bar = transferProgress(&w);
         log->setPlainText("Working");
         const int states[] = {1, 2, 3, 4, 13, 11};
         const int barAfter[] = {0, 1, 2, 3, 4, 5};
@@ -124,12 +124,12 @@ private slots:
         QCOMPARE(road.titles, QStringList{"Update available !"});
         QCOMPARE(road.captionsCleared, 1);
         QVERIFY(road.window() && road.window()->isVisible());
-        QCOMPARE(road.window()->findChild<QLineEdit*>("txtLocalFile")->text(), QString("HarvelX"));
-        QCOMPARE(road.window()->findChild<QLineEdit*>("txtRemoteFile")->text(), QString("/www/Harvel"));
+        QCOMPARE(localFileBox(road.window())->text(), QString("HarvelX"));
+        QCOMPARE(remoteFileBox(road.window())->text(), QString("/www/Harvel"));
         // No password yet: the window asks for it.
         QCOMPARE(road.log(), QStringList{"Type the password and press Download"});
-        road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
-        road.window()->findChild<QPushButton*>("cmdDownload")->click();
+        passwordBox(road.window())->setText(site.password);
+        downloadButton(road.window())->click();
         QVERIFY(!road.window()->isEnabled());
         const QStringList log = road.log();  // read before the window goes
         QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 1; }, 30000));
@@ -150,16 +150,16 @@ private slots:
         Site site;
         Road road(site, site.maker);
         QVERIFY(road.run());
-        road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
+        passwordBox(road.window())->setText(site.password);
         // Keep the window: stop at the transfer's end by refusing the hand-over.
         road.command.trustedKey = parsePublicKey(SigningKey().hex());
         QStringList log;
         int bar = -1;
         QObject::connect(road.window(), &TransferWindow::completed, [&] {
             log = road.log();
-            bar = road.window()->findChild<QProgressBar*>("ProgressBar1")->value();
+            bar = transferProgress(road.window())->value();
         });
-        road.window()->findChild<QPushButton*>("cmdDownload")->click();
+        downloadButton(road.window())->click();
         QVERIFY(road.settle());
         QVERIFY(log.size() > 12);
         QCOMPARE(log.mid(0, 7), QStringList({"Working", "Resolving Host", "Host Resolved", "Connecting", "Connected",
@@ -199,8 +199,8 @@ private slots:
         const SigningKey other;
         Road road(site, otherKey ? other : site.maker);
         QVERIFY(road.run());
-        road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
-        road.window()->findChild<QPushButton*>("cmdDownload")->click();
+        passwordBox(road.window())->setText(site.password);
+        downloadButton(road.window())->click();
         QVERIFY(road.settle());
         QCOMPARE(road.messages, QStringList({"Do you want to update ?", expected}));
         QCOMPARE(road.ends, 0);
@@ -231,9 +231,9 @@ private slots:
         QSettings(updateSettingsPath(), QSettings::IniFormat).setValue("RemoteFile", remote);
         Road road(site, site.maker);
         QVERIFY(road.run());
-        auto* password = road.window()->findChild<QLineEdit*>("txtPassword");
+        auto* password = passwordBox(road.window());
         password->setText(wrongPassword ? "not" + site.password : site.password);
-        road.window()->findChild<QPushButton*>("cmdDownload")->click();
+        downloadButton(road.window())->click();
         QVERIFY(road.settle());
         const QStringList log = road.log();
         const int error = log.lastIndexOf(QRegularExpression("^Error:     \\d+$"));
@@ -250,7 +250,7 @@ private slots:
         if (!wrongPassword) return;
         // With the right password the same window gets the update.
         password->setText(site.password);
-        road.window()->findChild<QPushButton*>("cmdDownload")->click();
+        downloadButton(road.window())->click();
         QVERIFY(QTest::qWaitFor([&] { return road.ends > 0; }, 30000));
         QCOMPARE(readFile(site.path("HarvelX")), site.program);
         QVERIFY(site.renameRan());
@@ -260,7 +260,7 @@ private slots:
         Site site;
         Road road(site, site.maker);
         QVERIFY(road.run());
-        road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
+        passwordBox(road.window())->setText(site.password);
         QVERIFY(road.window()->close());
         QVERIFY(!road.command.running());
         QCOMPARE(road.runningChanges, (std::vector<bool>{true, false}));
@@ -334,8 +334,8 @@ private slots:
         QFile::remove(site.path("rename"));
         Road road(site, site.maker);
         QVERIFY(road.run());
-        road.window()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
-        road.window()->findChild<QPushButton*>("cmdDownload")->click();
+        passwordBox(road.window())->setText(site.password);
+        downloadButton(road.window())->click();
         QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 1; }, 30000));
         QCOMPARE(road.messages.last(), UpdateCommand::renameNotStartedText());
         QCOMPARE(road.ends, 1);

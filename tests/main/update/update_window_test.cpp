@@ -19,7 +19,7 @@ namespace {
 
 struct Window {
     Started started;
-    QAction* menuEntry = started.window->findChild<QAction*>("Updat");
+    QAction* menuEntry = updateAction(started);
 
     explicit Window(const Site& site) {
         auto& command = started.window->updateCommand();
@@ -55,7 +55,7 @@ private slots:
         Site site;
         Window w(site);
         QVERIFY(w.started.loaded && w.menuEntry);
-        w.started.box("Text40")->setText("7");  // the first line of the settings file
+        printLactateWidthBox(w.started)->setText("7");  // the first line of the settings file
         w.started.dialogs.answers = {Answer::Yes};
         QVERIFY(w.check());
         QCOMPARE(w.started.window->windowTitle(), QString());
@@ -63,8 +63,8 @@ private slots:
         QCOMPARE(w.titles(), QStringList{"Update available !"});
         QVERIFY(w.form() && w.form()->isVisible());
         QVERIFY2(!w.menuEntry->isEnabled(), "no second update while one runs");
-        w.form()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
-        w.form()->findChild<QPushButton*>("cmdDownload")->click();
+        passwordBox(w.form())->setText(site.password);
+        downloadButton(w.form())->click();
         QVERIFY(QTest::qWaitFor([&] { return w.started.ends > 0 || w.started.dialogs.shown.size() > 1; }, 30000));
         QCOMPARE(w.started.dialogs.texts(), QStringList{"Do you want to update ?"});
         QCOMPARE(w.started.ends, 1);
@@ -146,8 +146,8 @@ private slots:
         w.started.dialogs.answers = {Answer::Yes};
         QVERIFY(w.check());
         QVERIFY(w.form());
-        w.form()->findChild<QLineEdit*>("txtPassword")->setText(site.password);
-        w.form()->findChild<QPushButton*>("cmdDownload")->click();
+        passwordBox(w.form())->setText(site.password);
+        downloadButton(w.form())->click();
         const QString part = w.started.folder.path("HarvelX.part");
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo(part).size() > 0; }, 30000));
         w.started.window->close();

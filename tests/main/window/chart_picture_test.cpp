@@ -68,11 +68,11 @@ struct Shown : Started {
         });
     }
     bool exposed() { return QTest::qWaitForWindowExposed(window.get()); }
-    chart::ChartBox* chart() const { return control<chart::ChartBox>(&*window, "lakta"); }
+    chart::ChartBox* chart() const { return chartBox(&*window); }
 
     // Presses the mouse on a file of the list (the drag starts there in picture mode).
     void pressOn(const QString& name) {
-        ListBox* list = control<ListBox>(&*window, "File1");
+        ListBox* list = fileList(&*window);
         const auto items = list->findItems(name, Qt::MatchExactly);
         QVERIFY2(!items.isEmpty(), qPrintable(name));
         const QPoint at = list->visualItemRect(items[0]).center();
@@ -95,7 +95,7 @@ struct Shown : Started {
     }
     void openPictures(const PictureFolder& pics) {
         window->fileList().setFolder(pics.dir.path());
-        action(&*window, "bakg")->trigger();
+        backgroundAction(&*window)->trigger();
     }
     void typeTest() {
         const char* la[] = {"1.2", "1.9", "3.6", "6.8"};
@@ -145,10 +145,10 @@ void ChartPictureTest::backgroundOpensPictureMode() {
     QVERIFY(s.exposed());
     s.openPictures(pics);
     QVERIFY(s.window->fileList().listsPictures());
-    QVERIFY(control<Frame>(&*s.window, "fillista")->isVisible());
-    QCOMPARE(control<Frame>(&*s.window, "fillista")->caption(), QString("Drag drop"));
+    QVERIFY(fileListFrame(s)->isVisible());
+    QCOMPARE(fileListFrame(s)->caption(), QString("Drag drop"));
     QStringList listed;
-    for (int i = 0; i < control<ListBox>(&*s.window, "File1")->count(); ++i) listed << control<ListBox>(&*s.window, "File1")->item(i)->text();
+    for (int i = 0; i < fileList(s)->count(); ++i) listed << fileList(s)->item(i)->text();
     QCOMPARE(listed, QStringList({"broken.bmp", "horse.bmp", "temp.bmp", "text.bmp"}));
     QCOMPARE(s.window->fileList().folder(), QFileInfo(pics.dir.path()).absoluteFilePath());  // the folder stays
 
@@ -156,11 +156,11 @@ void ChartPictureTest::backgroundOpensPictureMode() {
     QCOMPARE(s.drags, 1);
     QVERIFY(s.payload->hasFormat(chart::ChartBox::kControlFormat));
     QCOMPARE(s.payload->data(chart::ChartBox::kControlFormat), QByteArray("Label73"));
-    QCOMPARE(control<ListBox>(&*s.window, "File1")->currentItem()->text(), QString("horse.bmp"));
+    QCOMPARE(fileList(s)->currentItem()->text(), QString("horse.bmp"));
     // The dragged label is placed in twips: left 400, width 200, 200 below the press.
-    const QRect item = control<ListBox>(&*s.window, "File1")->visualItemRect(control<ListBox>(&*s.window, "File1")->currentItem());
+    const QRect item = fileList(s)->visualItemRect(fileList(s)->currentItem());
     const int h = QFontMetrics(s.window->font()).height();
-    QCOMPARE(control<Label>(&*s.window, "Label73")->geometry(), QRect(px(400), item.center().y() + px(200) - h / 2, px(200), h));
+    QCOMPARE(pictureDragLabel(s)->geometry(), QRect(px(400), item.center().y() + px(200) - h / 2, px(200), h));
 }
 
 void ChartPictureTest::stretchedDropLiesUnderTheDrawing() {
@@ -177,7 +177,7 @@ void ChartPictureTest::stretchedDropLiesUnderTheDrawing() {
     QCOMPARE(s.window->chartPanel().testPicture(), QString("horse.bmp"));
     QCOMPARE(s.window->chartPanel().droppedPicture(), QString("horse.bmp"));
     QVERIFY(s.window->chartPanel().pictureDropped());
-    QVERIFY(!control<Frame>(&*s.window, "fillista")->isVisible());
+    QVERIFY(!fileListFrame(s)->isVisible());
     QCOMPARE(s.chart()->size(), startUp);
     QImage shot = s.chart()->snapshot();
     QCOMPARE(shot.size(), startUp);
@@ -208,7 +208,7 @@ void ChartPictureTest::dropAtThePicturesOwnSize() {
     PictureFolder pics;
     Shown s;
     QVERIFY(s.exposed());
-    action(&*s.window, "Ja1")->trigger();  // "Yes": the frame follows the picture
+    adjustFrameOnAction(s)->trigger();  // "Yes": the frame follows the picture
     QVERIFY(!s.window->chartPanel().stretchesPictures());
     s.openPictures(pics);
     s.dragAndDrop("horse.bmp");
@@ -218,7 +218,7 @@ void ChartPictureTest::dropAtThePicturesOwnSize() {
     QCOMPARE(s.window->chartPanel().testPicture(), QString("horse.bmp"));
 
     // "No" stretches again; Clear screen restores the start-up size.
-    action(&*s.window, "No1")->trigger();
+    adjustFrameOffAction(s)->trigger();
     QVERIFY(s.window->chartPanel().stretchesPictures());
     QCOMPARE(s.chart()->size(), QSize(100, 50));  // a picture already shown stays
     s.window->clearScreen();
@@ -231,7 +231,7 @@ void ChartPictureTest::secondDropReplacesTheFirst() {
     QVERIFY(s.exposed());
     s.openPictures(pics);
     s.dragAndDrop("horse.bmp");
-    action(&*s.window, "bakg")->trigger();
+    backgroundAction(s)->trigger();
     s.dragAndDrop("temp.bmp");
     QCOMPARE(s.window->chartPanel().testPicture(), QString("temp.bmp"));
     QCOMPARE(s.window->chartPanel().droppedPicture(), QString("temp.bmp"));
@@ -241,12 +241,12 @@ void ChartPictureTest::secondDropReplacesTheFirst() {
 }
 
 void ChartPictureTest::dropIgnoredWhileTheGridHoldsData() {
-    for (const char* box : {"lakt1", "puls1"}) {
+    for (TextBox* (*box)(InWindow, int) : {lactateBox, heartRateBox}) {
         PictureFolder pics;
         Shown s;
         QVERIFY(s.exposed());
         s.openPictures(pics);
-        s.box(box)->setText("0.1");
+        box(s, 0)->setText("0.1");
         s.pressOn("horse.bmp");
         s.drop();
         QVERIFY(s.chart()->backgroundPicture().isNull());
@@ -254,7 +254,7 @@ void ChartPictureTest::dropIgnoredWhileTheGridHoldsData() {
         QVERIFY(!s.window->chartPanel().pictureDropped());
         QCOMPARE(s.window->chartPanel().testPicture(), QString());
         QCOMPARE(s.window->chartPanel().droppedPicture(), QString("dummy.jpg"));
-        QVERIFY(control<Frame>(&*s.window, "fillista")->isVisible());
+        QVERIFY(fileListFrame(s)->isVisible());
     }
 }
 
@@ -264,7 +264,7 @@ void ChartPictureTest::noDragInDatabaseMode() {
     Shown s;
     QVERIFY(s.exposed());
     s.openPictures(pics);
-    action(&*s.window, "dbas1")->trigger();
+    databaseListAction(s)->trigger();
     QVERIFY(!s.window->fileList().listsPictures());
     s.pressOn("tests.mdb");
     QCOMPARE(s.drags, 0);
@@ -311,7 +311,7 @@ void ChartPictureTest::badPictureFiles() {
     s.dragAndDrop("horse.bmp");  // a picture that the bad one replaces
     QCOMPARE(s.chart()->backgroundPicture().size(), QSize(100, 50));
     s.window->chartPanel().setStretchPictures(stretch);
-    action(&*s.window, "bakg")->trigger();
+    backgroundAction(s)->trigger();
     s.pressOn(name);
     QFile::remove(pics.path("gone.bmp"));
     QVERIFY(s.drop());
@@ -321,7 +321,7 @@ void ChartPictureTest::badPictureFiles() {
     QCOMPARE(s.window->chartPanel().testPicture(), name);
     QCOMPARE(s.window->chartPanel().droppedPicture(), name);
     QVERIFY(s.window->chartPanel().pictureDropped());
-    QVERIFY(!control<Frame>(&*s.window, "fillista")->isVisible());
+    QVERIFY(!fileListFrame(s)->isVisible());
     QVERIFY(s.chart()->width() <= chart::ChartBox::kMaxPictureSide);
     // The chart keeps working.
     s.typeTest();
@@ -332,9 +332,9 @@ void ChartPictureTest::badPictureFiles() {
 void ChartPictureTest::pointerShowsTheFrozenCurve() {
     Shown s;
     QVERIFY(s.exposed());
-    Label* label = control<Label>(&*s.window, "Label80");
+    Label* label = pointerReadOut(s);
     QVERIFY(s.chart()->hasMouseTracking());
-    control<CheckBox>(&*s.window, "SSCheck2")->setValue(1);
+    freezeCheck(s)->setValue(1);
     s.typeTest();
     s.window->calculateClicked();
     const evaluation::FrozenPoints& t = evaluation::EvaluationTestAccess{s.window->evaluation()}.frozenPoints();
@@ -369,8 +369,8 @@ void ChartPictureTest::pointerShowsTheFrozenCurve() {
 void ChartPictureTest::pointerReadOutRunsAgainDuringItsWait() {
     Shown s;
     QVERIFY(s.exposed());
-    Label* label = control<Label>(&*s.window, "Label80");
-    control<CheckBox>(&*s.window, "SSCheck2")->setValue(1);
+    Label* label = pointerReadOut(s);
+    freezeCheck(s)->setValue(1);
     s.chart()->surface().setScale(3, 13, 16, -3);
     evaluation::FrozenPoints& t = evaluation::EvaluationTestAccess{s.window->evaluation()}.frozenPoints();
     t.at(1, 1, 0, 2) = 60;  // curve 1 lactate at (6, 3)
@@ -403,11 +403,11 @@ void ChartPictureTest::pointerIgnoredWhileNotFrozen() {
     const evaluation::FrozenPoints& t = evaluation::EvaluationTestAccess{s.window->evaluation()}.frozenPoints();
     QVERIFY(t.at(1, 1, 0, 1) != 0);
     bool changed = false;
-    control<Label>(&*s.window, "Label80")->onChange = [&] { changed = true; };
+    pointerReadOut(s)->onChange = [&] { changed = true; };
     QTest::mouseMove(s.chart(), s.devicePoint(t.at(1, 1, 0, 1) / 10.0, t.at(2, 1, 0, 1) / 10.0));
     QVERIFY(!changed);
     // Ticking clears the table: the cleared entries hit nowhere on the chart.
-    control<CheckBox>(&*s.window, "SSCheck2")->setValue(1);
+    freezeCheck(s)->setValue(1);
     for (QPoint p : {QPoint(0, 0), QPoint(1, 1), s.devicePoint(3, 0), s.devicePoint(4, 0)}) QTest::mouseMove(s.chart(), p);
     QVERIFY(!changed);
 }

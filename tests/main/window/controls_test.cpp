@@ -394,17 +394,17 @@ void ControlsTest::stepGridRowsAndTabOrder() {
     Started s;
     for (int i = 0; i < 6; ++i) {
         const int top = px(4230 + 300 * i);
-        QCOMPARE(lactateBox(&*s.window, i)->geometry().topLeft(), QPoint(px(60), top));
-        QCOMPARE(heartRateBox(&*s.window, i)->geometry().topLeft(), QPoint(px(720), top));
-        QCOMPARE(speedBox(&*s.window, i)->geometry().topLeft(), QPoint(px(1380), top));
-        QCOMPARE(convertedBox(&*s.window, i)->geometry().topLeft(), QPoint(px(2070), top));
-        QCOMPARE(spareBox(&*s.window, i)->geometry().topLeft(), QPoint(px(2700), top));
-        for (QLineEdit* b : {static_cast<QLineEdit*>(lactateBox(&*s.window, i)), static_cast<QLineEdit*>(heartRateBox(&*s.window, i)),
-                             static_cast<QLineEdit*>(speedBox(&*s.window, i)), static_cast<QLineEdit*>(convertedBox(&*s.window, i))})
+        QCOMPARE(lactateBox(s, i)->geometry().topLeft(), QPoint(px(60), top));
+        QCOMPARE(heartRateBox(s, i)->geometry().topLeft(), QPoint(px(720), top));
+        QCOMPARE(speedBox(s, i)->geometry().topLeft(), QPoint(px(1380), top));
+        QCOMPARE(convertedBox(s, i)->geometry().topLeft(), QPoint(px(2070), top));
+        QCOMPARE(spareBox(s, i)->geometry().topLeft(), QPoint(px(2700), top));
+        for (QLineEdit* b : {static_cast<QLineEdit*>(lactateBox(s, i)), static_cast<QLineEdit*>(heartRateBox(s, i)),
+                             static_cast<QLineEdit*>(speedBox(s, i)), static_cast<QLineEdit*>(convertedBox(s, i))})
             QVERIFY(b->alignment() & Qt::AlignHCenter);
-        QVERIFY(!(spareBox(&*s.window, i)->alignment() & Qt::AlignHCenter));
+        QVERIFY(!(spareBox(s, i)->alignment() & Qt::AlignHCenter));
     }
-    QCOMPARE(s.find("puls7")->geometry().topLeft(), QPoint(px(720), px(6060)));
+    QCOMPARE(seventhHeartRateBox(s)->geometry().topLeft(), QPoint(px(720), px(6060)));
     // The first eighteen tab stops of the window run across each step, then down.
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
@@ -419,28 +419,28 @@ void ControlsTest::stepGridRowsAndTabOrder() {
 
 void ControlsTest::optionGroups() {
     Started s;
-    auto* trav = s.find<OptionButton>("SSOption5");
+    auto* trav = minPerKmOption(s);
     QVERIFY(trav->value());
     // The search options are a group of their own.
-    s.find<OptionButton>("Option3")->setValue(true);
+    searchOption(s, 2)->setValue(true);
     QVERIFY(trav->value());
-    s.find<OptionButton>("Option5")->setValue(true);
-    QVERIFY(!s.find<OptionButton>("Option3")->value());
-    s.find<OptionButton>("SSOption7")->setValue(true);
+    searchOption(s, 4)->setValue(true);
+    QVERIFY(!searchOption(s, 2)->value());
+    secondsPer200mOption(s)->setValue(true);
     QVERIFY(!trav->value());
-    QVERIFY(s.find<OptionButton>("Option5")->value());
+    QVERIFY(searchOption(s, 4)->value());
     struct Unit { const char* name; int top; };
     for (const Unit u : {Unit{"SSOption5", 4230}, {"SSOption4", 4590}, {"SSOption6", 4950}, {"SSOption7", 5280},
                          {"Option8", 5640}})
         QCOMPARE(s.find(u.name)->geometry(), QRect(px(2820), px(u.top), px(1275), px(315)));
     // The test list keeps its entries sorted by their text.
-    auto* list = s.find<TestList>("List1");
+    auto* list = testList(s);
     QVERIFY(list);
     records::TestRecord b, a;
     b.text(records::Field::Name) = "b";
     a.text(records::Field::Name) = "a";
     list->tests().setTests({b, a});
-    QCOMPARE(entries(s.window.get()), QStringList({"a\t", "b\t"}));
+    QCOMPARE(entries(s), QStringList({"a\t", "b\t"}));
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
@@ -457,7 +457,7 @@ void ControlsTest::historyCells() {
         {"Hf4P(1)", 5970, 840, 495, true, true},     {"H5p(4)", 7020, 1740, 495, true, true},
         {"Hr20(5)", 8580, 1740, 525, false, false},  {"H20p(4)", 9120, 1740, 495, true, false},
     };
-    QWidget* frame4 = s.find("Frame4");
+    QWidget* frame4 = historyFrame(s);
     for (const Cell& c : cells) {
         auto* cell = s.find<Label>(c.name);
         QVERIFY2(cell, c.name);
@@ -473,12 +473,12 @@ void ControlsTest::slidersAndColours() {
     ProgramFolder folder;
     MainWindow w(folder.path());
     openMenuPanels(&w);
-    auto* s1 = w.findChild<Slider*>("Slider1");
-    auto* s2 = w.findChild<Slider*>("Slider2");
+    auto* s1 = heartRateSlider(&w);
+    auto* s2 = lactateSlider(&w);
     QCOMPARE(QList<int>({s1->minimum(), s1->maximum(), s1->value()}), QList<int>({120, 240, 120}));
     QCOMPARE(QList<int>({s2->minimum(), s2->maximum(), s2->value()}), QList<int>({0, 80, 0}));
-    QCOMPARE(w.findChild<QWidget*>("Label80")->parentWidget(), static_cast<QWidget*>(control<chart::ChartBox>(&w, "lakta")));
-    QCOMPARE(w.findChild<Label*>("Label80")->palette().color(QPalette::Window), QColor(255, 255, 128));
+    QCOMPARE(pointerReadOut(&w)->parentWidget(), static_cast<QWidget*>(chartBox(&w)));
+    QCOMPARE(pointerReadOut(&w)->palette().color(QPalette::Window), QColor(255, 255, 128));
     for (const char* panel : {"Frame1", "Frame2"})
         QCOMPARE(w.findChild<Frame*>(panel)->palette().color(QPalette::Window), QColor(192, 192, 255));
     // Boxes that show their text centred, and some that do not.
@@ -533,8 +533,8 @@ void ControlsTest::captionColoursWithoutStyleSheets() {
     }
     for (const char* n : {"Command2", "Text62", "Label20", "Command9", "Text44"})
         QCOMPARE(control(&w, n)->font().pointSizeF(), 8.25);
-    QCOMPARE(control(&w, "Command2")->palette().color(QPalette::Button), QColor(192, 192, 192));
-    const QPalette hidden = control(&w, "Text62")->palette();
+    QCOMPARE(connectButton(&w)->palette().color(QPalette::Button), QColor(192, 192, 192));
+    const QPalette hidden = importRelayBox(&w)->palette();
     QCOMPARE(hidden.color(QPalette::Text), hidden.color(QPalette::Base));
 }
 
@@ -587,8 +587,8 @@ void ControlsTest::tabReachesEveryBoxAndButton() {
              << "Command6" << "SSCheck2" << "SSCheck3" << "SSCheck1"
              << "Option1" << "Option2" << "Option3" << "Option4" << "Option5" << "Option6" << "Option7"
              << "List1" << "Text56" << "Slider1" << "Slider2" << "Text4";
-    s.box("Text4")->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(s.box("Text4")), kEventWaitMs);
+    nameBox(s)->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(nameBox(s)), kEventWaitMs);
     auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
     for (int k = 1; k < expected.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -73,8 +73,8 @@ void DamagedDatabaseTest::damagedFileIsRefusedAndNeverWritten() {
     s.dialogs.shown.clear();
     QVERIFY(QFile::copy(damaged, s.folder.path("Damaged.mdb")));
     w->fileList().setFolder(s.folder.path());
-    action(w, "dbas1")->trigger();
-    auto* files = control<ListBox>(w, "File1");
+    databaseListAction(w)->trigger();
+    auto* files = fileList(w);
     const auto items = files->findItems("Damaged.mdb", Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
     files->setCurrentItem(items[0]);
@@ -86,23 +86,23 @@ void DamagedDatabaseTest::damagedFileIsRefusedAndNeverWritten() {
     // refused, the test stays on screen, the file stays as it was.
     s.dialogs.shown.clear();
     w->records().setWorkName(" ");
-    option(w, "SSOption5")->setValue(true);
+    minPerKmOption(w)->setValue(true);
     const char* steps[3][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}};
     for (int i = 0; i < 3; ++i) {
         lactateBox(w, i)->setText(steps[i][0]);
         heartRateBox(w, i)->setText(steps[i][1]);
         speedBox(w, i)->setText(steps[i][2]);
     }
-    for (const char* b : {"Text4", "Text5", "Text6", "Text7"}) box(w, b)->setText("Bella");
-    control<Button>(w, "Command6")->click();
+    for (TextBox* b : {nameBox(w), breedBox(w), ageBox(w), sexBox(w)}) b->setText("Bella");
+    saveWorkButton(w)->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. " + message});
-    QCOMPARE(box(w, "Text4")->text(), QString("Bella"));
+    QCOMPARE(nameBox(w)->text(), QString("Bella"));
     QCOMPARE(heartRateBox(w, 2)->text(), QString("190"));
     QCOMPARE(bytesOf(damaged), before);
 
     // A search meets the damaged page and says so.
     s.dialogs.shown.clear();
-    control<ComboBox>(w, "Combo1")->setEditText("Bella");
+    valueList(w)->setEditText("Bella");
     w->records().searchClicked();
     QCOMPARE(s.dialogs.texts(), QStringList{message});
     QCOMPARE(bytesOf(damaged), before);

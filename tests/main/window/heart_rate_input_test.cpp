@@ -41,7 +41,7 @@ void writeRecording(const QString& path, const RecordingPlan& plan) {
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
-QStringList column(MainWindow* w, TextBox* (*box)(const QObject*, int)) {
+QStringList column(MainWindow* w, TextBox* (*box)(InWindow, int)) {
     QStringList out;
     for (int i = 0; i < 6; ++i) out << box(w, i)->text();
     return out;
@@ -49,7 +49,9 @@ QStringList column(MainWindow* w, TextBox* (*box)(const QObject*, int)) {
 
 QStringList historyRow(MainWindow* w, int k) {
     QStringList out;
-    for (const char* c : {"labelx", "Vla2", "VLA4", "Hr2x", "Hr4x"}) out << historyCell(w, c, k)->text();
+    for (History c :
+         {History::SpeedAt200, History::SpeedAt2, History::SpeedAt4, History::HeartRateAt2, History::HeartRateAt4})
+        out << historyCell(w, c, k)->text();
     return out;
 }
 
@@ -59,14 +61,14 @@ hrinput::PolarWindow& importAndClick(MainWindow* w, const QString& folder, const
     w->heartRateState().lastHrmFolder = folder + "/";
     w->show();
     [&] { QVERIFY(QTest::qWaitForWindowActive(w)); }();
-    action(w, "Export")->trigger();
+    importAction(w)->trigger();
     hrinput::PolarWindow& polar = w->heartRateInput().importWindow();
     [&] {
         QVERIFY(polar.isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&polar));
         QCOMPARE(polar.folder(), folder);
     }();
-    auto* files = control<QListWidget>(&polar, "File1");
+    auto* files = recordingFileList(&polar);
     const auto found = files->findItems(file, Qt::MatchExactly);
     [&] { QCOMPARE(found.size(), 1); }();
     if (!found.isEmpty())
@@ -81,11 +83,11 @@ struct ImportRun {
     Started s;
     int runs = 0;
     hrinput::PolarWindow* polar = nullptr;
-    ImportRun(const RecordingPlan& plan, const char* button) {
+    ImportRun(const RecordingPlan& plan, QPushButton* (*button)(InWindow)) {
         writeRecording(records.filePath("ride1.hrm"), plan);
         QObject::connect(s.window.get(), &MainWindow::calculated, [this] { ++runs; });
         polar = &importAndClick(s.window.get(), records.path(), "ride1.hrm");
-        control<QPushButton>(polar, button)->click();
+        button(polar)->click();
     }
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
@@ -101,13 +103,13 @@ private slots:
         {
             Started typed;
             MainWindow* t = typed.window.get();
-            option(t, "SSOption5")->setValue(true);
+            minPerKmOption(t)->setValue(true);
             for (int i = 0; i < 4; ++i) {
                 lactateBox(t, i)->setText(kLactates[i]);
                 heartRateBox(t, i)->setText(kHeartRates[i]);
                 speedBox(t, i)->setText(kPaces[i]);
             }
-            control<Button>(t, "Command9")->click();
+            calculateButton(t)->click();
             typedRow = historyRow(t, 0);
         }
         QTemporaryDir records;
@@ -117,13 +119,13 @@ private slots:
         MainWindow* w = s.window.get();
         int runs = 0;
         QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
-        control<MemoBox>(w, "Text56")->setText("TYPED BEFORE");
+        commentsBox(w)->setText("TYPED BEFORE");
 
         hrinput::PolarWindow& polar = importAndClick(w, records.path(), "ride3.hrm");
         // The import starts a heart-rate test of its own.
         QVERIFY(lactateBox(w, 0)->isHidden());
         QCOMPARE(polar.shownPath(), records.filePath("ride1.hrm"));
-        control<QPushButton>(&polar, "Command1")->click();
+        extractButton(&polar)->click();
 
         QCOMPARE(runs, 1);
         QVERIFY(polar.isHidden());
@@ -131,12 +133,12 @@ private slots:
         QCOMPARE(column(w, lactateBox), kLactates);
         QCOMPARE(column(w, heartRateBox), kHeartRates);
         QCOMPARE(column(w, speedBox), kPaces);
-        QVERIFY(option(w, "SSOption5")->value());
+        QVERIFY(minPerKmOption(w)->value());
         QCOMPARE(w->stepGrid().discipline(), QString("Trav"));
-        QCOMPARE(historyCell(w, "datex", 0)->text(), QString("2026-12-15  10:15:30"));
-        QCOMPARE(box(w, "Text21")->text(), QString("210"));
-        QCOMPARE(box(w, "Text57")->text(), QString("40"));
-        QCOMPARE(control<MemoBox>(w, "Text56")->text(), QString::fromUtf8("Tempér 3°C,track 2"));
+        QCOMPARE(historyCell(w, History::Date, 0)->text(), QString("2026-12-15  10:15:30"));
+        QCOMPARE(maxHeartRateBox(w)->text(), QString("210"));
+        QCOMPARE(restHeartRateBox(w)->text(), QString("40"));
+        QCOMPARE(commentsBox(w)->text(), QString::fromUtf8("Tempér 3°C,track 2"));
         const QStringList row = historyRow(w, 0);
         QVERIFY(!row[0].isEmpty());
 
@@ -144,25 +146,25 @@ private slots:
         QCOMPARE(row, typedRow);
 
         // The note went into the comments once; typed comments stay now.
-        control<MemoBox>(w, "Text56")->setText("MY OWN");
-        control<Button>(w, "Command9")->click();
+        commentsBox(w)->setText("MY OWN");
+        calculateButton(w)->click();
         QCOMPARE(runs, 2);
-        QCOMPARE(control<MemoBox>(w, "Text56")->text(), QString("MY OWN"));
+        QCOMPARE(commentsBox(w)->text(), QString("MY OWN"));
 
-        box(w, "Text4")->setText("Import horse");
-        box(w, "Text5")->setText("Varmblod");
-        box(w, "Text6")->setText("6");
-        box(w, "Text7")->setText("Valack");
-        control<Button>(w, "Command6")->click();
+        nameBox(w)->setText("Import horse");
+        breedBox(w)->setText("Varmblod");
+        ageBox(w)->setText("6");
+        sexBox(w)->setText("Valack");
+        saveWorkButton(w)->click();
         QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.texts().join("|")));
-        QCOMPARE(box(w, "Text4")->text(), QString());
+        QCOMPARE(nameBox(w)->text(), QString());
 
-        auto* combo = control<ComboBox>(w, "Combo1");
+        auto* combo = valueList(w);
         const int value = combo->findText("Import horse");
         QVERIFY(value >= 0);
         combo->setCurrentIndex(value);
         combo->onClick();
-        auto* tests = control<TestList>(w, "List1");
+        auto* tests = testList(w);
         QCOMPARE(tests->count(), 1);
         QCOMPARE(tests->entryText(0).section('\t', 1).left(10), QString("2026-12-15"));
         tests->setCurrentRow(0);
@@ -170,9 +172,9 @@ private slots:
         QCOMPARE(column(w, lactateBox), kLactates);
         QCOMPARE(column(w, heartRateBox), kHeartRates);
         QCOMPARE(column(w, speedBox), kPaces);
-        QCOMPARE(box(w, "Text21")->text(), QString("210"));
+        QCOMPARE(maxHeartRateBox(w)->text(), QString("210"));
         QCOMPARE(historyRow(w, 0), row);
-        QCOMPARE(historyCell(w, "datex", 0)->text().left(10), QString("2026-12-15"));
+        QCOMPARE(historyCell(w, History::Date, 0)->text().left(10), QString("2026-12-15"));
 
         // Exit keeps the folder of the recordings.
         w->exitProgram();
@@ -201,13 +203,13 @@ private slots:
         QFETCH(QStringList, messages);
         RecordingPlan plan = stepRecording({{60, 180, {"300"}, "150", "20"}}, 5);
         if (oneMark) plan.laps = std::vector<LapPlan>{{"00:01:00"}};
-        const ImportRun run(plan, close ? "Command2" : "Command1");
+        const ImportRun run(plan, close ? closeImportButton : extractButton);
         MainWindow* w = run.s.window.get();
         QCOMPARE(run.runs, 1);
         QVERIFY(run.polar->isHidden());
         QCOMPARE(column(w, heartRateBox).join(""), QString());
-        QCOMPARE(box(w, "Text21")->text(), maxHeartRate);
-        QCOMPARE(historyCell(w, "datex", 0)->text(), date);
+        QCOMPARE(maxHeartRateBox(w)->text(), maxHeartRate);
+        QCOMPARE(historyCell(w, History::Date, 0)->text(), date);
         QCOMPARE(run.s.dialogs.texts(), messages);
     }
 
@@ -217,13 +219,13 @@ private slots:
     void aSpeedDropoutKeepsTheSteps() {
         RecordingPlan plan = fourSteps();
         plan.samples[600 / 5] = "190";
-        const ImportRun run(plan, "Command1");
+        const ImportRun run(plan, extractButton);
         MainWindow* w = run.s.window.get();
         QCOMPARE(run.runs, 1);
         QCOMPARE(column(w, lactateBox), kLactates);
         QCOMPARE(column(w, heartRateBox), kHeartRates);
         QCOMPARE(column(w, speedBox), QStringList({"3", "2.24", "2.05", "1.43", "", ""}));
-        QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
+        QVERIFY(!historyCell(w, History::SpeedAt200, 0)->text().isEmpty());
         QVERIFY(run.s.dialogs.shown.empty());
     }
 
@@ -234,7 +236,7 @@ private slots:
         Started s;
         MainWindow* w = s.window.get();
         QCOMPARE(w->heartRateState().samples.count(), 0);  // as at the program's start
-        QVERIFY(!action(w, "intn")->isEnabled());
+        QVERIFY(!internetAction(w)->isEnabled());
         HeartRateInput& input = w->heartRateInput();
         input.link().setPort(0);
         Frame& panel = w->linkPanel().frame();
@@ -242,10 +244,10 @@ private slots:
         panel.show();
         int runs = 0;
         QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
-        control<Button>(&panel, "Command2")->click();
+        connectButton(&panel)->click();
         QCOMPARE(runs, 1);
         QVERIFY(input.link().listening());
-        QVERIFY(!control<Label>(&panel, "Label20")->text().isEmpty());
+        QVERIFY(!localAddressLabel(&panel)->text().isEmpty());
         QVERIFY(lactateBox(w, 0)->isHidden());
         QCOMPARE(heartRateBox(w, 0)->text(), QString("120"));
 
@@ -265,14 +267,14 @@ private slots:
         QCOMPARE(column(w, speedBox), QStringList({"4.1", "3.2", "2.47", "2.23", "2.05", "1.51"}));
         QCOMPARE(column(w, heartRateBox), QStringList({"140", "152", "164", "176", "188", "200"}));
         QCOMPARE(column(w, lactateBox), QStringList(6, "0.1"));
-        QVERIFY(!historyCell(w, "labelx", 0)->text().isEmpty());
+        QVERIFY(!historyCell(w, History::SpeedAt200, 0)->text().isEmpty());
         QVERIFY(!input.link().listening());
         QCOMPARE(w->windowTitle(), QString("Vexlo   127.0.0.1"));  // kept after the transmission
 
         panel.show();
-        control<Button>(&panel, "Command2")->click();
+        connectButton(&panel)->click();
         QVERIFY(input.link().listening());
-        control<Button>(&panel, "Command3")->click();
+        closeLiveButton(&panel)->click();
         QVERIFY(!input.link().listening());
         QVERIFY(panel.isHidden());
     }

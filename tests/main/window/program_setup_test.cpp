@@ -97,10 +97,10 @@ void ProgramSetupTest::theProgramHasOneFont() {
     Started s;
     const QFont windowFont = control(s.window.get(), "laktatClient")->font();
     QCOMPARE(s.window->menuBar()->font(), windowFont);
-    QCOMPARE(control(s.window.get(), "Text4")->font(), windowFont);
+    QCOMPARE(nameBox(s)->font(), windowFont);
     // The hidden resting-pulse box, bold 12 pt as designed, loads that font
     // only when it is shown.
-    QWidget* resting = control(s.window.get(), "Text57");
+    QWidget* resting = restHeartRateBox(s);
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     QCOMPARE(resting->font(), windowFont);

@@ -76,9 +76,9 @@ void SettingsFileTest::longFirstLineKeepsTheOtherLines() {
     const QByteArray file = QByteArray(plain).replace(0, 3, QByteArray(1 << 20, '7'));
     Started s(&file);
     QVERIFY(s.loaded);
-    QCOMPARE(s.box("Text26")->text(), QString("4"));
-    QCOMPARE(s.box("Text46")->text(), QString("14"));
-    QCOMPARE(s.box("Text59")->text(), QString("7"));
+    QCOMPARE(printHeartRateWidthBox(s)->text(), QString("4"));
+    QCOMPARE(screenOtherHeartRateColourBox(s)->text(), QString("14"));
+    QCOMPARE(screenSpeedAxisColourBox(s)->text(), QString("7"));
     QCOMPARE(s.window->records().databasePath(), QString("/data/Stable/Test.mdb"));
     s.window->exitProgram();
     // Every line after the first as Exit writes it after the plain file.

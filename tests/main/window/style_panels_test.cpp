@@ -22,7 +22,7 @@ QColor paletteQColor(int index) { return chart::toQColor(chart::paletteColour(in
 
 QColor fillOf(QWidget* w) { return w->palette().color(QPalette::Window); }
 QColor textOf(QWidget* w) { return w->palette().color(QPalette::WindowText); }
-QColor chartBackground(const Started& s) { return chart::toQColor(control<chart::ChartBox>(&*s.window, "lakta")->backgroundColour()); }
+QColor chartBackground(const Started& s) { return chart::toQColor(chartBox(s)->backgroundColour()); }
 
 // The shipped settings with one line replaced (line numbers from 1).
 QByteArray settingsWith(int line, const QByteArray& value) {
@@ -45,9 +45,9 @@ void typeTest(const Started& s) {
     const char* hr[] = {"150", "172", "190", "205"};
     const char* pace[] = {"2.30", "2.10", "1.55", "1.45"};
     for (int i = 0; i < 4; ++i) {
-        lactateBox(&*s.window, i)->setText(la[i]);
-        heartRateBox(&*s.window, i)->setText(hr[i]);
-        speedBox(&*s.window, i)->setText(pace[i]);
+        lactateBox(s, i)->setText(la[i]);
+        heartRateBox(s, i)->setText(hr[i]);
+        speedBox(s, i)->setText(pace[i]);
     }
 }
 
@@ -79,8 +79,8 @@ void StylePanelsTest::formDefaults() {
         if (b.preview != chart::PreviewKind::None) QVERIFY2(w.findChild<QWidget*>(b.previewTarget), b.previewTarget);
     }
     // Every text box of the two panels is a style value.
-    QCOMPARE(control<Frame>(&w, "Frame1")->findChildren<TextBox*>().size() +
-                 control<Frame>(&w, "Frame2")->findChildren<TextBox*>().size(),
+    QCOMPARE(screenPanel(&w)->findChildren<TextBox*>().size() +
+                 printerPanel(&w)->findChildren<TextBox*>().size(),
              qsizetype(28));
 }
 
@@ -89,35 +89,35 @@ void StylePanelsTest::menusOpenAndCloseThePanels() {
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     QVERIFY(!s.find("Frame1") && !s.find("Frame2"));
-    QCOMPARE(action(&*s.window, QString::fromUtf8("Skärm"))->text(), QString("Screen"));
-    QCOMPARE(action(&*s.window, "Skrivare")->text(), QString("Printer"));
+    QCOMPARE(screenStyleAction(s)->text(), QString("Screen"));
+    QCOMPARE(printerStyleAction(s)->text(), QString("Printer"));
 
-    action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
-    QWidget* screen = s.find("Frame1");
+    screenStyleAction(s)->trigger();
+    QWidget* screen = screenPanel(s);
     QVERIFY(screen->isVisible());
     QVERIFY(!s.find("Frame2"));
     // Typed into the open panel, a value shows in the box at once.
-    auto* width = s.find<TextBox>("Text22");
+    auto* width = screenCurveWidthBox(s);
     width->selectAll();
     QTest::keyClicks(width, "5");
     QCOMPARE(s.window->styleText("Text22"), QString("5"));
-    action(&*s.window, "Skrivare")->trigger();
-    QWidget* printer = s.find("Frame2");
-    auto* close2 = s.find<QPushButton>("Command13");
+    printerStyleAction(s)->trigger();
+    QWidget* printer = printerPanel(s);
+    auto* close2 = closePrinterButton(s);
     QVERIFY(printer->isVisible());
     QVERIFY(close2->isEnabled());
     // Opened again, a panel is the same one.
-    action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
+    screenStyleAction(s)->trigger();
     QCOMPARE(s.window->findChildren<QWidget*>("Frame1").size(), qsizetype(1));
 
-    s.box("Text22")->setText("3");
-    QTest::mouseClick(s.find<QPushButton>("Command12"), Qt::LeftButton);
+    screenCurveWidthBox(s)->setText("3");
+    QTest::mouseClick(closeScreenButton(s), Qt::LeftButton);
     QVERIFY(!screen->isVisible());
     QVERIFY(printer->isVisible());
     QTest::mouseClick(close2, Qt::LeftButton);
     QVERIFY(!printer->isVisible());
     // Closing keeps what was typed.
-    QCOMPARE(s.box("Text22")->text(), QString("3"));
+    QCOMPARE(screenCurveWidthBox(s)->text(), QString("3"));
 }
 
 void StylePanelsTest::startUpPreviewsFollowTheDefaults() {
@@ -126,14 +126,19 @@ void StylePanelsTest::startUpPreviewsFollowTheDefaults() {
     QCOMPARE(chartBackground(s), paletteQColor(2));
     openMenuPanels(&*s.window);
     const struct {
-        const char* target;
+        QWidget* target;
         int colour;
-    } fills[] = {{"Shape1", 9}, {"Shape2", 15}, {"Shape3", 12}, {"Shape4", 14},
-                 {"Frame6", 2}, {"Frame8", 2},  {"Frame9", 7}},
-      texts[] = {{"Label31", 1}, {"Label32", 4}, {"Label33", 0}, {"Label34", 0}, {"Label35", 4},
-                 {"Label36", 1}, {"Label37", 1}, {"Label38", 4}, {"Label41", 2}, {"Label54", 12}};
-    for (const auto& f : fills) QVERIFY2(fillOf(s.find(f.target)) == paletteQColor(f.colour), f.target);
-    for (const auto& t : texts) QVERIFY2(textOf(s.find(t.target)) == paletteQColor(t.colour), t.target);
+    } fills[] = {{lactateSwatch(s), 9}, {otherLactateSwatch(s), 15}, {heartRateSwatch(s), 12},
+                 {otherHeartRateSwatch(s), 14}, {thresholdSwatch(s), 2}, {backgroundSwatch(s), 2},
+                 {speedAxisSwatch(s), 7}},
+      texts[] = {{printHeartRateColourLabel(s), 1}, {printLactateMarkColourLabel(s), 4}, {printMarkTypeLabel(s), 0},
+                 {printHelpLineColourLabel(s), 0}, {printLactateColourLabel(s), 4},
+                 {printHeartRateMarkColourLabel(s), 1}, {printHeartRateMarkFillLabel(s), 1},
+                 {printLactateMarkFillLabel(s), 4}, {printLactateLineColourLabel(s), 2}, {screenColourLabel(s), 12}};
+    for (const auto& f : fills)
+        QVERIFY2(fillOf(f.target) == paletteQColor(f.colour), qPrintable(f.target->objectName()));
+    for (const auto& t : texts)
+        QVERIFY2(textOf(t.target) == paletteQColor(t.colour), qPrintable(t.target->objectName()));
     QCOMPARE(chartBackground(s), paletteQColor(2));
 }
 
@@ -143,53 +148,64 @@ void StylePanelsTest::startUpPreviewsFollowTheSettingsFile() {
         Started s(&settings);
         QCOMPARE(chartBackground(s), paletteQColor(5));  // before the panel was ever opened
         openMenuPanels(&*s.window);
-        QCOMPARE(fillOf(s.find("Frame8")), paletteQColor(5));
+        QCOMPARE(fillOf(backgroundSwatch(s)), paletteQColor(5));
         QCOMPARE(chartBackground(s), paletteQColor(5));
     }
     {
         const QByteArray settings = settingsWith(20, "x");  // Text41 not a number
         Started s(&settings);
-        QCOMPARE(s.box("Text41")->text(), QString("x"));
-        QCOMPARE(fillOf(s.find("Frame6")), paletteQColor(2));  // as designed
+        QCOMPARE(screenThresholdColourBox(s)->text(), QString("x"));
+        QCOMPARE(fillOf(thresholdSwatch(s)), paletteQColor(2));  // as designed
     }
     {
         const QByteArray settings = settingsWith(28, " 12 ");  // Text59
         Started s(&settings);
         openMenuPanels(&*s.window);
-        QCOMPARE(fillOf(s.find("Frame9")), paletteQColor(12));
+        QCOMPARE(fillOf(speedAxisSwatch(s)), paletteQColor(12));
     }
     {
         const QByteArray settings = settingsWith(23, "3");  // Text45: the heart-rate caption too
         Started s(&settings);
         openMenuPanels(&*s.window);
-        QCOMPARE(fillOf(s.find("Shape3")), paletteQColor(3));
-        QCOMPARE(textOf(s.find("Label54")), paletteQColor(3));
+        QCOMPARE(fillOf(heartRateSwatch(s)), paletteQColor(3));
+        QCOMPARE(textOf(screenColourLabel(s)), paletteQColor(3));
     }
 }
 
 void StylePanelsTest::typedColourPreviews_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("target");
+    QTest::addColumn<TextBoxFinder>("box");
+    QTest::addColumn<WidgetFinder>("target");
     QTest::addColumn<bool>("textColour");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("colour");  // -1: keeps the colour of "3"
     const struct {
-        const char* box;
-        const char* target;
+        const char* name;
+        TextBoxFinder box;
+        WidgetFinder target;
         bool text;
-    } boxes[] = {{"Text41", "Frame6", false}, {"Text59", "Frame9", false}, {"Text44", "Shape1", false},
-                 {"Text43", "Shape2", false}, {"Text45", "Shape3", false}, {"Text46", "Shape4", false},
-                 {"Text30", "Label31", true}, {"Text31", "Label32", true}, {"Text32", "Label33", true},
-                 {"Text33", "Label34", true}, {"Text34", "Label35", true}, {"Text35", "Label36", true},
-                 {"Text36", "Label37", true}, {"Text37", "Label38", true}, {"Text39", "Label41", true}};
+    } boxes[] = {{"threshold", screenThresholdColourBox, asWidget<thresholdSwatch>, false},
+                 {"speed axis", screenSpeedAxisColourBox, asWidget<speedAxisSwatch>, false},
+                 {"lactate", screenLactateColourBox, asWidget<lactateSwatch>, false},
+                 {"later lactate", screenOtherLactateColourBox, asWidget<otherLactateSwatch>, false},
+                 {"heart rate", screenHeartRateColourBox, asWidget<heartRateSwatch>, false},
+                 {"later heart rate", screenOtherHeartRateColourBox, asWidget<otherHeartRateSwatch>, false},
+                 {"printed heart rate", printHeartRateColourBox, asWidget<printHeartRateColourLabel>, true},
+                 {"printed lactate mark", printLactateMarkColourBox, asWidget<printLactateMarkColourLabel>, true},
+                 {"printed mark type", printMarkTypeBox, asWidget<printMarkTypeLabel>, true},
+                 {"printed help line", printHelpLineColourBox, asWidget<printHelpLineColourLabel>, true},
+                 {"printed lactate", printLactateColourBox, asWidget<printLactateColourLabel>, true},
+                 {"printed heart-rate mark", printHeartRateMarkColourBox, asWidget<printHeartRateMarkColourLabel>, true},
+                 {"printed heart-rate mark fill", printHeartRateMarkFillBox, asWidget<printHeartRateMarkFillLabel>, true},
+                 {"printed lactate mark fill", printLactateMarkFillBox, asWidget<printLactateMarkFillLabel>, true},
+                 {"printed lactate line", printLactateLineColourBox, asWidget<printLactateLineColourLabel>, true}};
     for (const auto& b : boxes) {
-        const QByteArray n = b.box;
+        const QByteArray n = b.name;
         QTest::newRow(n + " 4") << b.box << b.target << b.text << "4" << 4;
         QTest::newRow(n + " 13") << b.box << b.target << b.text << "13" << 13;
     }
     // Rounding and bad texts, on one box of each kind of target.
     for (const auto& b : {boxes[0], boxes[2], boxes[13]}) {
-        const QByteArray n = b.box;
+        const QByteArray n = b.name;
         QTest::newRow(n + " 4.5") << b.box << b.target << b.text << "4.5" << 4;
         QTest::newRow(n + " 5.5") << b.box << b.target << b.text << "5.5" << 6;
         QTest::newRow(n + " 16") << b.box << b.target << b.text << "16" << -1;
@@ -201,14 +217,14 @@ void StylePanelsTest::typedColourPreviews_data() {
 }
 
 void StylePanelsTest::typedColourPreviews() {
-    QFETCH(QString, box);
-    QFETCH(QString, target);
+    QFETCH(TextBoxFinder, box);
+    QFETCH(WidgetFinder, target);
     QFETCH(bool, textColour);
     QFETCH(QString, text);
     QFETCH(int, colour);
     Started s;
-    TextBox* b = s.box(box);
-    QWidget* t = s.find(target);
+    TextBox* b = box(s);
+    QWidget* t = target(s);
     b->setText("3");
     const QColor before = chartBackground(s);
     b->setText(text);
@@ -221,57 +237,57 @@ void StylePanelsTest::typingIntoTheBackgroundBox() {
     Started s;
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
-    action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
-    TextBox* b = s.box("Text42");
+    screenStyleAction(s)->trigger();
+    TextBox* b = screenBackgroundColourBox(s);
     b->setFocus();
     b->selectAll();
     QTest::keyClick(b, Qt::Key_Backspace);  // an empty box on the way changes nothing
     QCOMPARE(chartBackground(s), paletteQColor(2));
     QTest::keyClicks(b, "1");
     QCOMPARE(chartBackground(s), paletteQColor(1));
-    QCOMPARE(fillOf(s.find("Frame8")), paletteQColor(1));
-    QCOMPARE(control<chart::ChartBox>(&*s.window, "lakta")->snapshot().pixelColor(5, 5), paletteQColor(1));
+    QCOMPARE(fillOf(backgroundSwatch(s)), paletteQColor(1));
+    QCOMPARE(chartBox(s)->snapshot().pixelColor(5, 5), paletteQColor(1));
     QTest::keyClicks(b, "7");  // "17": out of range
     QCOMPARE(chartBackground(s), paletteQColor(1));
-    QCOMPARE(fillOf(s.find("Frame8")), paletteQColor(1));
+    QCOMPARE(fillOf(backgroundSwatch(s)), paletteQColor(1));
 }
 
 void StylePanelsTest::valuesTakeEffectInTheNextDrawing() {
     Started s;
     const QColor magenta = paletteQColor(13), red = paletteQColor(12);
     typeTest(s);
-    s.box("Text44")->setText("13");
+    screenLactateColourBox(s)->setText("13");
     s.window->calculateClicked();
-    QImage chart = control<chart::ChartBox>(&*s.window, "lakta")->snapshot();
+    QImage chart = chartBox(s)->snapshot();
     const int lactatePixels = pixelsOf(chart, magenta);
     QVERIFY(lactatePixels > 0);
     QVERIFY(pixelsOf(chart, red) > 0);
 
     // A wider curve pen gives more lactate pixels in the next drawing.
-    s.box("Text22")->setText("6");
-    QCOMPARE(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), magenta), lactatePixels);  // nothing redrawn yet
+    screenCurveWidthBox(s)->setText("6");
+    QCOMPARE(pixelsOf(chartBox(s)->snapshot(), magenta), lactatePixels);  // nothing redrawn yet
     s.window->calculateClicked();
-    QVERIFY(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), magenta) > lactatePixels);
+    QVERIFY(pixelsOf(chartBox(s)->snapshot(), magenta) > lactatePixels);
 
     // A colour the lactate statements cannot take: they alone are skipped.
-    s.box("Text44")->setText("16");
+    screenLactateColourBox(s)->setText("16");
     s.window->calculateClicked();
-    chart = control<chart::ChartBox>(&*s.window, "lakta")->snapshot();
+    chart = chartBox(s)->snapshot();
     QCOMPARE(pixelsOf(chart, magenta), 0);
     QCOMPARE(pixelsOf(chart, paletteQColor(9)), 0);
     QVERIFY(pixelsOf(chart, red) > 0);
-    QVERIFY(!historyCell(&*s.window, "labelx", 0)->caption().isEmpty());
+    QVERIFY(!historyCell(s, History::SpeedAt200, 0)->caption().isEmpty());
 
     // An empty width of the frame ends the run at the chart preparation; the
     // chart works again with the next good value.
-    s.box("Text25")->setText("");
+    screenHelpLineWidthBox(s)->setText("");
     s.window->calculateClicked();
-    QCOMPARE(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), red), 0);
-    s.box("Text25")->setText("1");
-    s.box("Text44")->setText("9");
+    QCOMPARE(pixelsOf(chartBox(s)->snapshot(), red), 0);
+    screenHelpLineWidthBox(s)->setText("1");
+    screenLactateColourBox(s)->setText("9");
     s.window->calculateClicked();
-    QVERIFY(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), red) > 0);
-    QVERIFY(pixelsOf(control<chart::ChartBox>(&*s.window, "lakta")->snapshot(), paletteQColor(9)) > 0);
+    QVERIFY(pixelsOf(chartBox(s)->snapshot(), red) > 0);
+    QVERIFY(pixelsOf(chartBox(s)->snapshot(), paletteQColor(9)) > 0);
 }
 
 QTEST_MAIN(StylePanelsTest)

@@ -96,6 +96,9 @@ struct Shown {
     QRect inWindow(const QWidget* w) const { return QRect(w->mapTo(s.window.get(), QPoint(0, 0)), w->size()); }
 };
 
+// Step and zone elements, for a table of finders.
+Label* zoneCell0(InWindow w) { return zoneCell(w, 0); }
+TextBox* lactateBox0(InWindow w) { return lactateBox(w, 0); }
 }  // namespace
 
 class WindowLookTest : public QObject {
@@ -118,22 +121,22 @@ private slots:
 };
 
 void WindowLookTest::nothingCoveredNorCut_data() {
-    QTest::addColumn<QString>("opened");  // the menu item that opens a panel, or none
-    QTest::newRow("started") << "";
-    QTest::newRow("Screen") << QString::fromUtf8("Skärm");
-    QTest::newRow("Printer") << "Skrivare";
-    QTest::newRow("Database list") << "dbas1";
-    QTest::newRow("Create") << "creat";
-    QTest::newRow("Background") << "bakg";
+    QTest::addColumn<ActionFinder>("opened");  // the menu item that opens a panel, or none
+    QTest::newRow("started") << ActionFinder(nullptr);
+    QTest::newRow("Screen") << ActionFinder(screenStyleAction);
+    QTest::newRow("Printer") << ActionFinder(printerStyleAction);
+    QTest::newRow("Database list") << ActionFinder(databaseListAction);
+    QTest::newRow("Create") << ActionFinder(createDatabaseAction);
+    QTest::newRow("Background") << ActionFinder(backgroundAction);
 }
 
 void WindowLookTest::nothingCoveredNorCut() {
-    QFETCH(QString, opened);
+    QFETCH(ActionFinder, opened);
     Shown w;
-    if (!opened.isEmpty()) action(w.s.window.get(), opened)->trigger();
+    if (opened) opened(w.s)->trigger();
     // The dates of two tests of one day differ only in the time of day.
-    historyCell(w.s.window.get(), "datex", 0)->setCaption("2026-12-16 09:05:30");
-    historyCell(w.s.window.get(), "datex", 1)->setCaption("2026-12-16 17:45:10");
+    historyCell(w.s, History::Date, 0)->setCaption("2026-12-16 09:05:30");
+    historyCell(w.s, History::Date, 1)->setCaption("2026-12-16 17:45:10");
     QApplication::processEvents();
     QStringList faults;
     const QList<QWidget*> all = w.s.window->findChildren<QWidget*>();
@@ -171,31 +174,40 @@ void WindowLookTest::nothingCoveredNorCut() {
 void WindowLookTest::panelsHideWhatLiesUnder() {
     // What the panel shows is the same whether the control under it is
     // there or not.
-    struct Panel { const char* menu; const char* frame; const char* under; };
-    for (const Panel p : {Panel{"dbas1", "fillista", "Text4"}, {"bakg", "fillista", "Label64(0)"},
-                          {"creat", "Frame5", "Text4"}, {"Skrivare", "Frame2", "lakt1"}, {"dbas1", "fillista", "Frame4"}}) {
+    struct Panel { QAction* (*menu)(InWindow); Frame* (*frame)(InWindow); WidgetFinder under; };
+    for (const Panel p : {Panel{databaseListAction, fileListFrame, asWidget<nameBox>},
+                          {backgroundAction, fileListFrame, asWidget<zoneCell0>},
+                          {createDatabaseAction, createDatabasePanel, asWidget<nameBox>},
+                          {printerStyleAction, printerPanel, asWidget<lactateBox0>},
+                          {databaseListAction, fileListFrame, asWidget<historyFrame>}}) {
         Shown w;
-        w.s.box("Text4")->setText("BLIXT OF THE NORTH");
-        w.s.box("Text21")->setText("220");
-        for (int i = 0; i < 6; ++i) lactateBox(w.s.window.get(), i)->setText("8.8");
-        action(w.s.window.get(), p.menu)->trigger();
-        auto* frame = control(w.s.window.get(), p.frame);
-        QVERIFY2(frame->isVisible(), p.frame);
+        nameBox(w.s)->setText("BLIXT OF THE NORTH");
+        maxHeartRateBox(w.s)->setText("220");
+        for (int i = 0; i < 6; ++i) lactateBox(w.s, i)->setText("8.8");
+        p.menu(w.s)->trigger();
+        Frame* frame = p.frame(w.s);
+        QVERIFY2(frame->isVisible(), qPrintable(frame->objectName()));
         const QRect area = w.inWindow(frame);
         const QImage with = w.grab().copy(area);
-        control(w.s.window.get(), p.under)->hide();
+        QWidget* under = p.under(w.s);
+        under->hide();
         const QImage without = w.grab().copy(area);
-        QVERIFY2(with == without, qPrintable(QStringLiteral("%1 shows %2").arg(p.frame, p.under)));
+        QVERIFY2(with == without,
+                 qPrintable(QStringLiteral("%1 shows %2").arg(frame->objectName(), under->objectName())));
     }
 }
 
 void WindowLookTest::headingsStandOverTheirColumns_data() {
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<QStringList>("columns");
-    const QStringList speed{"datex", "labelx", "V200P", "Vla2", "Vla2P", "VLA4", "Vla4P", "Hr2x", "Hr2P", "Hr4x", "Hf4P"};
-    QTest::newRow("speed") << "SSOption5" << speed;
-    QTest::newRow("recovery") << "Option8"
-                              << speed + QStringList{"Hr5", "H5p", "Hr10", "H10p", "Hr20", "H20p"};
+    QTest::addColumn<OptionFinder>("unit");
+    QTest::addColumn<QList<History>>("columns");
+    using H = History;
+    const QList<H> speed{H::Date, H::SpeedAt200, H::SpeedAt200Percent, H::SpeedAt2, H::SpeedAt2Percent, H::SpeedAt4,
+                         H::SpeedAt4Percent, H::HeartRateAt2, H::HeartRateAt2Percent, H::HeartRateAt4,
+                         H::HeartRateAt4Percent};
+    QTest::newRow("speed") << OptionFinder(minPerKmOption) << speed;
+    QTest::newRow("recovery") << OptionFinder(recoveryOption)
+                              << speed + QList<H>{H::HeartRateAt5, H::HeartRateAt5Percent, H::HeartRateAt10,
+                                                  H::HeartRateAt10Percent, H::HeartRateAt20, H::HeartRateAt20Percent};
 }
 
 void WindowLookTest::deferredIconsAreReadOnceWhenDrawn() {
@@ -239,25 +251,29 @@ void WindowLookTest::headingsPartAtThreeSpaces() {
 }
 
 void WindowLookTest::headingsStandOverTheirColumns() {
-    QFETCH(QString, unit);
-    QFETCH(QStringList, columns);
+    QFETCH(OptionFinder, unit);
+    QFETCH(QList<History>, columns);
     Shown w;
-    option(w.s.window.get(), unit)->click();
+    unit(w.s)->click();
     const QImage picture = w.grab();
-    auto* frame = control(w.s.window.get(), "Frame4");
+    auto* frame = historyFrame(w.s);
     const QRect area = w.inWindow(frame);
-    const int firstRow = w.inWindow(historyCell(w.s.window.get(), "datex", 0)).top();
+    const int firstRow = w.inWindow(historyCell(w.s, History::Date, 0)).top();
     const std::vector<int> lefts = headingLefts(picture.copy(area.left(), area.top(), area.width(), firstRow - area.top()),
                                                 0, firstRow - area.top(), int(columns.size()));
     QCOMPARE(int(lefts.size()), int(columns.size()));
     for (int i = 0; i < columns.size(); ++i) {
-        const QRect cell = historyCell(w.s.window.get(), columns[i], 0)->geometry();
+        const Label* column = historyCell(w.s, columns[i], 0);
+        const QRect cell = column->geometry();
         QVERIFY2(lefts[std::size_t(i)] >= cell.left() && lefts[std::size_t(i)] <= cell.right(),
-                 qPrintable(QStringLiteral("%1: heading at %2, cells %3..%4").arg(columns[i]).arg(lefts[std::size_t(i)])
+                 qPrintable(QStringLiteral("%1: heading at %2, cells %3..%4")
+                                .arg(column->objectName())
+                                .arg(lefts[std::size_t(i)])
                                 .arg(cell.left()).arg(cell.right())));
     }
     // The caption itself stays the designed header.
-    QVERIFY(control<Frame>(w.s.window.get(), "Frame4")->caption().startsWith(unit == "Option8" ? "     Date" : "       Date"));
+    const bool recovery = unit == OptionFinder(recoveryOption);
+    QVERIFY(historyFrame(w.s)->caption().startsWith(recovery ? "     Date" : "       Date"));
 }
 
 void WindowLookTest::smallScreenReachesEveryControl() {
@@ -268,28 +284,27 @@ void WindowLookTest::smallScreenReachesEveryControl() {
     QVERIFY(scroller);
     QApplication::processEvents();
     QCOMPARE(s.window->height(), 600);
-    for (const char* n : {"Command9", "SSCOmmand15", "Command10", "SSCommand6"}) {
-        QWidget* button = control(s.window.get(), n);
+    for (Button* button : {calculateButton(s), clearScreenButton(s), printButton(s), exitButton(s)}) {
         scroller->ensureWidgetVisible(button);
         QApplication::processEvents();
         const QRect shown(button->mapTo(scroller->viewport(), QPoint(0, 0)), button->size());
-        QVERIFY2(scroller->viewport()->rect().contains(shown), n);
+        QVERIFY2(scroller->viewport()->rect().contains(shown), qPrintable(button->objectName()));
     }
 }
 
 void WindowLookTest::quietControlsAndPlatformPaths() {
     Started s;
     // Tab never stops on the relay box of the import.
-    QCOMPARE(control(s.window.get(), "Text62")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(importRelayBox(s)->focusPolicy(), Qt::NoFocus);
     // The create panel asks for a path of this platform and starts with one.
-    QCOMPARE(control<Frame>(s.window.get(), "Frame5")->caption(), QString("Create Database (/folder/name)"));
-    QCOMPARE(box(s.window.get(), "Text55")->text(), QDir(s.folder.path()).absoluteFilePath("Start"));
+    QCOMPARE(createDatabasePanel(s)->caption(), QString("Create Database (/folder/name)"));
+    QCOMPARE(createPathBox(s)->text(), QDir(s.folder.path()).absoluteFilePath("Start"));
     // The folder list shows the path down to the open folder, the open one chosen.
     QDir(s.folder.path()).mkdir("Stable tests");
     FileListPanel& files = s.window->fileList();
     openMenuPanels(s.window.get());
     files.setFolder(s.folder.path());
-    auto* folders = control<ListBox>(s.window.get(), "Dir1");
+    auto* folders = folderList(s);
     QStringList shown;
     for (int i = 0; i < folders->count(); ++i) shown << folders->item(i)->text();
     QStringList expected{"/"};
@@ -305,7 +320,7 @@ void WindowLookTest::quietControlsAndPlatformPaths() {
 
 void WindowLookTest::valueListDropsBelowItsBox() {
     Shown w;
-    auto* values = control<ComboBox>(w.s.window.get(), "Combo1");
+    auto* values = valueList(w.s);
     QVERIFY(values->isEditable());
     values->addItems({"Bella", "Blixt"});
     values->setEditText("Bl");

@@ -47,20 +47,20 @@ int main(int argc, char** argv) {
     w.resize(px(15135), px(10800) + w.menuBar()->sizeHint().height());
     bool ok = save(&w, out.filePath("window-started.png"));
     // The two style panels, each opened over the window.
-    for (const auto& [menu, panel, file] : {std::tuple{"Sk\u00e4rm", "Frame1", "window-screen-panel.png"},
-                                            {"Skrivare", "Frame2", "window-printer-panel.png"}}) {
-        action(&w, QString::fromUtf8(menu))->trigger();
+    for (const auto& [menu, panel, file] : {std::tuple{&screenStyleAction, &screenPanel, "window-screen-panel.png"},
+                                            {&printerStyleAction, &printerPanel, "window-printer-panel.png"}}) {
+        menu(&w)->trigger();
         ok = save(&w, out.filePath(file)) && ok;
-        control(&w, panel)->hide();
+        panel(&w)->hide();
     }
 
     // A trotting test: pace in min/km, lactate and heart rate of five steps.
-    s.find<OptionButton>("SSOption5")->click();
-    s.box("Text4")->setText("BLIXT");
-    s.box("Text5")->setText("Standardbred");
-    s.box("Text6")->setText("5");
-    s.box("Text7")->setText("Mare");
-    s.box("Text21")->setText("220");
+    minPerKmOption(s)->click();
+    nameBox(s)->setText("BLIXT");
+    breedBox(s)->setText("Standardbred");
+    ageBox(s)->setText("5");
+    sexBox(s)->setText("Mare");
+    maxHeartRateBox(s)->setText("220");
     const char* steps[][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"},
                               {"6.8", "205", "1.45"}, {"9.5", "214", "1.38"}};
     for (int i = 0; i < 5; ++i) {
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         QTest::keyClicks(heartRateBox(&w, i), steps[i][1]);
         QTest::keyClicks(speedBox(&w, i), steps[i][2]);
     }
-    s.find<QPushButton>("Command9")->click();
+    calculateButton(s)->click();
     ok = save(&w, out.filePath("window-calculated.png")) && ok;
     return ok ? 0 : 1;
 }

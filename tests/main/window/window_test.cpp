@@ -83,17 +83,17 @@ void WindowTest::controlsAndCaptions() {
     QVERIFY(s.window->findChild<QObject*>("Timer1"));
     QVERIFY(s.window->findChild<QObject*>("Winsock1"));
     QCOMPARE(s.window->windowTitle(), QString("Harvel Morrow"));
-    QCOMPARE(s.find<QPushButton>("Command9")->text(), QString("Calculate"));
-    QCOMPARE(s.find<QLabel>("Label63")->text(), QString("Very light         Light        Moderate       Hard          Max "));
-    QCOMPARE(s.box("Text23")->text(), QString("0.07"));  // read back from the shipped file
-    QCOMPARE(s.box("Text47")->text(), QString("11"));
-    QCOMPARE(s.find<QSlider>("Slider1")->minimum(), 120);
-    QCOMPARE(s.find<QSlider>("Slider1")->maximum(), 240);
-    QCOMPARE(s.find<QSlider>("Slider2")->maximum(), 80);
-    QCOMPARE(s.find<QGroupBox>("Frame4")->title().size(), 109);  // speed header after "min/km"
+    QCOMPARE(calculateButton(s)->text(), QString("Calculate"));
+    QCOMPARE(zoneNamesLabel(s)->text(), QString("Very light         Light        Moderate       Hard          Max "));
+    QCOMPARE(screenCircleSizeBox(s)->text(), QString("0.07"));  // read back from the shipped file
+    QCOMPARE(printOtherLactateBox(s)->text(), QString("11"));
+    QCOMPARE(heartRateSlider(s)->minimum(), 120);
+    QCOMPARE(heartRateSlider(s)->maximum(), 240);
+    QCOMPARE(lactateSlider(s)->maximum(), 80);
+    QCOMPARE(historyFrame(s)->title().size(), 109);  // speed header after "min/km"
     // Positions: twips to pixels.
-    QCOMPARE(s.find("puls3")->geometry(), QRect(48, 322, 45, 19));
-    QCOMPARE(s.find("lakta")->pos(), QPoint(344, 352));
+    QCOMPARE(heartRateBox(s, 2)->geometry(), QRect(48, 322, 45, 19));
+    QCOMPARE(chartBox(s)->pos(), QPoint(344, 352));
 }
 
 void WindowTest::menuBar() {
@@ -101,39 +101,44 @@ void WindowTest::menuBar() {
     QStringList top;
     for (QAction* a : s.window->menuBar()->actions()) top << a->objectName();
     QCOMPARE(top, QStringList({"format", "inst", "dbas", "intn", "Export", "bakg", "Updat", "Help"}));
-    QVERIFY(!action(&*s.window, "intn")->isEnabled());
+    QVERIFY(!internetAction(s)->isEnabled());
     QStringList prefs;
-    for (QAction* a : action(&*s.window, "inst")->menu()->actions()) prefs << a->objectName();
+    for (QAction* a : preferencesMenu(s)->menu()->actions()) prefs << a->objectName();
     QCOMPARE(prefs, QStringList({QString::fromUtf8("Skärm"), "Skrivare", "EndPuls", "Framesize"}));
-    QCOMPARE(action(&*s.window, "Pja")->shortcut(), QKeySequence("Ctrl+A"));
-    QCOMPARE(action(&*s.window, "Help")->text(), QString(" Help"));
+    QCOMPARE(onlyHeartRateOnAction(s)->shortcut(), QKeySequence("Ctrl+A"));
+    QCOMPARE(helpAction(s)->text(), QString(" Help"));
 }
 
 void WindowTest::startUpShowsNoPanel() {
     Started s;
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
-    for (const char* n : {"SSFrame3", "Combo1", "Frame5", "Label80", "puls7",
-                          "Text15", "Text20", "Text49(0)", "Label15", "Label50", "Label16", "Label23"})
-        QVERIFY2(!s.find(n)->isVisible(), n);
+    for (QWidget* c : std::initializer_list<QWidget*>{livePanel(s), valueList(s), createDatabasePanel(s),
+                                                      pointerReadOut(s), seventhHeartRateBox(s), convertedBox(s, 0),
+                                                      convertedBox(s, 5), spareBox(s, 0), paceHeader(s),
+                                                      secondsPer200mHeader(s), metresPerSecondHeader(s),
+                                                      disciplineLabel(s)})
+        QVERIFY2(!c->isVisible(), qPrintable(c->objectName()));
     for (const char* n : {"Frame1", "Frame2", "fillista"}) QVERIFY2(!s.find(n), n);  // made when first opened
-    for (const char* n : {"lakt1", "puls1", "temp1", "Frame7", "Frame4", "lakta", "Slider1", "SSOption5"})
-        QVERIFY2(s.find(n)->isVisible(), n);
-    QVERIFY(s.find<QRadioButton>("SSOption5")->isChecked());
+    for (QWidget* c : std::initializer_list<QWidget*>{lactateBox(s, 0), heartRateBox(s, 0), speedBox(s, 0),
+                                                      probePanel(s), historyFrame(s), chartBox(s),
+                                                      heartRateSlider(s), minPerKmOption(s)})
+        QVERIFY2(c->isVisible(), qPrintable(c->objectName()));
+    QVERIFY(minPerKmOption(s)->isChecked());
     QCOMPARE(s.window->stepGrid().discipline(), QString("Trav"));
-    QCOMPARE(s.find<QLabel>("Label3")->text(), QString("Speed (min/km)"));
+    QCOMPARE(speedHeader(s)->text(), QString("Speed (min/km)"));
     // The offscreen screen is 800 high: the chart keeps its designed height.
-    QCOMPARE(s.find("lakta")->height(), 333);
+    QCOMPARE(chartBox(s)->height(), 333);
     QCOMPARE(s.window->chartPanel().startSize().height(), 333);
     // The first tick puts the focus into the name box.
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     // Preferences open and close their panels.
-    action(&*s.window, QString::fromUtf8("Skärm"))->trigger();
-    QVERIFY(s.find("Frame1")->isVisible());
-    s.find<QPushButton>("Command12")->click();
-    QVERIFY(!s.find("Frame1")->isVisible());
-    action(&*s.window, "Skrivare")->trigger();
-    QVERIFY(s.find<QPushButton>("Command13")->isEnabled());
+    screenStyleAction(s)->trigger();
+    QVERIFY(screenPanel(s)->isVisible());
+    closeScreenButton(s)->click();
+    QVERIFY(!screenPanel(s)->isVisible());
+    printerStyleAction(s)->trigger();
+    QVERIFY(closePrinterButton(s)->isEnabled());
 }
 
 void WindowTest::missingSettingsEndsStartUp() {
@@ -163,9 +168,9 @@ void WindowTest::badSettingsFiles() {
     QFETCH(QString, text40);
     QFETCH(QString, text46);
     QFETCH(QString, text59);
-    QCOMPARE(s.box("Text40")->text().left(2), text40);
-    QCOMPARE(s.box("Text46")->text(), text46);
-    QCOMPARE(s.box("Text59")->text(), text59);
+    QCOMPARE(printLactateWidthBox(s)->text().left(2), text40);
+    QCOMPARE(screenOtherHeartRateColourBox(s)->text(), text46);
+    QCOMPARE(screenSpeedAxisColourBox(s)->text(), text59);
     QVERIFY(s.window->records().workName().isEmpty());
     // Exit still writes a whole file.
     s.window->exitProgram();
@@ -174,13 +179,13 @@ void WindowTest::badSettingsFiles() {
 
 void WindowTest::exitWritesTheSettings() {
     Started s;
-    s.box("Text27")->setText("0,05");
-    s.box("Text23")->setText(",07");
-    s.box("Text59")->setText("11");
-    s.box("Text31")->setText("-3x");
+    printMarkSizeBox(s)->setText("0,05");
+    screenCircleSizeBox(s)->setText(",07");
+    screenSpeedAxisColourBox(s)->setText("11");
+    printLactateMarkColourBox(s)->setText("-3x");
     s.window->exitProgram();
     QCOMPARE(s.ends, 1);
-    QVERIFY(!control<QTimer>(&*s.window, "Timer1")->isActive());
+    QVERIFY(!tickTimer(s)->isActive());
     const QStringList lines = s.savedLines();
     QCOMPARE(lines.size(), 28);
     QCOMPARE(lines[0], QString(" 0 "));
@@ -197,16 +202,16 @@ void WindowTest::settingsSurviveARestart() {
     QByteArray saved;
     {
         Started s;
-        s.box("Text27")->setText("0,05");
-        s.box("Text59")->setText("3");
+        printMarkSizeBox(s)->setText("0,05");
+        screenSpeedAxisColourBox(s)->setText("3");
         s.window->records().setDatabasePath("/data/Häst, \"x\"; drop/Test.mdb");
         s.window->exitProgram();
         saved = s.folder.read("def4.txt");
     }
     Started again(&saved);
-    QCOMPARE(again.box("Text27")->text(), QString("0.05"));
-    QCOMPARE(again.box("Text40")->text(), QString("0"));
-    QCOMPARE(again.box("Text59")->text(), QString("3"));
+    QCOMPARE(printMarkSizeBox(again)->text(), QString("0.05"));
+    QCOMPARE(printLactateWidthBox(again)->text(), QString("0"));
+    QCOMPARE(screenSpeedAxisColourBox(again)->text(), QString("3"));
     QCOMPARE(again.window->records().databasePath(), QString::fromUtf8("/data/Häst, \"x\"; drop/Test.mdb"));
     QCOMPARE(again.window->records().workName(), QString("Test.mdb"));
     QCOMPARE(again.window->records().databaseFolder(), QString::fromUtf8("/data/Häst, \"x\"; drop/"));
@@ -237,92 +242,92 @@ void WindowTest::databasePathAtStartUp() {
     QCOMPARE(s.window->records().databaseFileName(), file);
     QCOMPARE(s.window->records().workName(), file);
     QCOMPARE(s.window->records().databasePath(), stored);
-    QCOMPARE(s.box("Text55")->text(), text55);
+    QCOMPARE(createPathBox(s)->text(), text55);
 }
 
 void WindowTest::tickConvertsTypedSpeeds_data() {
-    QTest::addColumn<QString>("option");
+    QTest::addColumn<OptionFinder>("option");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("x");
-    QTest::newRow("min/km 2,30") << "SSOption5" << "2,30" << "6.66";
-    QTest::newRow("min/km 1.40") << "SSOption5" << "1.40" << "9.98";
-    QTest::newRow("km/hour 45") << "SSOption4" << "45" << "12.5";
-    QTest::newRow("met/min 400") << "SSOption6" << "400" << "6.66";
-    QTest::newRow("sec/200m 15") << "SSOption7" << "15" << "13.33";
-    QTest::newRow("recovery 10.15") << "Option8" << "10.15" << "10.25";
+    QTest::newRow("min/km 2,30") << OptionFinder(minPerKmOption) << "2,30" << "6.66";
+    QTest::newRow("min/km 1.40") << OptionFinder(minPerKmOption) << "1.40" << "9.98";
+    QTest::newRow("km/hour 45") << OptionFinder(kmPerHourOption) << "45" << "12.5";
+    QTest::newRow("met/min 400") << OptionFinder(metresPerMinuteOption) << "400" << "6.66";
+    QTest::newRow("sec/200m 15") << OptionFinder(secondsPer200mOption) << "15" << "13.33";
+    QTest::newRow("recovery 10.15") << OptionFinder(recoveryOption) << "10.15" << "10.25";
 }
 
 void WindowTest::tickConvertsTypedSpeeds() {
-    QFETCH(QString, option);
+    QFETCH(OptionFinder, option);
     QFETCH(QString, typed);
     QFETCH(QString, x);
     Started s;
-    s.find<OptionButton>(option)->click();
-    QTest::keyClicks(s.box("temp1"), typed);
-    QCOMPARE(s.box("temp1")->text(), QString(typed).replace(',', '.'));
-    QTRY_COMPARE_WITH_TIMEOUT(s.box("Text15")->text(), x, kEventWaitMs);
-    QCOMPARE(s.find<Label>("Label23")->caption(), s.window->stepGrid().discipline());
+    option(s)->click();
+    QTest::keyClicks(speedBox(s, 0), typed);
+    QCOMPARE(speedBox(s, 0)->text(), QString(typed).replace(',', '.'));
+    QTRY_COMPARE_WITH_TIMEOUT(convertedBox(s, 0)->text(), x, kEventWaitMs);
+    QCOMPARE(disciplineLabel(s)->caption(), s.window->stepGrid().discipline());
 }
 
 void WindowTest::emptyStepKeepsLaterBoxes() {
     Started s;
-    convertedBox(&*s.window, 2)->setText("old3");
-    convertedBox(&*s.window, 3)->setText("old4");
-    s.box("temp1")->setText("2.30");
-    s.box("temp2")->setText("2.03");
-    s.box("temp4")->setText("2.00");
+    convertedBox(s, 2)->setText("old3");
+    convertedBox(s, 3)->setText("old4");
+    speedBox(s, 0)->setText("2.30");
+    speedBox(s, 1)->setText("2.03");
+    speedBox(s, 3)->setText("2.00");
     s.window->tick();
-    QCOMPARE(s.box("Text15")->text(), QString("6.66"));
-    QCOMPARE(s.box("Text16")->text(), QString("8.11"));
-    QCOMPARE(s.box("Text17")->text(), QString("old3"));
-    QCOMPARE(s.box("Text18")->text(), QString("old4"));
+    QCOMPARE(convertedBox(s, 0)->text(), QString("6.66"));
+    QCOMPARE(convertedBox(s, 1)->text(), QString("8.11"));
+    QCOMPARE(convertedBox(s, 2)->text(), QString("old3"));
+    QCOMPARE(convertedBox(s, 3)->text(), QString("old4"));
     QCOMPARE(s.window->stepGrid().metersPerMinute(1), QString("487"));
     // An empty discipline converts nothing.
     s.window->stepGrid().setDiscipline(QString());
-    s.box("temp1")->setText("1.00");
+    speedBox(s, 0)->setText("1.00");
     s.window->tick();
-    QCOMPARE(s.box("Text15")->text(), QString("6.66"));
-    QCOMPARE(s.find<Label>("Label23")->caption(), QString());
+    QCOMPARE(convertedBox(s, 0)->text(), QString("6.66"));
+    QCOMPARE(disciplineLabel(s)->caption(), QString());
 }
 
 void WindowTest::recoveryOptionRelabels() {
     Started s;
-    s.find<OptionButton>("Option8")->click();
+    recoveryOption(s)->click();
     QCOMPARE(s.window->stepGrid().discipline(), QString("Recovery"));
-    QCOMPARE(s.find<QLabel>("Label3")->text(), QString("      Time     (min)"));
-    QCOMPARE(s.find<QLabel>("Label21")->text(), QString("Time (min)"));
-    QCOMPARE(s.find<QGroupBox>("Frame4")->title().size(), 162);
-    QVERIFY(!s.find("Slider1")->isEnabled());
-    QVERIFY(!s.find("Label60")->isEnabled());
+    QCOMPARE(speedHeader(s)->text(), QString("      Time     (min)"));
+    QCOMPARE(paceUnitLabel(s)->text(), QString("Time (min)"));
+    QCOMPARE(historyFrame(s)->title().size(), 162);
+    QVERIFY(!heartRateSlider(s)->isEnabled());
+    QVERIFY(!kmPerHourUnitLabel(s)->isEnabled());
     QCOMPARE(s.window->evaluation().scale().xOffset, 4.0f);
     QCOMPARE(int(s.window->evaluation().scale().xDivisor), 3);
-    QVERIFY(!s.find<QRadioButton>("SSOption5")->isChecked());
-    s.find<OptionButton>("SSOption7")->click();
-    QCOMPARE(s.find<QLabel>("Label3")->text(), QString("  Speed (sek/200m)"));
-    QVERIFY(s.find("Slider2")->isEnabled());
+    QVERIFY(!minPerKmOption(s)->isChecked());
+    secondsPer200mOption(s)->click();
+    QCOMPARE(speedHeader(s)->text(), QString("  Speed (sek/200m)"));
+    QVERIFY(lactateSlider(s)->isEnabled());
     QCOMPARE(int(s.window->evaluation().scale().xDivisor), 1);
 }
 
 void WindowTest::inputRules() {
     Started s;
-    QTest::keyClicks(s.box("lakt2"), "4,5");
-    QCOMPARE(s.box("lakt2")->text(), QString("4.5"));
-    s.box("lakt3")->setText("1,2,3");  // pasted or written by code
-    QCOMPARE(s.box("lakt3")->text(), QString("1.2.3"));
-    QTest::keyClicks(s.box("puls3"), "150,5");
-    QCOMPARE(s.box("puls3")->text(), QString("150.5"));
-    s.box("puls4")->setText("150,5");  // the change rule does not apply here
-    QCOMPARE(s.box("puls4")->text(), QString("150,5"));
-    s.box("Text15")->setText("3,25");
-    QCOMPARE(s.box("Text15")->text(), QString("3.25"));
-    probeReadOut(&*s.window, ProbeReadOut::KmPerHour)->setCaption("12,5");
-    QCOMPARE(probeReadOut(&*s.window, ProbeReadOut::KmPerHour)->caption(), QString("12.5"));
-    auto* memo = s.find<MemoBox>("Text56");
+    QTest::keyClicks(lactateBox(s, 1), "4,5");
+    QCOMPARE(lactateBox(s, 1)->text(), QString("4.5"));
+    lactateBox(s, 2)->setText("1,2,3");  // pasted or written by code
+    QCOMPARE(lactateBox(s, 2)->text(), QString("1.2.3"));
+    QTest::keyClicks(heartRateBox(s, 2), "150,5");
+    QCOMPARE(heartRateBox(s, 2)->text(), QString("150.5"));
+    heartRateBox(s, 3)->setText("150,5");  // the change rule does not apply here
+    QCOMPARE(heartRateBox(s, 3)->text(), QString("150,5"));
+    convertedBox(s, 0)->setText("3,25");
+    QCOMPARE(convertedBox(s, 0)->text(), QString("3.25"));
+    probeReadOut(s, ProbeReadOut::KmPerHour)->setCaption("12,5");
+    QCOMPARE(probeReadOut(s, ProbeReadOut::KmPerHour)->caption(), QString("12.5"));
+    auto* memo = commentsBox(s);
     memo->setText("");
     QTest::keyClicks(memo, QString::fromUtf8("abc å"));
     QCOMPARE(memo->text(), QString::fromUtf8("ABC å"));
-    QTest::keyClicks(s.box("Text4"), "abc,");
-    QCOMPARE(s.box("Text4")->text(), QString("abc,"));
+    QTest::keyClicks(nameBox(s), "abc,");
+    QCOMPARE(nameBox(s)->text(), QString("abc,"));
 }
 
 void WindowTest::trainerFocusRule() {
@@ -332,29 +337,29 @@ void WindowTest::trainerFocusRule() {
     s.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     auto leaveTrainer = [&] {
-        s.box("Text60")->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(s.box("Text60")->hasFocus(), kEventWaitMs);
-        s.box("Text5")->setFocus();  // a click elsewhere
+        trainerBox(s)->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(trainerBox(s)->hasFocus(), kEventWaitMs);
+        breedBox(s)->setFocus();  // a click elsewhere
     };
     leaveTrainer();
-    QTRY_VERIFY_WITH_TIMEOUT(s.box("lakt1")->hasFocus(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(lactateBox(s, 0)->hasFocus(), kEventWaitMs);
     // Another window or a popup taking the keyboard moves nothing.
     for (Qt::FocusReason away : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
-        s.box("Text60")->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(s.box("Text60")->hasFocus(), kEventWaitMs);
+        trainerBox(s)->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(trainerBox(s)->hasFocus(), kEventWaitMs);
         QFocusEvent out(QEvent::FocusOut, away);
-        QApplication::sendEvent(s.box("Text60"), &out);
+        QApplication::sendEvent(trainerBox(s), &out);
         // A lost focus moves it on in a call posted by the handler, so that
         // call has run once the calls posted after the event have.
         QVERIFY(runPostedCalls());
-        QVERIFY(s.box("Text60")->hasFocus());
+        QVERIFY(trainerBox(s)->hasFocus());
     }
     s.window->enterHeartRateOnly();
     leaveTrainer();
-    QTRY_VERIFY_WITH_TIMEOUT(s.box("puls1")->hasFocus(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(heartRateBox(s, 0)->hasFocus(), kEventWaitMs);
     s.window->shownTest().imported = true;
     leaveTrainer();
-    QTRY_VERIFY_WITH_TIMEOUT(s.find("Command6")->hasFocus(), kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(saveWorkButton(s)->hasFocus(), kEventWaitMs);
 }
 
 void WindowTest::calculateNeedsAUnit() {
@@ -362,138 +367,139 @@ void WindowTest::calculateNeedsAUnit() {
     int runs = 0;
     QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
     s.window->clearScreen();
-    for (int i = 0; i < 3; ++i) speedBox(&*s.window, i)->setText("2.30");
-    s.find<QPushButton>("Command9")->click();
+    for (int i = 0; i < 3; ++i) speedBox(s, i)->setText("2.30");
+    calculateButton(s)->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"Select Speed !"});
     QCOMPARE(runs, 0);
-    QCOMPARE(speedBox(&*s.window, 0)->text(), QString("2.30"));
+    QCOMPARE(speedBox(s, 0)->text(), QString("2.30"));
     // With a unit the typed speeds are converted before the run reads them.
-    s.find<OptionButton>("SSOption6")->click();
-    speedBox(&*s.window, 0)->setText("450");
+    metresPerMinuteOption(s)->click();
+    speedBox(s, 0)->setText("450");
     QString convertedAtRun;
-    QObject::connect(s.window.get(), &MainWindow::calculated, [&] { convertedAtRun = s.box("Text15")->text(); });
-    control<MemoBox>(&*s.window, "Text56")->setText("typed comment");
-    s.find<QPushButton>("Command9")->click();
+    QObject::connect(s.window.get(), &MainWindow::calculated, [&] { convertedAtRun = convertedBox(s, 0)->text(); });
+    commentsBox(s)->setText("typed comment");
+    calculateButton(s)->click();
     QCOMPARE(runs, 1);
     QCOMPARE(convertedAtRun, QString("7.5"));
-    QCOMPARE(control<MemoBox>(&*s.window, "Text56")->text(), QString("typed comment"));
+    QCOMPARE(commentsBox(s)->text(), QString("typed comment"));
 }
 
 void WindowTest::heartRateOnlyMode() {
     Started s;
-    lactateBox(&*s.window, 0)->setText("0");
-    s.find<QPushButton>("Command9")->click();
+    lactateBox(s, 0)->setText("0");
+    calculateButton(s)->click();
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(lactateBox(&*s.window, i)->isHidden());
-        QCOMPARE(lactateBox(&*s.window, i)->text(), QString("0.1"));
+        QVERIFY(lactateBox(s, i)->isHidden());
+        QCOMPARE(lactateBox(s, i)->text(), QString("0.1"));
     }
-    QVERIFY(s.find("Label1")->isHidden());
+    QVERIFY(lactateHeader(s)->isHidden());
     // " 0" and "0.0" are lactate values.
     s.window->leaveHeartRateOnly();
     for (const char* v : {" 0", "0.0"}) {
-        lactateBox(&*s.window, 0)->setText(v);
-        s.find<QPushButton>("Command9")->click();
-        QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
+        lactateBox(s, 0)->setText(v);
+        calculateButton(s)->click();
+        QVERIFY(!lactateBox(s, 0)->isHidden());
     }
     // "No" empties the grid and the name, keeps stable, trainer and max Hr,
     // and forgets the date of a loaded test: what is typed next is a new test.
-    for (auto [name, text] : {std::pair{"Text4", "Blixt"}, {"Text7", "Mare"}, {"Text8", "Solvalla"},
-                              {"Text60", "Coach"}, {"Text21", "220"}, {"puls1", "120"}})
-        s.box(name)->setText(text);
+    for (auto [box, text] : {std::pair{nameBox(s), "Blixt"}, {sexBox(s), "Mare"}, {stableBox(s), "Solvalla"},
+                             {trainerBox(s), "Coach"}, {maxHeartRateBox(s), "220"}, {heartRateBox(s, 0), "120"}})
+        box->setText(text);
     s.window->shownTest().loadedDate = "2026-01-01 10:00:00";
     s.window->enterHeartRateOnly();
     s.window->leaveHeartRateOnly();
     QVERIFY(s.window->shownTest().loadedDate.isEmpty());
-    QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
-    QCOMPARE(lactateBox(&*s.window, 0)->text(), QString());
-    QCOMPARE(s.box("puls1")->text(), QString());
-    QCOMPARE(s.box("Text4")->text(), QString());
-    QCOMPARE(s.box("Text7")->text(), QString());
-    QCOMPARE(s.box("Text8")->text(), QString("Solvalla"));
-    QCOMPARE(s.box("Text60")->text(), QString("Coach"));
-    QCOMPARE(s.box("Text21")->text(), QString("220"));
+    QVERIFY(!lactateBox(s, 0)->isHidden());
+    QCOMPARE(lactateBox(s, 0)->text(), QString());
+    QCOMPARE(heartRateBox(s, 0)->text(), QString());
+    QCOMPARE(nameBox(s)->text(), QString());
+    QCOMPARE(sexBox(s)->text(), QString());
+    QCOMPARE(stableBox(s)->text(), QString("Solvalla"));
+    QCOMPARE(trainerBox(s)->text(), QString("Coach"));
+    QCOMPARE(maxHeartRateBox(s)->text(), QString("220"));
     QCOMPARE(s.window->stepGrid().discipline(), QString());
 }
 
 void WindowTest::clearingTheWindow() {
     Started s;
-    s.find<OptionButton>("SSOption7")->click();
-    lactateBox(&*s.window, 0)->setText("1.5");
-    historyCell(&*s.window, "labelx", 0)->setCaption("2:30");
-    historyCell(&*s.window, "H20p", 4)->setCaption("1.5");
+    secondsPer200mOption(s)->click();
+    lactateBox(s, 0)->setText("1.5");
+    historyCell(s, History::SpeedAt200, 0)->setCaption("2:30");
+    historyCell(s, History::HeartRateAt20Percent, 4)->setCaption("1.5");
     s.window->shownTest().loadedDate = "2026-01-01 10:00:00";
-    control<MemoBox>(&*s.window, "Text56")->setText("note");
+    commentsBox(s)->setText("note");
     s.window->clearScreen();
-    QCOMPARE(lactateBox(&*s.window, 0)->text(), QString());
-    QCOMPARE(historyCell(&*s.window, "labelx", 0)->caption(), QString());
-    QCOMPARE(historyCell(&*s.window, "H20p", 4)->caption(), QString());
-    QCOMPARE(control<MemoBox>(&*s.window, "Text56")->text(), QString(" "));
+    QCOMPARE(lactateBox(s, 0)->text(), QString());
+    QCOMPARE(historyCell(s, History::SpeedAt200, 0)->caption(), QString());
+    QCOMPARE(historyCell(s, History::HeartRateAt20Percent, 4)->caption(), QString());
+    QCOMPARE(commentsBox(s)->text(), QString(" "));
     QVERIFY(s.window->shownTest().loadedDate.isEmpty());
     QVERIFY(!s.window->stepGrid().chosenUnit());
     QVERIFY(s.window->chartPanel().cleared());
-    QVERIFY(s.find("Combo1")->isVisibleTo(s.window.get()));
-    QCOMPARE(s.find<QSlider>("Slider1")->value(), 120);
+    QVERIFY(valueList(s)->isVisibleTo(s.window.get()));
+    QCOMPARE(heartRateSlider(s)->value(), 120);
     evaluation::EvaluationTestAccess{s.window->evaluation()}.historyRowCount() = 3;
     s.window->clearScreen();  // "Freeze curve" unticked: its Click does not run
     QCOMPARE(int(s.window->evaluation().historyRowCount()), 3);
-    s.find<CheckBox>("SSCheck2")->setValue(1);
+    freezeCheck(s)->setValue(1);
     QCOMPARE(int(s.window->evaluation().historyRowCount()), 0);
     evaluation::EvaluationTestAccess{s.window->evaluation()}.historyRowCount() = 2;
     s.window->clearScreen();
     QCOMPARE(int(s.window->evaluation().historyRowCount()), 0);
-    QCOMPARE(s.find<CheckBox>("SSCheck2")->value(), 0);
+    QCOMPARE(freezeCheck(s)->value(), 0);
 }
 
 void WindowTest::calculateFillsTheHistoryRow_data() {
-    QTest::addColumn<QString>("option");
+    QTest::addColumn<OptionFinder>("option");
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QStringList>("lactate");
     QTest::addColumn<QStringList>("heartRate");
-    QTest::addColumn<QStringList>("row");  // labelx, Vla2, VLA4, Hr2x, Hr4x, Hr5, Hr10, Hr20
-    QTest::newRow("min/km") << "SSOption5" << QStringList{"2.30", "2,10", "1.55", "1.45"}
+    QTest::addColumn<QStringList>("row");  // speeds at 200, 2 and 4, heart rates at 2, 4, 5, 10 and 20
+    QTest::newRow("min/km") << OptionFinder(minPerKmOption) << QStringList{"2.30", "2,10", "1.55", "1.45"}
                             << QStringList{"1.2", "1,9", "3.6", "6.8"} << QStringList{"150", "172", "190", "205"}
                             << QStringList{"1:48", "2:11", "1:54", "169", "191", "", "", ""};
     // V200 8.370 m/s (1:59.5), V2 7.663 (2:10.5), V4 8.292 (2:00.6): the
     // seconds with two digits, ten without a leading zero.
     QTest::newRow("min/km, seconds 59, 10 and 00")
-        << "SSOption5" << QStringList{"2.40", "2.30", "2.20", "2.10", "2.00"}
+        << OptionFinder(minPerKmOption) << QStringList{"2.40", "2.30", "2.20", "2.10", "2.00"}
         << QStringList{"0.4", "0.7", "1.1", "2.0", "4.2"} << QStringList{"147", "157", "169", "183", "199"}
         << QStringList{"1:59", "2:10", "2:00", "182", "198", "", "", ""};
-    QTest::newRow("met/min") << "SSOption6" << QStringList{"400", "450", "500"} << QStringList{"1.1", "2", "4.4"}
+    QTest::newRow("met/min") << OptionFinder(metresPerMinuteOption) << QStringList{"400", "450", "500"} << QStringList{"1.1", "2", "4.4"}
                              << QStringList{"160", "180", "200"}
                              << QStringList{"499.9", "445.2", "495.3", "178", "198", "", "", ""};
-    QTest::newRow("heart rate only") << "SSOption5" << QStringList{"2.30", "2.10", "1.55", "1.45"}
+    QTest::newRow("heart rate only") << OptionFinder(minPerKmOption) << QStringList{"2.30", "2.10", "1.55", "1.45"}
                                      << QStringList{"0", "", "", ""} << QStringList{"120", "140", "160", "180"}
                                      << QStringList{"1:35", "", "", "", "", "", "", ""};
-    QTest::newRow("recovery") << "Option8" << QStringList{"1", "5", "10", "20"} << QStringList{"8", "6.1", "4.2", "2"}
+    QTest::newRow("recovery") << OptionFinder(recoveryOption) << QStringList{"1", "5", "10", "20"} << QStringList{"8", "6.1", "4.2", "2"}
                               << QStringList{"180", "120", "100", "90"}
                               << QStringList{"8.7", "6.03", "4.18", "2.01", "159", "139", "118", "77"};
 }
 
 void WindowTest::calculateFillsTheHistoryRow() {
-    QFETCH(QString, option);
+    QFETCH(OptionFinder, option);
     QFETCH(QStringList, typed);
     QFETCH(QStringList, lactate);
     QFETCH(QStringList, heartRate);
     QFETCH(QStringList, row);
     Started s;
-    s.find<OptionButton>(option)->click();
+    option(s)->click();
     for (int i = 0; i < typed.size(); ++i) {
-        QTest::keyClicks(speedBox(&*s.window, i), typed[i]);
-        QTest::keyClicks(lactateBox(&*s.window, i), lactate[i]);
-        QTest::keyClicks(heartRateBox(&*s.window, i), heartRate[i]);
+        QTest::keyClicks(speedBox(s, i), typed[i]);
+        QTest::keyClicks(lactateBox(s, i), lactate[i]);
+        QTest::keyClicks(heartRateBox(s, i), heartRate[i]);
     }
     // Calculate at once, before a tick has converted the speeds.
-    s.find<QPushButton>("Command9")->click();
+    calculateButton(s)->click();
     QStringList shown;
-    for (const char* name : {"labelx(0)", "Vla2(0)", "VLA4(0)", "Hr2x(0)", "Hr4x(0)", "Hr5(0)", "Hr10(0)", "Hr20(0)"})
-        shown << s.find<Label>(name)->caption();
+    for (History column : {History::SpeedAt200, History::SpeedAt2, History::SpeedAt4, History::HeartRateAt2,
+                           History::HeartRateAt4, History::HeartRateAt5, History::HeartRateAt10, History::HeartRateAt20})
+        shown << historyCell(s, column, 0)->caption();
     QCOMPARE(shown, row);
-    QCOMPARE(s.find<Label>("datex(0)")->caption(), QString());
+    QCOMPARE(historyCell(s, History::Date, 0)->caption(), QString());
     // The typed steps stay in the grid.
-    QCOMPARE(speedBox(&*s.window, 1)->text(), typed[1].replace(',', '.'));
+    QCOMPARE(speedBox(s, 1)->text(), typed[1].replace(',', '.'));
     // The chart shows the heart-rate line (palette 12, light red) on the teal background.
-    const QImage shot = control<chart::ChartBox>(&*s.window, "lakta")->snapshot();
+    const QImage shot = chartBox(s)->snapshot();
     int red = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) red += shot.pixelColor(x, y) == QColor(255, 0, 0);
@@ -504,40 +510,40 @@ void WindowTest::calculateLeavesNoStaleResult() {
     Started s;
     const QStringList typed{"2.30", "2.10", "1.55", "1.45"}, la{"1.2", "1.9", "3.6", "6.8"}, hr{"150", "172", "190", "205"};
     for (int i = 0; i < 4; ++i) {
-        speedBox(&*s.window, i)->setText(typed[i]);
-        lactateBox(&*s.window, i)->setText(la[i]);
-        heartRateBox(&*s.window, i)->setText(hr[i]);
+        speedBox(s, i)->setText(typed[i]);
+        lactateBox(s, i)->setText(la[i]);
+        heartRateBox(s, i)->setText(hr[i]);
     }
-    s.find<QPushButton>("Command9")->click();
-    QCOMPARE(s.find<Label>("Vla2(0)")->caption(), QString("2:11"));
+    calculateButton(s)->click();
+    QCOMPARE(historyCell(s, History::SpeedAt2, 0)->caption(), QString("2:11"));
     // A lactate that is not positive: no lactate results, no old ones either.
-    lactateBox(&*s.window, 1)->setText("0");
-    s.find<QPushButton>("Command9")->click();
-    QCOMPARE(s.find<Label>("Vla2(0)")->caption(), QString());
-    QCOMPARE(s.find<Label>("VLA4(0)")->caption(), QString());
-    QCOMPARE(s.find<Label>("labelx(0)")->caption(), QString("1:48"));
+    lactateBox(s, 1)->setText("0");
+    calculateButton(s)->click();
+    QCOMPARE(historyCell(s, History::SpeedAt2, 0)->caption(), QString());
+    QCOMPARE(historyCell(s, History::SpeedAt4, 0)->caption(), QString());
+    QCOMPARE(historyCell(s, History::SpeedAt200, 0)->caption(), QString("1:48"));
     // Letters, huge and equal values never hang or crash.
     for (const QStringList& bad : {QStringList{"abc", "x", "", ""}, QStringList{"1e300", "1e300", "1e300", "1e300"},
                                    QStringList{"2.30", "2.30", "2.30", "2.30"}}) {
         for (int i = 0; i < 4; ++i) {
-            speedBox(&*s.window, i)->setText(bad[i]);
-            heartRateBox(&*s.window, i)->setText(bad[i]);
+            speedBox(s, i)->setText(bad[i]);
+            heartRateBox(s, i)->setText(bad[i]);
         }
-        s.find<QPushButton>("Command9")->click();
-        QCOMPARE(speedBox(&*s.window, 0)->text(), bad[0]);
+        calculateButton(s)->click();
+        QCOMPARE(speedBox(s, 0)->text(), bad[0]);
     }
-    QCOMPARE(s.find<Label>("labelx(0)")->caption(), QString());
+    QCOMPARE(historyCell(s, History::SpeedAt200, 0)->caption(), QString());
 }
 
 void WindowTest::delayPumpsEvents() {
     Started s;
-    s.box("temp1")->setText("2.30");
-    s.box("Text15")->setText("");
+    speedBox(s, 0)->setText("2.30");
+    convertedBox(s, 0)->setText("");
     QElapsedTimer t;
     t.start();
     s.window->delay();
     QVERIFY(t.elapsed() >= 590);
-    QCOMPARE(s.box("Text15")->text(), QString("6.66"));  // a tick ran inside
+    QCOMPARE(convertedBox(s, 0)->text(), QString("6.66"));  // a tick ran inside
     // Exit from inside a delay ends it at once: a call posted just after
     // Exit would run on the delay's next pass, and must not run inside it.
     bool ranInsideDelay = false, delayReturned = false;
@@ -555,7 +561,7 @@ void WindowTest::delayPumpsEvents() {
 
 void WindowTest::helpWithoutViewerDoesNothing() {
     Started s;
-    action(&*s.window, "Help")->trigger();
+    helpAction(s)->trigger();
     QVERIFY(s.dialogs.shown.empty());
 }
 
@@ -565,7 +571,7 @@ void WindowTest::helpStartsTheViewerFromTheProgramFolder() {
     Started s;
     s.folder.write("Tutorel", "#!/bin/sh\npwd > started.tmp\necho \"[$*]\" >> started.tmp\nmv started.tmp started\n");
     QFile::setPermissions(s.folder.path("Tutorel"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    action(&*s.window, "Help")->trigger();
+    helpAction(s)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.folder.path("started")), 20000);
     const QStringList lines = QString::fromUtf8(s.folder.read("started")).split('\n');
     QCOMPARE(QFileInfo(lines.value(0)).canonicalFilePath(), QFileInfo(s.folder.path()).canonicalFilePath());
@@ -615,7 +621,7 @@ void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
     const quint16 port = freeLoopbackPort();
     QVERIFY(port != 0);
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", engineDebugAddress(port));
-    action(&window, "Help")->trigger();
+    helpAction(&window)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!processesRunning(viewer).isEmpty(), 60000);
     const bool shown =
         waitForEnginePage(port, QUrl("mfs:/cover.htm"), "Harvel", [&] { return !processesRunning(viewer).isEmpty(); });
@@ -632,19 +638,19 @@ void WindowTest::menuShortcutsReachTheMenuFromABox() {
     s.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     // Ctrl+A ("Only Hr" > "Yes") is no select-all in a box of the window.
-    lactateBox(&*s.window, 0)->setText("2.5");
-    lactateBox(&*s.window, 0)->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(lactateBox(&*s.window, 0)->hasFocus(), kEventWaitMs);
-    QTest::keyClick(lactateBox(&*s.window, 0), Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(lactateBox(&*s.window, 0)->isHidden());
-    QCOMPARE(lactateBox(&*s.window, 0)->text(), QString("0.1"));
+    lactateBox(s, 0)->setText("2.5");
+    lactateBox(s, 0)->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(lactateBox(s, 0)->hasFocus(), kEventWaitMs);
+    QTest::keyClick(lactateBox(s, 0), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(lactateBox(s, 0)->isHidden());
+    QCOMPARE(lactateBox(s, 0)->text(), QString("0.1"));
     // Ctrl+S ("No") from the comments box.
-    control<MemoBox>(&*s.window, "Text56")->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(control<MemoBox>(&*s.window, "Text56")->hasFocus(), kEventWaitMs);
-    QTest::keyClick(control<MemoBox>(&*s.window, "Text56"), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(control<MemoBox>(&*s.window, "Text56"), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!lactateBox(&*s.window, 0)->isHidden());
-    QCOMPARE(lactateBox(&*s.window, 0)->text(), QString());
+    commentsBox(s)->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(commentsBox(s)->hasFocus(), kEventWaitMs);
+    QTest::keyClick(commentsBox(s), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(commentsBox(s), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!lactateBox(s, 0)->isHidden());
+    QCOMPARE(lactateBox(s, 0)->text(), QString());
 }
 
 void WindowTest::folderListShowsTheStoredFolder() {
@@ -657,20 +663,20 @@ void WindowTest::folderListShowsTheStoredFolder() {
     settings = lines.join('\n');
     Started s(&settings);
     QCOMPARE(s.window->fileList().folder(), QDir(other.path()).absolutePath());
-    action(&*s.window, "dbas1")->trigger();
+    databaseListAction(s)->trigger();
     QStringList folders;
-    for (int i = 0; i < control<ListBox>(&*s.window, "Dir1")->count(); ++i) folders << control<ListBox>(&*s.window, "Dir1")->item(i)->text();
+    for (int i = 0; i < folderList(s)->count(); ++i) folders << folderList(s)->item(i)->text();
     QVERIFY2(folders.contains("Stable tests"), qPrintable(folders.join(",")));
     QStringList files;
-    for (int i = 0; i < control<ListBox>(&*s.window, "File1")->count(); ++i) files << control<ListBox>(&*s.window, "File1")->item(i)->text();
+    for (int i = 0; i < fileList(s)->count(); ++i) files << fileList(s)->item(i)->text();
     QCOMPARE(files, QStringList({"Horses.mdb"}));
     // A stored folder that does not exist leaves the lists at the program folder.
     lines[25] = "/no/such/folder/Horses.mdb\r";
     settings = lines.join('\n');
     Started missing(&settings);
     QCOMPARE(missing.window->fileList().folder(), QDir(missing.folder.path()).absolutePath());
-    action(&*missing.window, "dbas1")->trigger();
-    QCOMPARE(control<ListBox>(&*missing.window, "Dir1")->currentItem()->text(), QDir(missing.folder.path()).dirName());
+    databaseListAction(missing)->trigger();
+    QCOMPARE(folderList(missing)->currentItem()->text(), QDir(missing.folder.path()).dirName());
 }
 
 void WindowTest::exitWritesTheWholeFile() {
@@ -678,17 +684,17 @@ void WindowTest::exitWritesTheWholeFile() {
     bool timerOffAtPrinterCall = false;
     QByteArray fileAtPrinterCall;
     s.window->setPrinterDocumentEnd([&] {
-        timerOffAtPrinterCall = !control<QTimer>(&*s.window, "Timer1")->isActive();
+        timerOffAtPrinterCall = !tickTimer(s)->isActive();
         fileAtPrinterCall = s.folder.read("def4.txt");
     });
     s.window->heartRateState().lastHrmFolder = "/home/hrm/";
-    s.box("Text40")->setText("3,5");
-    s.box("Text26")->setText(" 4");
-    s.box("Text28")->setText("1,5");
-    s.box("Text37")->setText("abc");
-    s.box("Text23")->setText("0,1");
-    s.box("Text45")->setText("-2");
-    s.box("Text59")->setText("7.5");
+    printLactateWidthBox(s)->setText("3,5");
+    printHeartRateWidthBox(s)->setText(" 4");
+    printMarkWidthBox(s)->setText("1,5");
+    printLactateMarkFillBox(s)->setText("abc");
+    screenCircleSizeBox(s)->setText("0,1");
+    screenHeartRateColourBox(s)->setText("-2");
+    screenSpeedAxisColourBox(s)->setText("7.5");
     s.window->exitProgram();
     QVERIFY(timerOffAtPrinterCall);
     QCOMPARE(fileAtPrinterCall, ProgramFolder().read("def4.txt"));  // the old file is intact until it is replaced
@@ -706,13 +712,13 @@ void WindowTest::setupFocusesTheFirstVisibleStep() {
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
-    s.find<OptionButton>("SSOption4")->setValue(true);
-    QTRY_VERIFY_WITH_TIMEOUT(lactateBox(&*s.window, 0)->hasFocus(), kEventWaitMs);
+    kmPerHourOption(s)->setValue(true);
+    QTRY_VERIFY_WITH_TIMEOUT(lactateBox(s, 0)->hasFocus(), kEventWaitMs);
     s.window->enterHeartRateOnly();
-    s.find<OptionButton>("SSOption5")->setValue(true);
-    QTRY_VERIFY_WITH_TIMEOUT(heartRateBox(&*s.window, 0)->hasFocus(), kEventWaitMs);
-    QVERIFY(control<QTimer>(&*s.window, "Timer1")->isActive());
-    QCOMPARE(control<QTimer>(&*s.window, "Timer1")->interval(), 300);
+    minPerKmOption(s)->setValue(true);
+    QTRY_VERIFY_WITH_TIMEOUT(heartRateBox(s, 0)->hasFocus(), kEventWaitMs);
+    QVERIFY(tickTimer(s)->isActive());
+    QCOMPARE(tickTimer(s)->interval(), 300);
 }
 
 void WindowTest::calculateMovesTheFocus() {
@@ -721,45 +727,50 @@ void WindowTest::calculateMovesTheFocus() {
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
-    speedBox(&*s.window, 0)->setFocus();
-    s.find<Button>("Command9")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(control<TextBox>(&*s.window, "Text4")->hasFocus(), kEventWaitMs);
-    control<TextBox>(&*s.window, "Text4")->setText("Blixt");
-    s.find<Button>("Command9")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(s.find("Command6")->hasFocus(), kEventWaitMs);
+    speedBox(s, 0)->setFocus();
+    calculateButton(s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(nameBox(s)->hasFocus(), kEventWaitMs);
+    nameBox(s)->setText("Blixt");
+    calculateButton(s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(saveWorkButton(s)->hasFocus(), kEventWaitMs);
 }
 
 void WindowTest::raderaAlltEmptiesEveryInput() {
     Started s;
     MainWindow& w = *s.window;
-    s.find<OptionButton>("Option8")->setValue(true);
-    const char* boxes[] = {"lakt1", "lakt6", "puls1", "puls6", "temp1", "temp6", "Text15", "Text20", "Text4",
-                           "Text5", "Text6", "Text7", "Text49(0)", "Text49(5)", "Text1", "Text2", "Text3",
-                           "Text21", "Text57", "Text8", "Text60", "Text58"};
-    for (const char* n : boxes) s.box(n)->setText("7");
-    for (const char* n : {"Label18", "Label25", "Label58", "Label65", "Label64(0)", "Label64(4)", "label68", "Label69",
-                          "Label73", "Label24", "datex(5)", "Hr20(5)", "V200P(0)", "H20p(4)"})
-        s.find<Label>(n)->setCaption("x");
-    s.find<CheckBox>("SSCheck1")->setValue(1);
+    recoveryOption(s)->setValue(true);
+    TextBox* const boxes[] = {lactateBox(s, 0), lactateBox(s, 5), heartRateBox(s, 0), heartRateBox(s, 5),
+                              speedBox(s, 0), speedBox(s, 5), convertedBox(s, 0), convertedBox(s, 5),
+                              nameBox(s), breedBox(s), ageBox(s), sexBox(s), spareBox(s, 0), spareBox(s, 5),
+                              probeLactateBox(s), probeHeartRateBox(s), probeSpeedBox(s), maxHeartRateBox(s),
+                              restHeartRateBox(s), stableBox(s), trainerBox(s), zonePercentBox(s)};
+    Label* const labels[] = {probeReadOut(s, ProbeReadOut::Pace), probeReadOut(s, ProbeReadOut::KmPerHour),
+                             probeReadOut(s, ProbeReadOut::SecondsPer200m),
+                             probeReadOut(s, ProbeReadOut::MetresPerMinute), zoneCell(s, 0), zoneCell(s, 4),
+                             recoveryHardCell(s), recoveryMaxCell(s), pictureDragLabel(s), emptiedLabel(s),
+                             historyCell(s, History::Date, 5), historyCell(s, History::HeartRateAt20, 5),
+                             historyCell(s, History::SpeedAt200Percent, 0),
+                             historyCell(s, History::HeartRateAt20Percent, 4)};
+    for (TextBox* b : boxes) b->setText("7");
+    for (Label* l : labels) l->setCaption("x");
+    backgroundCheck(s)->setValue(1);
     w.stepGrid().metersPerMinute(2) = "400";
     evaluation::EvaluationTestAccess{w.evaluation()}.testResults()[6][7] = 5;
     for (int i = 0; i < 40; ++i) w.heartRateState().samples.add({5, 150});
     w.enterHeartRateOnly();
     w.clearAll();
-    for (const char* n : boxes) QVERIFY2(s.box(n)->text().isEmpty(), n);
-    for (const char* n : {"Label18", "Label25", "Label58", "Label65", "Label64(0)", "Label64(4)", "label68", "Label69",
-                          "Label73", "Label24", "datex(5)", "Hr20(5)", "V200P(0)", "H20p(4)"})
-        QVERIFY2(s.find<Label>(n)->caption().isEmpty(), n);
-    QCOMPARE(s.find<CheckBox>("SSCheck1")->value(), 0);
+    for (TextBox* b : boxes) QVERIFY2(b->text().isEmpty(), qPrintable(b->objectName()));
+    for (Label* l : labels) QVERIFY2(l->caption().isEmpty(), qPrintable(l->objectName()));
+    QCOMPARE(backgroundCheck(s)->value(), 0);
     QVERIFY(!w.stepGrid().chosenUnit());
-    QCOMPARE(control<MemoBox>(&w, "Text56")->text(), QString(" "));
+    QCOMPARE(commentsBox(&w)->text(), QString(" "));
     QVERIFY(w.stepGrid().discipline().isEmpty());
     QVERIFY(w.stepGrid().metersPerMinute(2).isEmpty());
     QCOMPARE(w.evaluation().testResults()[6][7], 0.0);
     QCOMPARE(w.heartRateState().samples.count(), 0);
     // No visibility changes: heart-rate-only mode stays, its boxes now empty.
     QVERIFY(lactateBox(&w, 0)->isHidden());
-    QVERIFY(s.find("Label1")->isHidden());
+    QVERIFY(lactateHeader(s)->isHidden());
 }
 
 void WindowTest::clearScreenStepByStep() {
@@ -767,29 +778,29 @@ void WindowTest::clearScreenStepByStep() {
     MainWindow& w = *s.window;
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::yellow);
-    control<chart::ChartBox>(&w, "lakta")->setBackgroundPicture(picture);
+    chartBox(&w)->setBackgroundPicture(picture);
     w.chartPanel().resizeChart(200, 100);
     openMenuPanels(&w);
-    control<ListBox>(&w, "File1")->addItem("x.mdb");
-    control<ListBox>(&w, "File1")->setCurrentRow(control<ListBox>(&w, "File1")->count() - 1);
+    fileList(&w)->addItem("x.mdb");
+    fileList(&w)->setCurrentRow(fileList(&w)->count() - 1);
     records::TestRecord found;
     found.text(records::Field::Name) = "Blixt";
-    control<TestList>(&w, "List1")->tests().setTests({found});
-    control<ComboBox>(&w, "Combo1")->addItem("Blixt");
+    testList(&w)->tests().setTests({found});
+    valueList(&w)->addItem("Blixt");
     w.chartPanel().setTestPicture("horse.bmp");
     w.shownTest().imported = true;
     w.chartPanel().setPictureDropped(true);
-    control<Slider>(&w, "Slider2")->setValue(40);
+    lactateSlider(&w)->setValue(40);
     w.clearScreen();
-    QVERIFY(control<chart::ChartBox>(&w, "lakta")->backgroundPicture().isNull());
-    QCOMPARE(control<Slider>(&w, "Slider2")->value(), 0);
-    QVERIFY(!control<ListBox>(&w, "File1")->currentItem());
-    QCOMPARE(control<TestList>(&w, "List1")->count(), 0);
+    QVERIFY(chartBox(&w)->backgroundPicture().isNull());
+    QCOMPARE(lactateSlider(&w)->value(), 0);
+    QVERIFY(!fileList(&w)->currentItem());
+    QCOMPARE(testList(&w)->count(), 0);
     QVERIFY(w.chartPanel().testPicture().isEmpty());
     QVERIFY(!w.shownTest().imported);
     QVERIFY(!w.chartPanel().pictureDropped());
-    QCOMPARE(control<chart::ChartBox>(&w, "lakta")->size(), QSize(w.chartPanel().startSize().width(), w.chartPanel().startSize().height()));
-    QVERIFY(s.find("SSFrame2")->isVisibleTo(&w));
+    QCOMPARE(chartBox(&w)->size(), QSize(w.chartPanel().startSize().width(), w.chartPanel().startSize().height()));
+    QVERIFY(searchFrame(s)->isVisibleTo(&w));
 }
 
 QTEST_MAIN(WindowTest)
