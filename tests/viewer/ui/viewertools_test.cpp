@@ -251,12 +251,20 @@ private slots:
         QCOMPARE(toolbar->printButton()->menu(), toolbar->printMenu());
         const QString pdf = dir_.filePath("section.pdf");
         bool printed = false;
+        QString jumpedTo;
         whileShown<PrintWindow>([&](PrintWindow* window) {
             QCOMPARE(window->windowTitle(), QStringLiteral("Print page"));
+            // A link within the section moves within it: the section stays.
+            QWebEnginePage& page = *window->browser()->page();
+            callScript(page, QStringLiteral("document.getElementById('toMeasure').click(), 1"));
+            waitUntil([&] { return window->browser()->url().fragment() == QStringLiteral("measure"); });
+            jumpedTo = window->browser()->url().fragment() + u'|' +
+                       callScript(page, QStringLiteral("document.getElementById('measure') ? 'shown' : 'gone'"));
             printed = window->printToPdf(pdf);
         });
         toolbar->printMenu()->actions()[0]->trigger();
         QVERIFY(waitUntil([&] { return printed; }));
+        QCOMPARE(jumpedTo, QStringLiteral("measure|shown"));
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Lactate is measured")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("outside the section")), qPrintable(text));

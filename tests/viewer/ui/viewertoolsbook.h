@@ -22,7 +22,8 @@ inline QByteArray toolsPage(const char* title, const char* body) {
 
 const tutorel::test::Files kToolsBook = {
     {"p1.htm", toolsPage("one", "<p>outside the section</p><div id=\"introPage\"><h1>Intro</h1>"
-                                "<p>Lactate is measured after every step.</p></div>"
+                                "<p><a id=\"toMeasure\" href=\"#measure\">How</a></p>"
+                                "<p id=\"measure\">Lactate is measured after every step.</p></div>"
                                 "<div id=\"summaryPAGE\">Summary</div><div id=\"PAGES\">no section</div>")},
     {"p2.htm", toolsPage("two", "<p class=\"lactate\">Heart rates only.</p>")},
     {"p3.htm", toolsPage("three", "<p>The <b>LACTATE</b> curve.</p>")},
