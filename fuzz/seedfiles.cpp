@@ -188,7 +188,6 @@ void recordings() {
 
 void records() {
     using harvel::records::encodeData;
-    using harvel::records::TestStep;
     seed("fuzz_data", "three.txt", encodeData({{"1.2", "120", "4.0"}, {"2.5", "150", "5.5"}, {"6.1", "190", "7.0"}}));
     seed("fuzz_data", "six.txt",
          encodeData({{"0.8", "110", "300"}, {"1.0", "125", "330"}, {"1,4", "140", "360"}, {"2.2", "160", "390"},
