@@ -39,12 +39,9 @@ std::string percentDecoded(const std::string& text) {
 }
 
 void checkFtpAddress(const harvel::update::UpdateSettings& settings) {
-    using harvel::update::ftpUrl;
-    // The window's Host box: "ftp://" is put in front unless it is there.
-    QString host = settings.host.trimmed();
-    if (host.left(6).toLower() != "ftp://") host = "ftp://" + host;
+    // The transfer window's boxes, filled from the settings.
     const std::string remote = settings.remoteFile.trimmed().toStdString();
-    const auto url = ftpUrl(host.toStdString(), remote);
+    const auto url = harvel::update::ftpUrlOfBoxes(settings.host.trimmed().toStdString(), remote);
     if (!url) return;
     if (url->rfind("ftp://", 0) != 0) std::abort();
     const std::size_t pathStart = url->find('/', 6);

@@ -28,10 +28,18 @@ std::string percentEncoded(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ftpUrl(const std::string& host, const std::string& remotePath) {
+namespace {
+
+bool startsWithFtpScheme(const std::string& host) {
     std::string scheme = host.substr(0, 6);
     for (char& c : scheme) c = char(std::tolower((unsigned char)c));
-    if (scheme != "ftp://" || remotePath.empty()) return std::nullopt;
+    return scheme == "ftp://";
+}
+
+}  // namespace
+
+std::optional<std::string> ftpUrl(const std::string& host, const std::string& remotePath) {
+    if (!startsWithFtpScheme(host) || remotePath.empty()) return std::nullopt;
     std::string authority = host.substr(6);
     if (!authority.empty() && authority.back() == '/') authority.pop_back();
     if (authority.empty()) return std::nullopt;
@@ -41,6 +49,10 @@ std::optional<std::string> ftpUrl(const std::string& host, const std::string& re
     const std::string path =
         remotePath[0] == '/' ? "/%2F" + percentEncoded(remotePath.substr(1)) : "/" + percentEncoded(remotePath);
     return "ftp://" + authority + path;
+}
+
+std::optional<std::string> ftpUrlOfBoxes(const std::string& hostBox, const std::string& remotePath) {
+    return ftpUrl(startsWithFtpScheme(hostBox) ? hostBox : "ftp://" + hostBox, remotePath);
 }
 
 FtpDownload::~FtpDownload() { cancel(); }

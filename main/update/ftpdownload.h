@@ -73,6 +73,11 @@ DownloadResult runDownload(const DownloadRequest& request, const EventSink& sink
 // other characters, or an empty path.
 std::optional<std::string> ftpUrl(const std::string& host, const std::string& remotePath);
 
+// ftpUrl of what the transfer window's boxes hold (each without its outer
+// blanks): the Host box may name the host with or without "ftp://" (any
+// case) in front.
+std::optional<std::string> ftpUrlOfBoxes(const std::string& hostBox, const std::string& remotePath);
+
 // What runs one download: runDownload, or the same function of the
 // transfer library (transferlibrary.h).
 using DownloadRunner = DownloadResult (*)(const DownloadRequest&, const EventSink&, const std::atomic<bool>&,

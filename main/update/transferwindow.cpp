@@ -116,9 +116,8 @@ void TransferWindow::downloadClicked() {
     txtResults->moveCursor(QTextCursor::End);
     busy_ = true;
 
-    QString host = txtHost->text().trimmed();
-    if (host.left(6).toLower() != "ftp://") host = "ftp://" + host;
-    const auto url = ftpUrl(host.toStdString(), txtRemoteFile->text().trimmed().toStdString());
+    const auto url =
+        ftpUrlOfBoxes(txtHost->text().trimmed().toStdString(), txtRemoteFile->text().trimmed().toStdString());
     if (!url || !isPlainFileName(localFileName())) {
         stateChanged({TransferState::Error, "0",
                       !url ? "The host or the remote file is not a valid FTP address"

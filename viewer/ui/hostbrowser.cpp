@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -366,6 +367,9 @@ void HostBrowser::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();  // deletes itself when closed
     // Only the engine's own actions that work stay; separators stay between
     // two entries.
+    QSet<const QAction*> working;
+    for (int a = 0; a < QWebEnginePage::WebActionCount; ++a)
+        if (worksInTheViewer(QWebEnginePage::WebAction(a))) working.insert(pageAction(QWebEnginePage::WebAction(a)));
     QAction* pendingSeparator = nullptr;
     bool any = false;
     for (QAction* entry : menu->actions()) {
@@ -374,12 +378,7 @@ void HostBrowser::contextMenuEvent(QContextMenuEvent* event) {
             else menu->removeAction(entry);
             continue;
         }
-        bool works = false;
-        for (int a = 0; a < QWebEnginePage::WebActionCount && !works; ++a) {
-            const auto action = QWebEnginePage::WebAction(a);
-            works = entry == pageAction(action) && worksInTheViewer(action);
-        }
-        if (!works) {
+        if (!working.contains(entry)) {
             menu->removeAction(entry);
             continue;
         }

@@ -85,6 +85,8 @@ PrintWindow::PrintWindow(QWebEngineProfile* profile, ViewerSchemeHandler* docume
     connect(previewAction_, &QAction::triggered, this, &PrintWindow::preview);
 }
 
+QWebEngineView* PrintWindow::browser() const { return browser_; }
+
 PrintWindow::~PrintWindow() {
     if (documents_ && !document_.isEmpty()) documents_->withdrawDocument(document_);
 }
@@ -108,7 +110,7 @@ bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
     });
     auto lost = connect(browser_->page(), &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    static_cast<HostBrowser*>(browser_)->hostPage()->setDocumentBase(served ? baseUrl : QUrl());
+    browser_->hostPage()->setDocumentBase(served ? baseUrl : QUrl());
     if (served) browser_->setUrl(document_);
     else browser_->setHtml(html, baseUrl);
     QTimer::singleShot(kLoadWaitMs, &loop, &QEventLoop::quit);

@@ -32,6 +32,7 @@ class QWebEngineView;
 
 namespace tutorel {
 
+class HostBrowser;
 class ViewerSchemeHandler;
 
 class PrintWindow : public QDialog {
@@ -62,13 +63,13 @@ public:
     // Prints the document to printer; true once every page is out.
     bool printTo(QPrinter& printer);
 
-    QWebEngineView* browser() const { return browser_; }
+    QWebEngineView* browser() const;
 
 private:
     QToolBar* toolbar_;       // tbrPrint
     QAction* printAction_;    // tbtnPrint
     QAction* previewAction_;  // tbtnPreview
-    QWebEngineView* browser_; // webPrint
+    HostBrowser* browser_;    // webPrint
     QPointer<ViewerSchemeHandler> documents_;
     QUrl document_;           // the address documents_ serves the document at
 };

@@ -68,6 +68,19 @@ struct UrlCase {
     const char* expected;  // nullptr: refused
 };
 
+template <std::size_t N>
+void expectAddresses(const UrlCase (&cases)[N],
+                     std::optional<std::string> (*address)(const std::string&, const std::string&)) {
+    for (const auto& c : cases) {
+        const auto url = address(c.host, c.remote);
+        if (c.expected) {
+            EXPECT_EQ(url.value_or("(refused)"), c.expected) << c.host;
+        } else {
+            EXPECT_FALSE(url) << c.host << " gave " << url.value_or("");
+        }
+    }
+}
+
 TEST(FtpUrl, HostAndRemotePathMakeOneAddress) {
     const UrlCase cases[] = {
         {"ftp://example.org", "/www/Harvel", "ftp://example.org/%2Fwww/Harvel"},
@@ -80,14 +93,17 @@ TEST(FtpUrl, HostAndRemotePathMakeOneAddress) {
         {"ftp://", "/Harvel", nullptr},
         {"ftp://example.org", "", nullptr},
     };
-    for (const auto& c : cases) {
-        const auto url = ftpUrl(c.host, c.remote);
-        if (c.expected) {
-            EXPECT_EQ(url.value_or("(refused)"), c.expected) << c.host;
-        } else {
-            EXPECT_FALSE(url) << c.host << " gave " << url.value_or("");
-        }
-    }
+    expectAddresses(cases, ftpUrl);
+}
+
+TEST(FtpUrl, TheHostBoxMayLeaveOutTheScheme) {
+    const UrlCase cases[] = {
+        {"example.org", "/www/Harvel", "ftp://example.org/%2Fwww/Harvel"},
+        {"Ftp://example.org", "Harvel", "ftp://example.org/Harvel"},
+        {"http://example.org", "/Harvel", nullptr},  // becomes ftp://http://..., no host
+        {"", "/Harvel", nullptr},
+    };
+    expectAddresses(cases, ftpUrlOfBoxes);
 }
 
 // ------------------------------------------------------------ signatures
