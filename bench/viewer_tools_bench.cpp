@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -79,12 +80,13 @@ bool runUntil(Done done) {
     return done();
 }
 
-// The value of script in page, once it answers.
+// The value of script in page, once it answers. The answer is kept apart
+// from this frame, since a page that answers after the wait still answers.
 QVariant answerOf(QWebEnginePage& page, const QString& script) {
-    std::optional<QVariant> answer;
-    page.runJavaScript(script, [&](const QVariant& value) { answer = value; });
-    runUntil([&] { return answer.has_value(); });
-    return answer.value_or(QVariant());
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    page.runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+    runUntil([&] { return answer->has_value(); });
+    return answer->value_or(QVariant());
 }
 
 // A page whose section "longPage" holds about `bytes` of prose, the last

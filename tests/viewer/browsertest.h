@@ -18,6 +18,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "protocol/schemehandler.h"
@@ -40,20 +41,24 @@ inline bool waitForLoad(QWebEngineView& view) {
     return spy.first().first().toBool();
 }
 
+// Starts script in the page; its answer lands in what this returns. The
+// answer is kept apart from the caller's frame: a page answers every script
+// it was given when it goes, long after a wait that ran out has returned.
+using ScriptAnswer = std::shared_ptr<std::optional<QVariant>>;
+inline ScriptAnswer startScript(QWebEnginePage& page, const QString& script) {
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    page.runJavaScript(script, [answer](const QVariant& v) { *answer = v; });
+    return answer;
+}
+
 // Runs script in the page and waits for its value (nothing when the wait
 // runs out).
 inline std::optional<QVariant> runScript(QWebEnginePage& page, const QString& script, int waitMs = kWaitMs) {
-    bool done = false;
-    QVariant value;
-    page.runJavaScript(script, [&](const QVariant& v) {
-        value = v;
-        done = true;
-    });
+    const ScriptAnswer answer = startScript(page, script);
     QElapsedTimer clock;
     clock.start();
-    while (!done && clock.elapsed() < waitMs) QTest::qWait(5);
-    if (!done) return std::nullopt;
-    return value;
+    while (!*answer && clock.elapsed() < waitMs) QTest::qWait(5);
+    return *answer;
 }
 
 // Runs script, which must end with an expression, inside try/catch: the

@@ -802,7 +802,7 @@ private slots:
     void aBareUserWindowClosesFromItsPageAfterAMove() {
         QVERIFY(viewer_);
         bool checked = false;
-        std::optional<QVariant> answer;
+        ScriptAnswer answer;
         whileShown<UserFormWindow>([&](UserFormWindow* form) {
             QVERIFY(!(form->windowFlags() & Qt::WindowSystemMenuHint));
             HostBrowser* formBrowser = form->browser();
@@ -814,11 +814,10 @@ private slots:
             QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
             checked = true;
         });
-        browser().page()->runJavaScript("(function(){ window.external.ShowUserForm('Bare'); return 'closed'; })()",
-                                        [&](const QVariant& v) { answer = v; });
-        QVERIFY(waitUntil([&] { return answer.has_value(); }));
+        answer = startScript(*browser().page(), "(function(){ window.external.ShowUserForm('Bare'); return 'closed'; })()");
+        QVERIFY(waitUntil([&] { return answer->has_value(); }));
         QVERIFY(checked);
-        QCOMPARE(answer->toString(), "closed");
+        QCOMPARE((*answer)->toString(), "closed");
         QVERIFY(viewer_->isVisible());
     }
 
@@ -1073,13 +1072,12 @@ private slots:
             }
         });
         poll.start(20);
-        std::optional<QVariant> answer;
-        w->browser()->page()->runJavaScript("window.external.ShowUserForm('C0'), 'closed'",
-                                            [&](const QVariant& v) { answer = v; });
-        QVERIFY(waitUntil([&] { return answer.has_value(); }));
+        ScriptAnswer answer;
+        answer = startScript(*w->browser()->page(), "window.external.ShowUserForm('C0'), 'closed'");
+        QVERIFY(waitUntil([&] { return answer->has_value(); }));
         QCOMPARE(refusal, QString("Form \"C%1\" cannot be shown over %1 others").arg(kMaxShownForms));
         QCOMPARE(shownAtRefusal, int(kMaxShownForms));
-        QCOMPARE(answer->toString(), "closed");
+        QCOMPARE((*answer)->toString(), "closed");
     }
 
     // Two pages that move to each other on loading never let the page

@@ -252,7 +252,7 @@ private slots:
         QVERIFY(w);
         bool checked = false;
         std::optional<QVariant> answerWhileShown;
-        std::optional<QVariant> answer;
+        ScriptAnswer answer;
         whileUserFormShown([&](UserFormWindow* form) {
             QVERIFY(form->isModal());
             QCOMPARE(form->windowTitle(), "Probe window");
@@ -260,7 +260,7 @@ private slots:
             HostBrowser* formBrowser = form->findChild<HostBrowser*>("webUserForm");
             QVERIFY(formBrowser);
             QTRY_COMPARE_WITH_TIMEOUT(formBrowser->title(), "form Probe", kWaitMs);
-            answerWhileShown = answer;
+            if (answer) answerWhileShown = *answer;
             // The page inside the user window reaches it as the active form.
             QCOMPARE(callScript(*formBrowser->page(), "window.external.UserForm.Caption = 'Renamed'"), "Renamed");
             QCOMPARE(form->windowTitle(), "Renamed");
@@ -271,14 +271,12 @@ private slots:
             QCOMPARE(callScript(*formBrowser->page(), "window.external.UserForm.Close()"), "undefined");
             checked = true;
         });
-        w->browser()->page()->runJavaScript(
-            "(function(){ try { window.external.ShowUserForm('probe'); return 'returned'; }"
-            " catch (e) { return 'error ' + e.message; } })()",
-            [&](const QVariant& v) { answer = v; });
-        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), kWaitMs);
+        answer = startScript(*w->browser()->page(), "(function(){ try { window.external.ShowUserForm('probe'); return 'returned'; }"
+            " catch (e) { return 'error ' + e.message; } })()");
+        QTRY_VERIFY_WITH_TIMEOUT(answer->has_value(), kWaitMs);
         QVERIFY(checked);
         QVERIFY(!answerWhileShown);
-        QCOMPARE(answer->toString(), "returned");
+        QCOMPARE((*answer)->toString(), "returned");
         QVERIFY(!shownUserForm());
         QCOMPARE(call(*w, "window.external.UserForm"), "error -2147418113: There is no active form");
     }
@@ -287,7 +285,7 @@ private slots:
         auto w = startViewer(program_);
         QVERIFY(w);
         bool checked = false;
-        std::optional<QVariant> answer;
+        ScriptAnswer answer;
         whileUserFormShown([&](UserFormWindow* form) {
             HostBrowser* formBrowser = form->browser();
             QTRY_COMPARE_WITH_TIMEOUT(formBrowser->title(), "self", kWaitMs);
@@ -299,11 +297,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!watched || !watched->isVisible(), kWaitMs);
             checked = true;
         });
-        w->browser()->page()->runJavaScript("(function(){ window.external.ShowUserForm('Self'); return 'closed'; })()",
-                                            [&](const QVariant& v) { answer = v; });
-        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), kWaitMs);
+        answer = startScript(*w->browser()->page(), "(function(){ window.external.ShowUserForm('Self'); return 'closed'; })()");
+        QTRY_VERIFY_WITH_TIMEOUT(answer->has_value(), kWaitMs);
         QVERIFY(checked);
-        QCOMPARE(answer->toString(), "closed");
+        QCOMPARE((*answer)->toString(), "closed");
     }
 
     void terminateAnswersAndThenClosesTheViewer() {
