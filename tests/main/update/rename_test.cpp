@@ -113,9 +113,12 @@ private slots:
         Folder f;
         f.program("Harvel", "old");
         const QByteArray old = readFile(f.path("Harvel"));
-        // It runs until the test lets it end, then fails.
+        // It runs until the test lets it end, then fails; it also ends when
+        // its folder goes, so a test that ends before it looks again leaves
+        // nothing running.
         const QByteArray fresh = Folder::standIn(
-            "new", "echo $$ > \"$(dirname \"$0\")/pid\"\nwhile [ ! -e \"$(dirname \"$0\")/end\" ]; do sleep 0.05; done\nexit 1\n");
+            "new", "d=\"$(dirname \"$0\")\"\necho $$ > \"$d/pid\"\n"
+                   "while [ -e \"$d/pid\" ] && [ ! -e \"$d/end\" ]; do sleep 0.05; done\nexit 1\n");
         f.update(fresh);
         QProcess rename;
         rename.start(f.path("rename"), {});

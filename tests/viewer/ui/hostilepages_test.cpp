@@ -1100,14 +1100,24 @@ private slots:
         ViewerToolbar* tools = w->viewerToolbar();
         QSignalSpy closed(w.get(), &MainWindow::closed);
         bool nextReturned = false;
+        QTimer closer;
         if (nextWaiting) {
+            // Next waits for the page from inside the event loop, so Close
+            // comes from there too, as the user's click would: a few page
+            // moves after Next.
             QTimer::singleShot(0, w.get(), [&] {
                 tools->buttonAction(0)->trigger();
                 nextReturned = true;
             });
-            QVERIFY(waitUntil([&] { return loads >= 10; }));
+            closer.callOnTimeout(w.get(), [&, atNext = loads] {
+                if (loads < atNext + 4) return;
+                closer.stop();
+                tools->buttonAction(1)->trigger();
+            });
+            closer.start(10);
+        } else {
+            tools->buttonAction(1)->trigger();
         }
-        tools->buttonAction(1)->trigger();
         QVERIFY(waitUntil([&] { return closed.count() == 1 && (!nextWaiting || nextReturned); }));
         QVERIFY(!w->isVisible());
         disconnect(w->browser(), &QWebEngineView::urlChanged, this, nullptr);
