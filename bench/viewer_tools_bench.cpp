@@ -130,12 +130,14 @@ void benchPrintSection(int rounds) {
         const qint64 pageMs = pageClock.elapsed();
         bool allShown = true;
         const double ms = medianMs(rounds, [&] {
-            std::optional<std::optional<QString>> html;
+            // Kept apart from this frame, as answerOf's answer is.
+            auto html = std::make_shared<std::optional<std::optional<QString>>>();
             findSectionHtml(*shown.page(), QStringLiteral("longPage"),
-                            [&](const std::optional<QString>& found) { html = found; });
-            runUntil([&] { return html.has_value(); });
+                            [html](const std::optional<QString>& found) { *html = found; });
+            runUntil([&] { return html->has_value(); });
             PrintWindow window(&profile, &handler);
-            const bool ok = html && *html && window.loadHtml(printDocumentFor(**html), QUrl(QStringLiteral("mfs:/")));
+            const std::optional<QString> section = html->value_or(std::nullopt);
+            const bool ok = section && window.loadHtml(printDocumentFor(*section), QUrl(QStringLiteral("mfs:/")));
             if (!ok || answerOf(*window.browser()->page(),
                                 QStringLiteral("document.body.innerText.indexOf('the long section ends here') >= 0"))
                                .toBool() != true)

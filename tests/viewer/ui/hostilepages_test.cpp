@@ -802,7 +802,6 @@ private slots:
     void aBareUserWindowClosesFromItsPageAfterAMove() {
         QVERIFY(viewer_);
         bool checked = false;
-        ScriptAnswer answer;
         whileShown<UserFormWindow>([&](UserFormWindow* form) {
             QVERIFY(!(form->windowFlags() & Qt::WindowSystemMenuHint));
             HostBrowser* formBrowser = form->browser();
@@ -814,10 +813,10 @@ private slots:
             QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
             checked = true;
         });
-        answer = startScript(*browser().page(), "(function(){ window.external.ShowUserForm('Bare'); return 'closed'; })()");
-        QVERIFY(waitUntil([&] { return answer->has_value(); }));
+        const auto answer = runScript(*browser().page(), "(function(){ window.external.ShowUserForm('Bare'); return 'closed'; })()");
+        QVERIFY(answer);
         QVERIFY(checked);
-        QCOMPARE((*answer)->toString(), "closed");
+        QCOMPARE(answer->toString(), "closed");
         QVERIFY(viewer_->isVisible());
     }
 
@@ -1072,12 +1071,11 @@ private slots:
             }
         });
         poll.start(20);
-        ScriptAnswer answer;
-        answer = startScript(*w->browser()->page(), "window.external.ShowUserForm('C0'), 'closed'");
-        QVERIFY(waitUntil([&] { return answer->has_value(); }));
+        const auto answer = runScript(*w->browser()->page(), "window.external.ShowUserForm('C0'), 'closed'");
+        QVERIFY(answer);
         QCOMPARE(refusal, QString("Form \"C%1\" cannot be shown over %1 others").arg(kMaxShownForms));
         QCOMPARE(shownAtRefusal, int(kMaxShownForms));
-        QCOMPARE((*answer)->toString(), "closed");
+        QCOMPARE(answer->toString(), "closed");
     }
 
     // Two pages that move to each other on loading never let the page

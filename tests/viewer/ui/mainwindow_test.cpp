@@ -285,7 +285,6 @@ private slots:
         auto w = startViewer(program_);
         QVERIFY(w);
         bool checked = false;
-        ScriptAnswer answer;
         whileUserFormShown([&](UserFormWindow* form) {
             HostBrowser* formBrowser = form->browser();
             QTRY_COMPARE_WITH_TIMEOUT(formBrowser->title(), "self", kWaitMs);
@@ -297,10 +296,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!watched || !watched->isVisible(), kWaitMs);
             checked = true;
         });
-        answer = startScript(*w->browser()->page(), "(function(){ window.external.ShowUserForm('Self'); return 'closed'; })()");
-        QTRY_VERIFY_WITH_TIMEOUT(answer->has_value(), kWaitMs);
+        const auto answer = runScript(*w->browser()->page(), "(function(){ window.external.ShowUserForm('Self'); return 'closed'; })()");
+        QVERIFY(answer);
         QVERIFY(checked);
-        QCOMPARE((*answer)->toString(), "closed");
+        QCOMPARE(answer->toString(), "closed");
     }
 
     void terminateAnswersAndThenClosesTheViewer() {
