@@ -1,7 +1,4 @@
-// The bound of the window tests' waits for an event (a focus change, a
-// message, a list shown): generous, so a loaded machine still gets there;
-// reaching it means the event never comes. And the wait that shows a thing
-// did not happen without waiting a fixed time.
+// The wait that shows a thing did not happen without waiting a fixed time.
 #pragma once
 
 #include <QCoreApplication>
@@ -9,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-namespace harvel::test {
+#include "support/eventwait.h"
 
-inline constexpr int kEventWaitMs = 30000;
+namespace harvel::test {
 
 // Runs the event loop until a call posted now has run. Posted calls run in
 // the order they were posted, so every call posted before it (a handler's

@@ -22,12 +22,12 @@
 #include <optional>
 
 #include "protocol/schemehandler.h"
+#include "support/eventwait.h"
 
 namespace tutorel::test {
 
-// Bounds every wait of these tests; a page of the viewer loads in well under
-// a second, so reaching it means something hangs.
-inline constexpr int kWaitMs = 30000;
+// Bounds every wait of these tests; reaching it means something hangs.
+inline constexpr int kWaitMs = harvel::test::kEventWaitMs;
 
 // True once `spy` has caught a signal: at once when it already caught one
 // (a synchronous script call or a click that lets events run may see the

@@ -8,9 +8,11 @@
 #include <random>
 
 #include "hrinput/livelink.h"
+#include "support/waits.h"
 
 using namespace harvel::hrinput;
 using harvel::TestStep;
+using harvel::test::kEventWaitMs;
 
 Q_DECLARE_METATYPE(harvel::hrinput::LiveSteps)
 
@@ -54,14 +56,14 @@ private slots:
         Sender first, second;
         for (std::size_t i = 0; i < sent.size(); ++i) {
             first.send(QByteArray::number(sent[i].first) + ":" + QByteArray::number(sent[i].second), port);
-            QTRY_COMPARE_WITH_TIMEOUT(received.size(), int(i) + 1, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(received.size(), int(i) + 1, kEventWaitMs);
             if (i == 0) second.send("1:99", port);
         }
         second.send("2:98", port);
         QCOMPARE(shown.size(), 11);
         QCOMPARE(shown[0][0].toString(), QString("Vexlo   127.0.0.1"));
         first.send("utloggad", port);
-        QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, kEventWaitMs);
         QCOMPARE(received.size(), 11);
         QCOMPARE(samples.count(), 11);
         const auto steps = ready[0][0].value<LiveSteps>();
@@ -86,7 +88,7 @@ private slots:
                                       QByteArray("abc:def"), QByteArray("inf:80"), QByteArray("5:99999")})
             sender.send(bad, link.localPort());
         sender.send("6.2:140", link.localPort());
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kEventWaitMs);
         QCOMPARE(received[0][0].toFloat(), 6.2f);
         QCOMPARE(received[0][1].toFloat(), 140.0f);
         QCOMPARE(samples.count(), 1);
@@ -115,7 +117,7 @@ private slots:
         QSignalSpy received(&link, &LiveLink::sampleReceived);
         Sender sender;
         sender.send("7.5:152", kLivePort);
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kEventWaitMs);
 
         LiveLink busy(samples);
         QCOMPARE(busy.open(), QString("Port 20002 in use"));

@@ -8,6 +8,7 @@
 
 #include "site.h"
 #include "support/controls.h"
+#include "support/waits.h"
 #include "update/transferwindow.h"
 #include "update/updatecommand.h"
 
@@ -44,7 +45,7 @@ struct Road {
     // "Check for updates", waiting (bounded) for the marker's answer.
     bool run() {
         command.run();
-        return QTest::qWaitFor([this] { return !command.checkingMarker(); }, 30000);
+        return QTest::qWaitFor([this] { return !command.checkingMarker(); }, kEventWaitMs);
     }
     update::TransferWindow* window() const { return command.transferWindow(); }
     QStringList log() const {
@@ -53,7 +54,7 @@ struct Road {
     // Waits (bounded) until the update is over or the transfer stopped.
     bool settle() {
         return QTest::qWaitFor(
-            [this] { return !command.running() || (window() && !window()->transferring()); }, 30000);
+            [this] { return !command.running() || (window() && !window()->transferring()); }, kEventWaitMs);
     }
 };
 

@@ -19,17 +19,18 @@
 #include <string>
 
 #include "update/ftpdownload.h"
+#include "support/eventwait.h"
 #include "update/marker.h"
 
 namespace harvel::test {
 
 // The time limits of the transfers in the tests that are not about them:
-// none runs out before a test's own bound of a wait (30 s), so a loaded
+// none runs out before a test's own bound of a wait, so a loaded
 // machine cannot turn a slow answer of a server into a failure. The tests
 // of the limits set short ones of their own, against a server that never
 // answers.
-inline constexpr update::MarkerLimits kPatientMarkerLimits{30000, 30000};
-inline constexpr update::FtpLimits kPatientFtpLimits{30, 30};
+inline constexpr update::MarkerLimits kPatientMarkerLimits{kEventWaitMs, kEventWaitMs};
+inline constexpr update::FtpLimits kPatientFtpLimits{kEventWaitMs / 1000, kEventWaitMs / 1000};
 
 class ServerProcess {
 public:
@@ -40,8 +41,8 @@ public:
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start();
-        if (!process_.waitForStarted(10000)) return;
-        while (!process_.canReadLine() && process_.waitForReadyRead(15000)) {
+        if (!process_.waitForStarted(kEventWaitMs)) return;
+        while (!process_.canReadLine() && process_.waitForReadyRead(kEventWaitMs)) {
         }
         port_ = process_.readLine().trimmed().toInt();
     }

@@ -132,7 +132,7 @@ private slots:
         downloadButton(road.window())->click();
         QVERIFY(!road.window()->isEnabled());
         const QStringList log = road.log();  // read before the window goes
-        QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 1; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 1; }, kEventWaitMs));
         QCOMPARE(road.messages, QStringList{"Do you want to update ?"});
         QCOMPARE(road.ends, 1);
         QCOMPARE(readFile(site.path("HarvelX")), site.program);
@@ -251,7 +251,7 @@ private slots:
         // With the right password the same window gets the update.
         password->setText(site.password);
         downloadButton(road.window())->click();
-        QVERIFY(QTest::qWaitFor([&] { return road.ends > 0; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return road.ends > 0; }, kEventWaitMs));
         QCOMPARE(readFile(site.path("HarvelX")), site.program);
         QVERIFY(site.renameRan());
     }
@@ -269,7 +269,7 @@ private slots:
         // The next check starts at once with the password typed before.
         QTest::qWait(0);
         QVERIFY(road.run());
-        QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 2; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 2; }, kEventWaitMs));
         QCOMPARE(road.ends, 1);
         QCOMPARE(readFile(site.path("HarvelX")), site.program);
         QVERIFY(site.renameRan());
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(road.run());
         passwordBox(road.window())->setText(site.password);
         downloadButton(road.window())->click();
-        QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 1; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return road.ends > 0 || road.messages.size() > 1; }, kEventWaitMs));
         QCOMPARE(road.messages.last(), UpdateCommand::renameNotStartedText());
         QCOMPARE(road.ends, 1);
         QCOMPARE(readFile(site.path("HarvelX")), site.program);

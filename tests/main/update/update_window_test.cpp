@@ -9,6 +9,7 @@
 
 #include "site.h"
 #include "support/started.h"
+#include "support/waits.h"
 #include "update/transferwindow.h"
 #include "update/updatecommand.h"
 
@@ -32,7 +33,7 @@ struct Window {
     bool check() const {
         menuEntry->trigger();
         auto& command = started.window->updateCommand();
-        return QTest::qWaitFor([&] { return !command.checkingMarker(); }, 30000);
+        return QTest::qWaitFor([&] { return !command.checkingMarker(); }, kEventWaitMs);
     }
     update::TransferWindow* form() const { return started.window->findChild<update::TransferWindow*>("Form1"); }
     QStringList titles() const {
@@ -65,7 +66,7 @@ private slots:
         QVERIFY2(!w.menuEntry->isEnabled(), "no second update while one runs");
         passwordBox(w.form())->setText(site.password);
         downloadButton(w.form())->click();
-        QVERIFY(QTest::qWaitFor([&] { return w.started.ends > 0 || w.started.dialogs.shown.size() > 1; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return w.started.ends > 0 || w.started.dialogs.shown.size() > 1; }, kEventWaitMs));
         QCOMPARE(w.started.dialogs.texts(), QStringList{"Do you want to update ?"});
         QCOMPARE(w.started.ends, 1);
         QVERIFY(w.started.window->ended());
@@ -128,10 +129,10 @@ private slots:
         QVERIFY2(!w.menuEntry->isEnabled(), "no second check while one runs");
         bool timerRan = false;
         QTimer::singleShot(10, [&] { timerRan = true; });
-        QVERIFY(QTest::qWaitFor([&] { return timerRan; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return timerRan; }, kEventWaitMs));
         QVERIFY2(command.checkingMarker(), "events were handled while the marker was still being checked");
         QVERIFY(w.started.dialogs.shown.empty());
-        QVERIFY(QTest::qWaitFor([&] { return !command.checkingMarker(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return !command.checkingMarker(); }, kEventWaitMs));
         QCOMPARE(w.started.dialogs.texts(), QStringList{update::UpdateCommand::timedOutText()});
         QVERIFY(w.menuEntry->isEnabled());
         QCOMPARE(w.started.window->windowTitle(), QString());
@@ -149,7 +150,7 @@ private slots:
         passwordBox(w.form())->setText(site.password);
         downloadButton(w.form())->click();
         const QString part = w.started.folder.path("HarvelX.part");
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(part).size() > 0; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(part).size() > 0; }, kEventWaitMs));
         w.started.window->close();
         QCOMPARE(w.started.ends, 1);
         QVERIFY(!QFile::exists(part));

@@ -13,6 +13,7 @@
 #include "hrinput/polarwindow.h"
 #include "main/hrinput/hrmgen.h"
 #include "support/started.h"
+#include "support/waits.h"
 #include "window/heartrateinput.h"
 #include "window/linkpanel.h"
 
@@ -259,11 +260,11 @@ private slots:
             sender.writeDatagram(QByteArray::number(4 + 0.5 * i) + ":" + QByteArray::number(140 + 6 * i),
                                  QHostAddress::LocalHost, port);
         QCOMPARE(w->windowTitle(), QString("Harvel Morrow"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->heartRateState().samples.count(), 11, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->heartRateState().samples.count(), 11, kEventWaitMs);
         QVERIFY(panel.isHidden());
         QCOMPARE(w->windowTitle(), QString("Vexlo   127.0.0.1"));
         sender.writeDatagram("utloggad", QHostAddress::LocalHost, port);
-        QTRY_COMPARE_WITH_TIMEOUT(runs, 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 2, kEventWaitMs);
         QCOMPARE(column(w, speedBox), QStringList({"4.1", "3.2", "2.47", "2.23", "2.05", "1.51"}));
         QCOMPARE(column(w, heartRateBox), QStringList({"140", "152", "164", "176", "188", "200"}));
         QCOMPARE(column(w, lactateBox), QStringList(6, "0.1"));

@@ -572,7 +572,7 @@ void WindowTest::helpStartsTheViewerFromTheProgramFolder() {
     s.folder.write("Tutorel", "#!/bin/sh\npwd > started.tmp\necho \"[$*]\" >> started.tmp\nmv started.tmp started\n");
     QFile::setPermissions(s.folder.path("Tutorel"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     helpAction(s)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.folder.path("started")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.folder.path("started")), kEventWaitMs);
     const QStringList lines = QString::fromUtf8(s.folder.read("started")).split('\n');
     QCOMPARE(QFileInfo(lines.value(0)).canonicalFilePath(), QFileInfo(s.folder.path()).canonicalFilePath());
     QCOMPARE(lines.value(1), QString("[]"));
@@ -622,11 +622,11 @@ void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
     QVERIFY(port != 0);
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", engineDebugAddress(port));
     helpAction(&window)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!processesRunning(viewer).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processesRunning(viewer).isEmpty(), kEventWaitMs);
     const bool shown =
         waitForEnginePage(port, QUrl("mfs:/cover.htm"), "Harvel", [&] { return !processesRunning(viewer).isEmpty(); });
     for (qint64 id : processesRunning(viewer)) ::kill(static_cast<pid_t>(id), SIGKILL);
-    QTRY_VERIFY_WITH_TIMEOUT(processesRunning(viewer).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(processesRunning(viewer).isEmpty(), kEventWaitMs);
     QVERIFY(shown);
     QVERIFY(dialogs.shown.empty());
 }

@@ -36,7 +36,7 @@ using test::waitUntil;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+using test::kWaitMs;
 
 // The size of a PDF's first page in points, as pdfinfo reads it.
 QSizeF pdfPageSize(const QString& pdf) {

@@ -16,7 +16,7 @@
 namespace tutorel::test {
 
 // Bounds every wait of these tests; reaching it means something hangs.
-inline constexpr int kWindowWaitMs = 30000;
+inline constexpr int kWindowWaitMs = kWaitMs;
 
 // Runs the event loop until done() holds or the bound runs out.
 template <typename Done>
