@@ -8,12 +8,17 @@ namespace {
 
 class RealDialogs : public Dialogs {
 public:
-    Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons) override {
-        if (buttons == Buttons::Ok) {
-            QMessageBox::information(parent, title, text, QMessageBox::Ok);
-            return Answer::Ok;
-        }
-        auto r = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No);
+    Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) override {
+        static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                                       QMessageBox::Critical};
+        const bool yesNo = buttons == Buttons::YesNo;
+        QMessageBox box(kIcons[static_cast<int>(icon)], title, text,
+                        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+        // A text may carry outside words (a file name, a stored value).
+        box.setTextFormat(Qt::PlainText);
+        if (yesNo) box.setDefaultButton(QMessageBox::Yes);
+        const int r = box.exec();
+        if (!yesNo) return Answer::Ok;
         return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
     QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override {

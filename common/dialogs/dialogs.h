@@ -13,11 +13,15 @@ namespace harvel {
 
 enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
+enum class Icon { None, Information, Stop };  // Stop: the stop (error) sign
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    virtual Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons) = 0;
+    // A modal message box; its text is shown as it stands (never read as
+    // markup), and with Yes/No buttons Yes is the default one.
+    virtual Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons,
+                           Icon icon = Icon::None) = 0;
     // Empty when the user cancels.
     virtual QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) = 0;
     // False when the user cancels.

@@ -265,11 +265,32 @@ void Frame::setBackColour(const QColor& c) {
     setAutoFillBackground(true);
 }
 
+namespace {
+
+// The text line of a value list: Return or Enter there neither adds the
+// typed text to the list nor chooses an entry; only the list chooses.
+class ComboLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->ignore();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+}  // namespace
+
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     // Editable from the start. setEditable() would also make the drop-down
     // list at once, in the menu form of a box that can't be typed in; given
     // its own line edit the box makes the list when it is first opened.
-    auto* edit = new QLineEdit(this);
+    setInsertPolicy(QComboBox::NoInsert);
+    auto* edit = new ComboLine(this);
     edit->setPalette(palette());
     setLineEdit(edit);
     connect(this, &QComboBox::activated, this, [this] { edge_.run(onClick); });

@@ -12,6 +12,6 @@ inline const QString kProgramTitle = QStringLiteral("Harvel");
 
 // Shorthand: an OK message with the program's title, or a given title.
 void showMessage(QWidget* parent, const QString& text, const QString& title = kProgramTitle);
-Answer askYesNo(QWidget* parent, const QString& text, const QString& title);
+Answer askYesNo(QWidget* parent, const QString& text, const QString& title, Icon icon = Icon::None);
 
 }  // namespace harvel

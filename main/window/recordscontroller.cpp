@@ -130,6 +130,9 @@ void RecordsController::openCurrentDatabase() {
     search.testList().clear();
     search.setComments("");
     window_.clearAll();
+    // The window no longer shows the imported test: a test typed next is
+    // saved with its own date, never with the recording's.
+    window_.shownTest().imported = false;
     searchFieldName_ = "Namn";
     if (search.chosenOption() != 0) search.chooseOption(0);
     search.refill();
@@ -211,17 +214,15 @@ bool RecordsController::save() {
         }
 
     const QDateTime now = QDateTime::currentDateTime();
-    std::string datum, exDatum;
+    std::optional<std::string> datum;
+    std::string exDatum;
     if (window_.shownTest().imported) {
-        const QString recorded = window_.historyFirstDate();
-        const std::optional<records::DateTime> d = records::parseDateTime(str(recorded));
-        if (!d) {
-            showMessage(window_.dialogParent(), "The test was not saved. The test date \"" + recorded + "\" is not a date.");
-            window_.resumeTick();
-            return false;
-        }
-        datum = records::storedDateTime(*d);
-        exDatum = importDate_.isEmpty() ? records::storedDate(*d) : str(importDate_);
+        // A recording without a valid date (the date cell is then empty) is
+        // stored all the same, its `Datum` without a value.
+        const std::optional<records::DateTime> d = records::parseDateTime(str(window_.historyFirstDate()));
+        if (d) datum = records::storedDateTime(*d);
+        exDatum = str(importDate_);
+        if (exDatum.empty() && d) exDatum = records::storedDate(*d);
     } else {
         datum = str(now.toString("yyyy-MM-dd hh:mm:ss"));
         exDatum = str(now.date().toString("yyyy-MM-dd"));
@@ -441,7 +442,7 @@ void RecordsController::eraseFileClicked() {
     FileListPanel& files = window_.fileList();
     const QString listed = files.chosenFile();
     if (listed == "Harvel_Logo.bmp") return;
-    if (askYesNo(window_.dialogParent(), "Do you want to erase ?", "Message") != Answer::Yes) return;
+    if (askYesNo(window_.dialogParent(), "Do you want to erase ?", "Message", Icon::Stop) != Answer::Yes) return;
     // From here on a failure ends the erase silently.
     const QString name = QFileInfo(listed).fileName();
     if (name.isEmpty() || name == "." || name == "..") return;

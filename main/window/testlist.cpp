@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "records/database.h"
 #include "window/text.h"
 
 namespace harvel {
@@ -17,13 +18,15 @@ QVariant FoundTestsModel::data(const QModelIndex& index, int role) const {
 }
 
 void FoundTestsModel::setTests(std::vector<records::TestRecord> found) {
-    std::vector<QString> texts;
-    texts.reserve(found.size());
-    for (const records::TestRecord& r : found) texts.push_back(qstr(r.entryText()));
+    std::vector<std::string> entries;
+    entries.reserve(found.size());
+    for (const records::TestRecord& r : found) entries.push_back(r.entryText());
+    // Sorted as the value list is, without regard to case and with å, ä, ö
+    // after z; entries that collate equal keep the order they were found in.
     std::vector<std::size_t> order(found.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(),
-                     [&texts](std::size_t a, std::size_t b) { return texts[a].compare(texts[b]) < 0; });
+                     [&entries](std::size_t a, std::size_t b) { return records::collate(entries[a], entries[b]) < 0; });
     beginResetModel();
     tests_.clear();
     texts_.clear();
@@ -31,7 +34,7 @@ void FoundTestsModel::setTests(std::vector<records::TestRecord> found) {
     texts_.reserve(found.size());
     for (std::size_t n : order) {
         tests_.push_back(std::move(found[n]));
-        texts_.push_back(std::move(texts[n]));
+        texts_.push_back(qstr(entries[n]));
     }
     endResetModel();
 }

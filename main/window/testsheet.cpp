@@ -86,7 +86,7 @@ report::ReportContent reportContentOf(const TestSheet& sheet, const evaluation::
     return c;
 }
 
-records::StoredRow storedRowOf(const TestSheet& sheet, int testStepCount, const std::string& datum,
+records::StoredRow storedRowOf(const TestSheet& sheet, int testStepCount, const std::optional<std::string>& datum,
                                const std::string& exDatum) {
     using records::Field;
     records::StoredRow row;

@@ -52,8 +52,9 @@ report::ReportContent reportContentOf(const TestSheet& sheet, const evaluation::
 // The row "Save work" stores, with the test's dates: the steps (`Data`)
 // only when the last calculation counted 3 to 6 of them; an empty
 // discipline caption leaves its field without a value, and the maximum
-// heart rate, stable, trainer and comments are stored as " " when empty.
-records::StoredRow storedRowOf(const TestSheet& sheet, int testStepCount, const std::string& datum,
+// heart rate, stable, trainer and comments are stored as " " when empty; a
+// `Datum` of nullopt is stored without a value.
+records::StoredRow storedRowOf(const TestSheet& sheet, int testStepCount, const std::optional<std::string>& datum,
                                const std::string& exDatum);
 
 }  // namespace harvel

@@ -17,6 +17,7 @@ public:
     struct Shown {
         QString text, title;
         Buttons buttons;
+        Icon icon;
     };
     std::vector<Shown> shown;
     std::deque<Answer> answers;  // Yes/No answers; "No" when empty
@@ -32,8 +33,8 @@ public:
         return out;
     }
 
-    Answer message(QWidget*, const QString& text, const QString& title, Buttons buttons) override {
-        shown.push_back({text, title, buttons});
+    Answer message(QWidget*, const QString& text, const QString& title, Buttons buttons, Icon icon) override {
+        shown.push_back({text, title, buttons, icon});
         if (buttons == Buttons::Ok) return Answer::Ok;
         if (answers.empty()) return Answer::No;
         Answer a = answers.front();

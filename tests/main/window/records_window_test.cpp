@@ -110,6 +110,7 @@ private slots:
     void saveChecksAndStoredTexts();
     void saveThatFailsKeepsTheTest();
     void searchByEachField();
+    void testListSortsAsTheValueListAndTypingSearchesNothing();
     void freezeCurveAccumulatesLoads();
     void eraseTests();
     void saveInPictureModeKeepsTheTest();
@@ -321,6 +322,27 @@ void RecordsWindowTest::saveChecksAndStoredTexts() {
     const auto imported = allRows(w->records().databasePath()).back().stored;
     QCOMPARE(*records::at(imported, Field::TakenAt), std::string("2014-06-01 07:05:09"));
     QCOMPARE(*records::at(imported, Field::DateText), std::string("2014-06-01"));
+    // The saved import has left the window: a test typed next is saved with
+    // its own date, not the recording's.
+    typeTest(w, kTrav, "Typed");
+    saveWorkButton(w)->click();
+    QVERIFY(s.dialogs.shown.empty());
+    const auto typed = allRows(w->records().databasePath()).back().stored;
+    QCOMPARE(*records::at(typed, Field::Name), std::string("Typed"));
+    QCOMPARE(QString::fromStdString(*records::at(typed, Field::DateText)), QDate::currentDate().toString("yyyy-MM-dd"));
+
+    // A recording without a valid date leaves its date cell empty: the test
+    // is stored all the same, its `Datum` without a value.
+    typeTest(w, kTrav, "Undated");
+    w->shownTest().imported = true;
+    w->records().setImportDate("");
+    historyCell(w, History::Date, 0)->setCaption("");
+    saveWorkButton(w)->click();
+    QVERIFY(s.dialogs.shown.empty());
+    const auto undated = allRows(w->records().databasePath()).back().stored;
+    QCOMPARE(*records::at(undated, Field::Name), std::string("Undated"));
+    QVERIFY(!records::at(undated, Field::TakenAt));
+    QCOMPARE(*records::at(undated, Field::DateText), std::string());
 }
 
 void RecordsWindowTest::saveThatFailsKeepsTheTest() {
@@ -345,15 +367,6 @@ void RecordsWindowTest::saveThatFailsKeepsTheTest() {
     saveWorkButton(w)->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. The field Kommentarer is longer than 255 characters."});
     QCOMPARE(nameBox(w)->text(), QString("Bella"));
-    QVERIFY(allRows(w->records().databasePath()).empty());
-
-    // An imported test whose date label holds no date.
-    s.dialogs.shown.clear();
-    commentsBox(w)->setText(" ");
-    w->shownTest().imported = true;
-    historyCell(w, History::Date, 0)->setCaption("no date");
-    saveWorkButton(w)->click();
-    QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. The test date \"no date\" is not a date."});
     QVERIFY(allRows(w->records().databasePath()).empty());
 }
 
@@ -412,6 +425,39 @@ void RecordsWindowTest::searchByEachField() {
     QVERIFY(s.dialogs.shown.empty());
 }
 
+void RecordsWindowTest::testListSortsAsTheValueListAndTypingSearchesNothing() {
+    Started s;
+    MainWindow* w = s.window.get();
+    const QStringList names = {QString::fromUtf8("\xC3\x96rn"), "bella", QString::fromUtf8("\xC3\x84rla"), "Zorro",
+                               QString::fromUtf8("\xC3\x85sa"), "Castor"};
+    for (const QString& name : names) {
+        typeTest(w, kTrav, name);
+        saveWorkButton(w)->click();
+    }
+    const QStringList sorted = {"bella", "Castor", "Zorro", QString::fromUtf8("\xC3\x85sa"),
+                                QString::fromUtf8("\xC3\x84rla"), QString::fromUtf8("\xC3\x96rn")};
+    QCOMPARE(comboValues(w), sorted);
+    databaseListAction(w)->trigger();
+    searchOption(w, 1)->setValue(true);
+    QVERIFY(choose(w, "Varmblod"));
+    QStringList listed;
+    for (const QString& e : listEntries(w)) listed << e.section('\t', 0, 0);
+    QCOMPARE(listed, sorted);
+
+    // Return in the value list's text line neither adds the text nor searches.
+    const QStringList breeds = comboValues(w);
+    for (const char* typed : {"Nobody", "Varmblod"}) {
+        commentsBox(w)->setText("KEEP");
+        valueList(w)->lineEdit()->clear();
+        QTest::keyClicks(valueList(w)->lineEdit(), typed);
+        QTest::keyClick(valueList(w)->lineEdit(), Qt::Key_Return);
+        QCOMPARE(comboValues(w), breeds);
+        QCOMPARE(testList(w)->count(), int(names.size()));
+        QCOMPARE(commentsBox(w)->text(), QString("KEEP"));
+    }
+    QVERIFY(s.dialogs.shown.empty());
+}
+
 void RecordsWindowTest::freezeCurveAccumulatesLoads() {
     Started s;
     MainWindow* w = s.window.get();
@@ -447,6 +493,7 @@ void RecordsWindowTest::eraseTests() {
     clickEntry(w, 1);
     QCOMPARE(s.dialogs.texts(), QStringList{"Do you want to erase ?"});
     QCOMPARE(s.dialogs.shown[0].title, QString("Message"));
+    QCOMPARE(s.dialogs.shown[0].icon, Icon::None);
     QCOMPARE(eraseCheck(w)->value(), 0);
     QCOMPARE(maxHeartRateBox(w)->text(), QString(" "));
     QCOMPARE(w->stepGrid().discipline(), QString("Trav"));
@@ -692,6 +739,7 @@ void RecordsWindowTest::eraseFiles() {
     eraseFileButton(w)->click();
     QCOMPARE(s.dialogs.shown.size(), std::size_t(2));
     QCOMPARE(s.dialogs.shown[1].title, QString("Message"));
+    QCOMPARE(s.dialogs.shown[1].icon, Icon::Stop);
     QVERIFY(!QFileInfo::exists(s.folder.path("only")));
     QCOMPARE(QDir(w->fileList().folder()).absolutePath(), QDir(s.folder.path()).absolutePath());
     QVERIFY(!fileListFrame(w)->isVisibleTo(w));
