@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,28 +22,31 @@ PathParts partsOf(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// The temporary names: "<name>." and six random letters or digits
-// (mkstemp's and QSaveFile's). Six small letters are taken for a word the
-// user chose ("def4.txt.backup") and left alone.
+// The temporary names: "<name>.harvel-" and mkstemp's six random letters
+// or digits. Only this program makes such a name, so removing one never
+// takes a file the user made ("def4.txt.240115", "def4.txt.Backup").
+constexpr std::string_view kTemporaryMark = ".harvel-";
+constexpr size_t kRandomPart = 6;
+
 bool isLeftoverName(const std::string& entry, const std::string& name) {
-    if (entry.size() != name.size() + 7 || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.')
+    if (entry.size() != name.size() + kTemporaryMark.size() + kRandomPart || entry.compare(0, name.size(), name) != 0 ||
+        entry.compare(name.size(), kTemporaryMark.size(), kTemporaryMark) != 0)
         return false;
-    bool word = true;
-    for (size_t i = name.size() + 1; i < entry.size(); ++i) {
-        const unsigned char c = (unsigned char)entry[i];
-        if (!std::isalnum(c)) return false;
-        if (!std::islower(c)) word = false;
-    }
-    return !word;
+    for (size_t i = name.size() + kTemporaryMark.size(); i < entry.size(); ++i)
+        if (!std::isalnum((unsigned char)entry[i])) return false;
+    return true;
 }
 
 }  // namespace
 
 bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& files) {
     const PathParts parts = partsOf(path);
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + std::string(kTemporaryMark) + std::string(kRandomPart, 'X');
     const int fd = files.openTemporary(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
+    // Held until the file is closed: another run of the program that looks
+    // for leftovers meanwhile leaves a file in the writing alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     const bool written = files.chmod(temporary.c_str(), mode) == 0 && writeAll(files, fd, bytes.data(), bytes.size()) &&
@@ -68,11 +72,14 @@ int removeReplaceLeftovers(const std::string& path) {
     while (const dirent* entry = ::readdir(folder)) {
         const std::string entryName = entry->d_name;
         if (!isLeftoverName(entryName, parts.name)) continue;
+        const int fd = ::openat(::dirfd(folder), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat info {};
-        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid())
-            continue;
-        if (::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) ++removed;
+        // A file that another run is still writing holds its lock.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(::dirfd(folder), entry->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
     }
     ::closedir(folder);
     return removed;

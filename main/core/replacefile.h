@@ -8,17 +8,18 @@
 
 namespace harvel {
 
-// Writes `bytes` as the file at `path`: into a temporary file "<name>.XXXXXX"
-// beside it (with the old file's permissions), synced to the disk, renamed
+// Writes `bytes` as the file at `path`: into a temporary file
+// "<name>.harvel-XXXXXX" beside it (with the old file's permissions, locked
+// while it is written), synced to the disk, renamed
 // over `path`, then the folder synced. False when any step fails, a failing
 // sync included; the old file then stays as it was and the temporary file
 // is removed. Every step is a call of `files`.
 bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& files = posixFileCalls());
 
 // Removes what a write of `path` left when the program was ended midway: the
-// regular files of this user named "<name>." and six letters or digits (not
-// all of them small letters: that is a word), in `path`'s folder. Returns how
-// many were removed.
+// regular files of this user named "<name>.harvel-" and six letters or
+// digits in `path`'s folder, but not one that a write still holds locked.
+// Returns how many were removed.
 int removeReplaceLeftovers(const std::string& path);
 
 }  // namespace harvel

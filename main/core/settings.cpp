@@ -186,10 +186,12 @@ SettingsOutput writeSettings(const SettingsValues& now, const SettingsValues& as
         const std::string& value = lineValue(now, i);
         const std::string& read = lineValue(asRead, i);
         const bool commaToPointLine = i < table.size() && table[i].commaToPoint;
-        if (!isUtf8(read) && value == lineValue(atStart, i)) {
-            put(commaToPointLine ? commaToPoint(read) : read);
-        } else if (i < table.size() && table[i].asNumber) {
+        if (i < table.size() && table[i].asNumber) {
             put(numberLine(value));
+        } else if (!isUtf8(read) && value == lineValue(atStart, i)) {
+            // A text line left alone keeps its bytes, also those that are
+            // not UTF-8 (a path written by another system).
+            put(commaToPointLine ? commaToPoint(read) : read);
         } else if (!fitsOneLine(value)) {
             put(read);
             out.keptLines.push_back(i + 1);

@@ -61,9 +61,10 @@ std::string writeSettings(const SettingsValues& values);
 //   asRead  - what readSettings gave at start-up;
 //   atStart - the texts the boxes showed right after start-up had read it.
 // Two rules keep the settings of a file start-up read:
-// - A line whose bytes as read are not UTF-8 (a Latin-1 path of an older
-//   file) is written back byte for byte while its value is still what start-up
-//   showed for it; only a value the user changed is written anew.
+// - A text line whose bytes as read are not UTF-8 (a Latin-1 path of an
+//   older file) is written back byte for byte while its value is still what
+//   start-up showed for it; only a value the user changed is written anew. A
+//   number line is always written as its number.
 // - A value that cannot be written as one line (it holds a line break) is not
 //   stored: the line as read is kept, and `keptLines` names it so that the
 //   user can be told.

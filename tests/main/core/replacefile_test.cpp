@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,17 +128,24 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ReplaceFileFaults,
 TEST(ReplaceFile, LeftoversOfAnEndedWriteAreRemovedAndNothingElse) {
     TempFolder f;
     f.write("def4.txt", "settings");
-    f.write("def4.txt.a1B2c3", "half");   // the temporary of an ended write
-    f.write("def4.txt.Zz9Yy8", "half");
-    f.write("def4.txt.a1B2c", "kept");    // five characters
-    f.write("def4.txt.old123x", "kept");  // seven
-    f.write("def4.txt.ab-cde", "kept");   // not letters and digits
-    f.write("def4.txt.backup", "kept");   // a word
-    f.write("def5.txt.a1B2c3", "kept");   // another file's
-    fs::create_directory(f.path / "def4.txt.Qwe123");
-    fs::create_symlink(f.file("def4.txt"), f.path / "def4.txt.Link01");
+    f.write("def4.txt.harvel-a1B2c3", "half");  // the temporary of an ended write
+    f.write("def4.txt.harvel-zz9yy8", "half");
+    // The user's own files, whatever their names look like.
+    const std::set<std::string> kept = {"def4.txt.240115",        "def4.txt.Backup",        "def4.txt.backup",
+                                        "def4.txt.a1B2c3",        "def4.txt.harvel-a1B2c",  "def4.txt.harvel-old123x",
+                                        "def4.txt.harvel-ab-cde", "def5.txt.harvel-a1B2c3", "def4.txtharvel-a1B2c3"};
+    for (const std::string& name : kept) f.write(name, "kept");
+    fs::create_directory(f.path / "def4.txt.harvel-Qwe123");
+    fs::create_symlink(f.file("def4.txt"), f.path / "def4.txt.harvel-Link01");
+    // A write of another run still under way.
+    f.write("def4.txt.harvel-Busy01", "half");
+    const int busy = ::open(f.file("def4.txt.harvel-Busy01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
     EXPECT_EQ(removeReplaceLeftovers(f.file("def4.txt")), 2);
-    EXPECT_EQ(f.names(), (std::set<std::string>{"def4.txt", "def4.txt.a1B2c", "def4.txt.old123x", "def4.txt.ab-cde",
-                                                "def4.txt.backup", "def5.txt.a1B2c3", "def4.txt.Qwe123", "def4.txt.Link01"}));
+    ::close(busy);
+    std::set<std::string> left = kept;
+    left.insert({"def4.txt", "def4.txt.harvel-Qwe123", "def4.txt.harvel-Link01", "def4.txt.harvel-Busy01"});
+    EXPECT_EQ(f.names(), left);
     EXPECT_EQ(f.read("def4.txt"), "settings");
 }
