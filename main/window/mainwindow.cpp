@@ -518,6 +518,10 @@ void MainWindow::clearAll() {
     evaluation_.clearHistory();
     evaluation_.clearTestResults();
     evaluation_.forgetCurrentFit();
+    // The test shown alone has gone with the window's boxes: nothing prints
+    // or reads it as a curve. A freeze series stays until "Freeze curve"
+    // changes.
+    if (!search_->freezeValue()) evaluation_.startFreezeSeries();
     heartRateState_.samples.clear();
     chart_->surface().clear();
 }

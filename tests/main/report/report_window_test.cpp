@@ -12,6 +12,7 @@
 #include <array>
 
 #include "chart/chartbox.h"
+#include "report/page.h"
 #include "report/print.h"
 #include "report/printlibrary.h"
 #include "support/controls.h"
@@ -129,6 +130,7 @@ private slots:
     void printGoesToThePrinterPickedInTheDialog();
     void printUnticksFreezeCurve_data();
     void printUnticksFreezeCurve();
+    void aClearedTestIsNotPrinted();
     void failedPrintKeepsEverything_data();
     void failedPrintKeepsEverything();
     void cancelledDialogChangesNothing();
@@ -194,6 +196,23 @@ void ReportWindowTest::printUnticksFreezeCurve() {
         QCOMPARE(s.window->chartPanel().chart().snapshot(), drawnBefore);
     }
     QCOMPARE(historyCaptions(s), history);  // the labels keep what they show
+}
+
+// Clear screen, or the window cleared after a save, leaves no curve for the
+// page; a freeze series stays until "Freeze curve" changes.
+void ReportWindowTest::aClearedTestIsNotPrinted() {
+    Started s;
+    auto printedCurves = [&s] { return report::chartOf(s.window->evaluation()).frozenCount; };
+    calculate(s);
+    QCOMPARE(printedCurves(), std::int16_t(1));
+    test::clearScreenButton(s)->click();
+    QCOMPARE(printedCurves(), std::int16_t(0));
+    calculate(s);
+    s.window->clearAll();
+    QCOMPARE(printedCurves(), std::int16_t(0));
+    freeze(s, 2);
+    s.window->clearAll();
+    QCOMPARE(printedCurves(), std::int16_t(2));
 }
 
 void ReportWindowTest::failedPrintKeepsEverything_data() {
