@@ -103,8 +103,12 @@ int pack(QStringList args) {
     QFile::remove(output + ".new");
     if (!QFile::copy(written, output + ".new")) throw Error(QStringLiteral("Cannot write \"%1\"").arg(output));
     QFile::setPermissions(output + ".new", permissions);
-    QFile::remove(output);
-    if (!QFile::rename(output + ".new", output)) throw Error(QStringLiteral("Cannot write \"%1\"").arg(output));
+    // rename() puts the new file in the old one's place in one step: the
+    // program is never missing, and a failure leaves the old one.
+    if (std::rename(QFile::encodeName(output + ".new").constData(), QFile::encodeName(output).constData()) != 0) {
+        QFile::remove(output + ".new");
+        throw Error(QStringLiteral("Cannot write \"%1\"").arg(output));
+    }
     return 0;
 }
 
