@@ -11,6 +11,7 @@
 #include "hrinput/samplelist.h"
 #include "main/hrinput/hrmgen.h"
 #include "support/controls.h"
+#include "support/eventwait.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,18 +244,18 @@ private slots:
         QWidget main;
         main.resize(200, 200);
         main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(QTest::qWaitForWindowActive(&main, harvel::test::kEventWaitMs));
         window_->show();
         window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window_.get(), harvel::test::kEventWaitMs));
         QCOMPARE(window_->folder(), folder_);  // the first activation opens the last folder
         click("ride1.hrm");
         QCOMPARE(sampleLines().size(), 139);
 
         main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(QTest::qWaitForWindowActive(&main, harvel::test::kEventWaitMs));
         window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window_.get(), harvel::test::kEventWaitMs));
         QVERIFY(sampleLines().isEmpty());
         QCOMPARE(marks().join(""), QString());
         QCOMPARE(window_->shown(), nullptr);

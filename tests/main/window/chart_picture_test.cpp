@@ -10,6 +10,7 @@
 
 #include "chart/chartbox.h"
 #include "support/evaluationaccess.h"
+#include "support/eventwait.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 
@@ -67,7 +68,7 @@ struct Shown : Started {
             payload.reset(m);
         });
     }
-    bool exposed() { return QTest::qWaitForWindowExposed(window.get()); }
+    bool exposed() { return QTest::qWaitForWindowExposed(window.get(), harvel::test::kEventWaitMs); }
     chart::ChartBox* chart() const { return chartBox(&*window); }
 
     // Presses the mouse on a file of the list (the drag starts there in picture mode).

@@ -327,7 +327,7 @@ void ControlsTest::hiddenAfterStartUp() {
     for (int i = 0; i < 6; ++i) QVERIFY(s.find(QStringLiteral("Text%1").arg(15 + i))->isHidden());
     // Shown, the window shows its working areas and no on-demand panel.
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     for (const char* n : {"Text4", "Text21", "lakt1", "temp6", "SSOption5", "Option8", "Frame7", "Command9", "Frame4",
                           "datex(0)", "H20p(4)", "SSFrame2", "List1", "Text56", "lakta", "Slider1", "Slider2"})
         QVERIFY2(s.find(n)->isVisible(), n);
@@ -407,7 +407,7 @@ void ControlsTest::stepGridRowsAndTabOrder() {
     QCOMPARE(seventhHeartRateBox(s)->geometry().topLeft(), QPoint(px(720), px(6060)));
     // The first eighteen tab stops of the window run across each step, then down.
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     QStringList stops;
     for (QWidget* w = s.window->nextInFocusChain(); w != s.window.get() && stops.size() < 18; w = w->nextInFocusChain())
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) stops << w->objectName();
@@ -577,7 +577,7 @@ void ControlsTest::panelsTakeTheirTabPlaces() {
 void ControlsTest::tabReachesEveryBoxAndButton() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get(), harvel::test::kEventWaitMs));
     QStringList expected{"Text4", "Text5", "Text6", "Text7", "Text8", "Text60"};
     for (int i = 1; i <= 6; ++i)
         for (const char* c : {"lakt", "puls", "temp"}) expected << c + QString::number(i);

@@ -61,12 +61,12 @@ QStringList historyRow(MainWindow* w, int k) {
 hrinput::PolarWindow& importAndClick(MainWindow* w, const QString& folder, const QString& file) {
     w->heartRateState().lastHrmFolder = folder + "/";
     w->show();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(w)); }();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(w, harvel::test::kEventWaitMs)); }();
     importAction(w)->trigger();
     hrinput::PolarWindow& polar = w->heartRateInput().importWindow();
     [&] {
         QVERIFY(polar.isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&polar));
+        QVERIFY(QTest::qWaitForWindowActive(&polar, harvel::test::kEventWaitMs));
         QCOMPARE(polar.folder(), folder);
     }();
     auto* files = recordingFileList(&polar);

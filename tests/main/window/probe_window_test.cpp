@@ -268,7 +268,7 @@ void ProbeWindowTest::typingKeepsTheBoxBeingTyped() {
     QFETCH(QString, keys);
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     s.window->activateWindow();
     calculate(s);
     TextBox* box = speedTyped ? probeSpeedBox(s) : probeHeartRateBox(s);
@@ -328,7 +328,7 @@ void ProbeWindowTest::lactateBoxWithoutAUnitEndsOnlyItsHandler() {
 void ProbeWindowTest::clickAndDoubleClick() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     s.window->activateWindow();
     calculate(s);
     QTest::mouseClick(probeSpeedBox(s), Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include "support/eventwait.h"
 #include "support/started.h"
 #include "window/layout.h"
 #include "window/programstyle.h"
@@ -102,7 +103,7 @@ void ProgramSetupTest::theProgramHasOneFont() {
     // only when it is shown.
     QWidget* resting = restHeartRateBox(s);
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     QCOMPARE(resting->font(), windowFont);
     resting->show();
     QCOMPARE(resting->font(), layout::fontOf(12, true));

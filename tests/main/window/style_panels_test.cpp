@@ -8,6 +8,7 @@
 
 #include "chart/chartbox.h"
 #include "chart/style.h"
+#include "support/eventwait.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 
@@ -87,7 +88,7 @@ void StylePanelsTest::formDefaults() {
 void StylePanelsTest::menusOpenAndCloseThePanels() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     QVERIFY(!s.find("Frame1") && !s.find("Frame2"));
     QCOMPARE(screenStyleAction(s)->text(), QString("Screen"));
     QCOMPARE(printerStyleAction(s)->text(), QString("Printer"));
@@ -236,7 +237,7 @@ void StylePanelsTest::typedColourPreviews() {
 void StylePanelsTest::typingIntoTheBackgroundBox() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     screenStyleAction(s)->trigger();
     TextBox* b = screenBackgroundColourBox(s);
     b->setFocus();

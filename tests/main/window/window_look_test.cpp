@@ -87,7 +87,7 @@ struct Shown {
     Shown() {
         s.window->resize(px(15135), px(10800) + s.window->menuBar()->sizeHint().height());
         s.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     }
     QImage grab() {
         QApplication::processEvents();

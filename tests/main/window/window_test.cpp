@@ -112,7 +112,7 @@ void WindowTest::menuBar() {
 void WindowTest::startUpShowsNoPanel() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     for (QWidget* c : std::initializer_list<QWidget*>{livePanel(s), valueList(s), createDatabasePanel(s),
                                                       pointerReadOut(s), seventhHeartRateBox(s), convertedBox(s, 0),
                                                       convertedBox(s, 5), spareBox(s, 0), paceHeader(s),
@@ -195,7 +195,8 @@ void WindowTest::exitWritesTheSettings() {
     QCOMPARE(lines[25], s.folder.path("Start.mdb"));
     QCOMPARE(lines[27], QString(" 11 "));
     QVERIFY(s.folder.read("def4.txt").endsWith("\r\n"));
-    QVERIFY(!QFile::exists(s.folder.path("def4.txt.tmp")));
+    // No temporary file of the write is left beside it.
+    QCOMPARE(QDir(s.folder.path()).entryList({"def4.txt*"}, QDir::Files | QDir::Hidden), QStringList{"def4.txt"});
 }
 
 void WindowTest::settingsSurviveARestart() {
@@ -333,7 +334,7 @@ void WindowTest::inputRules() {
 void WindowTest::trainerFocusRule() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     s.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     auto leaveTrainer = [&] {
@@ -634,7 +635,7 @@ void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
 void WindowTest::menuShortcutsReachTheMenuFromABox() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     s.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     // Ctrl+A ("Only Hr" > "Yes") is no select-all in a box of the window.
@@ -709,7 +710,7 @@ void WindowTest::exitWritesTheWholeFile() {
 void WindowTest::setupFocusesTheFirstVisibleStep() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     s.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     kmPerHourOption(s)->setValue(true);
@@ -724,7 +725,7 @@ void WindowTest::setupFocusesTheFirstVisibleStep() {
 void WindowTest::calculateMovesTheFocus() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     s.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->nameFocusPending(), kEventWaitMs);
     speedBox(s, 0)->setFocus();
@@ -738,6 +739,11 @@ void WindowTest::calculateMovesTheFocus() {
 void WindowTest::raderaAlltEmptiesEveryInput() {
     Started s;
     MainWindow& w = *s.window;
+    // A conversion fills the metres per minute: 2.30 min/km is 400 m/min.
+    minPerKmOption(s)->setValue(true);
+    speedBox(s, 2)->setText("2.30");
+    w.stepGrid().convertSpeeds();
+    QCOMPARE(w.stepGrid().metersPerMinute(2), QString("400"));
     recoveryOption(s)->setValue(true);
     TextBox* const boxes[] = {lactateBox(s, 0), lactateBox(s, 5), heartRateBox(s, 0), heartRateBox(s, 5),
                               speedBox(s, 0), speedBox(s, 5), convertedBox(s, 0), convertedBox(s, 5),
@@ -754,7 +760,6 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     for (TextBox* b : boxes) b->setText("7");
     for (Label* l : labels) l->setCaption("x");
     backgroundCheck(s)->setValue(1);
-    w.stepGrid().metersPerMinute(2) = "400";
     evaluation::EvaluationTestAccess{w.evaluation()}.testResults()[6][7] = 5;
     for (int i = 0; i < 40; ++i) w.heartRateState().samples.add({5, 150});
     w.enterHeartRateOnly();
