@@ -216,9 +216,10 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     QCOMPARE(probeSpeedBox(s)->text(), QString("5.5"));
     QCOMPARE(probeHeartRateBox(s)->text(), QString("190"));
     QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 1.8"));
-    probeHeartRateBox(s)->setText("");
-    QCOMPARE(probeSpeedBox(s)->text(), QString());
     probeHeartRateBox(s)->setText("99999");  // beyond the speed's range: kept
+    QCOMPARE(probeSpeedBox(s)->text(), QString("5.5"));
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 1.8"));
+    probeHeartRateBox(s)->setText("");
     QCOMPARE(probeSpeedBox(s)->text(), QString());
 }
 
