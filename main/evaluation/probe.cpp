@@ -73,8 +73,11 @@ bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string
         const chart::Colour c = chart::paletteColourOf(colourBox);
         const chart::ChartScale& s = ev.scale();
         const CurrentFit& fit = ev.currentFit();
-        if (withLactate) {
-            if (!fit.laFitValid) throw StepFailure("no lactate curve");
+        if (withLactate && !fit.laFitValid) {
+            // No lactate curve of this test: no lactate level to mark, and
+            // the lactate box shows none.
+            if (writeLactate) writeLactate("");
+        } else if (withLactate) {
             const float lactate = ev.keepProbeLactateAt(v);
             const std::string text = hundredths(toInt16(checkedExp(fit.laSlope * v + fit.laIntercept) * 100));
             if (writeLactate) writeLactate(text);

@@ -66,12 +66,14 @@ std::optional<std::string> metresPerMinuteText(double v);
 // probeLactate := La(v) in single precision, `writeLactate` receives the
 // lactate text to 0.01, and a line runs from the lactate axis (x 15) to v at
 // the lactate level; then a vertical line from the speed axis up to that
-// level. In every test the heart rate at v is cut to a whole number above the
-// axis base (floorValue(HR(v) − hrAxisBase) · hrScale) and lines run from the speed
+// level. When the lactate curve is not this test's, `writeLactate` receives
+// an empty text and neither lactate line is drawn. In every test the heart
+// rate at v is cut to a whole number above the axis base
+// (floorValue(HR(v) − hrAxisBase) · hrScale) and lines run from the speed
 // axis up to it and from there to the heart-rate axis (x 4).
-// Returns false when a step failed (colour box, overflow, a fit half that is
-// not this test's); the lines drawn before it stay. A heart-rate-only test
-// draws no vertical line to a lactate level, as it has none.
+// Returns false when a step failed (colour box, overflow, no heart-rate line
+// of this test); the lines drawn before it stay. A heart-rate-only test draws
+// no vertical line to a lactate level, as it has none.
 bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string& colourBox, chart::Surface& surface,
                    const std::function<void(const std::string&)>& writeLactate);
 

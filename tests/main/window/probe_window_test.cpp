@@ -2,7 +2,9 @@
 // probe boxes and their read-outs, the chosen threshold, the heart-rate zones
 // and the per cents of tests loaded one after another.
 #include <QtTest>
+#include <algorithm>
 
+#include "chart/chartbox.h"
 #include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
@@ -37,6 +39,18 @@ void pageUp(QSlider* slider, int times) {
 
 QString readOut(Started& s, ProbeReadOut r) { return probeReadOut(s, r)->caption(); }
 
+// The pixels of colour `c` on the chart between chart x `from` and `to`.
+int pixelsBetween(Started& s, chart::Colour c, double from, double to) {
+    chart::ChartBox* box = chartBox(s);
+    const QImage shot = box->snapshot();
+    const int left = qRound(box->surface().toDevice(from, 0).x), right = qRound(box->surface().toDevice(to, 0).x);
+    const QColor colour = chart::toQColor(c);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = std::max(left, 0); x <= std::min(right, shot.width() - 1); ++x) n += shot.pixelColor(x, y) == colour;
+    return n;
+}
+
 }  // namespace
 
 class ProbeWindowTest : public QObject {
@@ -47,6 +61,7 @@ private slots:
     void thresholdKeepsTheSpeedOnTheChart();
     void slidersOnlyActOnACalculatedTest();
     void typedHeartRateWithoutALine();
+    void thresholdWithoutALactateCurve();
     void paceOfATypedSpeedInEveryDiscipline_data();
     void paceOfATypedSpeedInEveryDiscipline();
     void typingKeepsTheBoxBeingTyped_data();
@@ -221,6 +236,31 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 1.8"));
     probeHeartRateBox(s)->setText("");
     QCOMPARE(probeSpeedBox(s)->text(), QString());
+}
+
+// A lactate box left empty leaves the test without a lactate curve of its
+// own; the threshold still draws its heart-rate guide lines, and its lactate
+// box shows no lactate of the test before.
+void ProbeWindowTest::thresholdWithoutALactateCurve() {
+    Started s;
+    calculate(s);
+    pageUp(heartRateSlider(s), 8);  // 200 b/min at 6 m/s
+    QTest::mouseRelease(heartRateSlider(s), Qt::LeftButton);
+    QCOMPARE(probeLactateBox(s)->text(), QString("2.72"));
+
+    lactateBox(s, 3)->setText("");
+    calculateButton(s)->click();
+    QCOMPARE(historyCell(s, History::SpeedAt200, 0)->caption(), QString("360"));
+    screenThresholdColourBox(s)->setText("13");
+    const chart::Colour magenta = chart::paletteColour(13);
+    QCOMPARE(pixelsBetween(s, magenta, 3, 16), 0);
+    QTest::mouseRelease(heartRateSlider(s), Qt::LeftButton);
+    QCOMPARE(probeSpeedBox(s)->text(), QString("6"));
+    QCOMPARE(probeHeartRateBox(s)->text(), QString("200"));
+    QCOMPARE(probeLactateBox(s)->text(), QString());
+    QVERIFY(pixelsBetween(s, magenta, 4, 5.9) > 0);  // to the heart-rate axis
+    QCOMPARE(pixelsBetween(s, magenta, 6.2, 16), 0);  // no line to the lactate axis
+    QVERIFY(s.dialogs.shown.empty());
 }
 
 void ProbeWindowTest::paceOfATypedSpeedInEveryDiscipline_data() {
