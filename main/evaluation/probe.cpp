@@ -35,12 +35,12 @@ std::optional<std::string> speedAtTypedHeartRate(const ProbeCurves& c, double hr
 }
 
 std::optional<std::string> heartRateAtSpeed(const ProbeCurves& c, double v) {
-    if (!c.hrValid) return std::nullopt;
+    if (!c.hrValid) return std::string();
     return attempt([&] { return defaultText(toInt16(c.hrSlope * v + c.hrIntercept)); });
 }
 
 std::optional<std::string> lactateAtSpeed(const ProbeCurves& c, double v) {
-    if (!c.laValid) return std::nullopt;
+    if (!c.laValid) return std::string();
     return attempt([&] { return hundredths(toInt16(checkedExp(c.laSlope * v + c.laIntercept) * 100)); });
 }
 

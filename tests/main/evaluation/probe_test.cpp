@@ -97,12 +97,25 @@ TEST(Probe, PaceSecondsAtTheirBoundaries) {
 }
 
 TEST(Probe, NothingComesOfACurveThatIsNotThisTests) {
-    ProbeCurves none;  // before any calculation: all zero, no valid half
+    // Before any calculation: all zero, no valid half. No speed is found (the
+    // speed box keeps its place); the heart rate and lactate read empty, so
+    // their boxes show no earlier test's value.
+    ProbeCurves none;
     EXPECT_EQ(speedAtSliderHeartRate(none, 150), std::nullopt);
     EXPECT_EQ(speedAtSliderLactate(none, 4), std::nullopt);
     EXPECT_EQ(speedAtTypedHeartRate(none, 150), std::nullopt);
-    EXPECT_EQ(heartRateAtSpeed(none, 5), std::nullopt);
-    EXPECT_EQ(lactateAtSpeed(none, 5), std::nullopt);
+    EXPECT_EQ(heartRateAtSpeed(none, 5), Text(""));
+    EXPECT_EQ(lactateAtSpeed(none, 5), Text(""));
+    // One half of this test's own: the other half alone reads empty.
+    ProbeCurves noLactate = exampleCurves();
+    noLactate.laValid = false;
+    EXPECT_EQ(lactateAtSpeed(noLactate, 6.75), Text(""));
+    EXPECT_EQ(speedAtSliderLactate(noLactate, 4), std::nullopt);
+    EXPECT_EQ(heartRateAtSpeed(noLactate, 6.75), Text("215"));
+    ProbeCurves noHeartRate = exampleCurves();
+    noHeartRate.hrValid = false;
+    EXPECT_EQ(heartRateAtSpeed(noHeartRate, 6.75), Text(""));
+    EXPECT_EQ(lactateAtSpeed(noHeartRate, 6.75), Text("3.96"));
 
     // A valid line with slope 0, the slider's lactate 0, and overflows.
     ProbeCurves flat = exampleCurves();

@@ -61,6 +61,7 @@ private slots:
     void thresholdKeepsTheSpeedOnTheChart();
     void slidersOnlyActOnACalculatedTest();
     void typedHeartRateWithoutALine();
+    void probeReadsOnlyThisTestsCurves();
     void thresholdWithoutALactateCurve();
     void paceOfATypedSpeedInEveryDiscipline_data();
     void paceOfATypedSpeedInEveryDiscipline();
@@ -236,6 +237,48 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 1.8"));
     probeHeartRateBox(s)->setText("");
     QCOMPARE(probeSpeedBox(s)->text(), QString());
+}
+
+// A test whose heart-rate line or lactate curve is not its own shows no heart
+// rate or lactate of the test before it; the speed keeps its place.
+void ProbeWindowTest::probeReadsOnlyThisTestsCurves() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    calculate(s);
+    pageUp(heartRateSlider(s), 3);
+    QCOMPARE(probeHeartRateBox(s)->text(), QString("150"));
+
+    // A heart rate that is no number: no heart-rate line of this test.
+    heartRateBox(s, 1)->setText("2O0");
+    calculateButton(s)->click();
+    pageUp(lactateSlider(s), 1);  // 1 mmol/l
+    QCOMPARE(probeSpeedBox(s)->text(), QString("4"));  // its lactate curve still finds the speed
+    QCOMPARE(probeHeartRateBox(s)->text(), QString());
+    QCOMPARE(readOut(s, ProbeReadOut::MetresPerMinute), QString("240"));
+    probeSpeedBox(s)->setText("5");
+    QCOMPARE(probeSpeedBox(s)->text(), QString("5"));
+    QCOMPARE(probeHeartRateBox(s)->text(), QString());
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 20"));
+    QCOMPARE(readOut(s, ProbeReadOut::MetresPerMinute), QString("300"));
+
+    // A lactate box left empty: no lactate curve of this test. The double
+    // click empties the lactate of the test before and still marks the threshold.
+    heartRateBox(s, 1)->setText("200");
+    calculateButton(s)->click();
+    probeSpeedBox(s)->setText("6.75");
+    QTest::mouseDClick(probeHeartRateBox(s), Qt::LeftButton);
+    QCOMPARE(probeLactateBox(s)->text(), QString("3.96"));
+    lactateBox(s, 3)->setText("");
+    calculateButton(s)->click();
+    int runs = 0;
+    QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
+    QTest::mouseDClick(probeHeartRateBox(s), Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QCOMPARE(probeLactateBox(s)->text(), QString());
+    QCOMPARE(probeSpeedBox(s)->text(), QString("6.75"));
+    QCOMPARE(probeHeartRateBox(s)->text(), QString("215"));
+    QVERIFY(s.dialogs.shown.empty());
 }
 
 // A lactate box left empty leaves the test without a lactate curve of its
