@@ -35,12 +35,12 @@ std::optional<std::string> speedAtTypedHeartRate(const ProbeCurves& c, double hr
 }
 
 std::optional<std::string> heartRateAtSpeed(const ProbeCurves& c, double v) {
-    if (!c.hrValid) return std::nullopt;
+    if (!c.hrValid) return std::string();
     return attempt([&] { return defaultText(toInt16(c.hrSlope * v + c.hrIntercept)); });
 }
 
 std::optional<std::string> lactateAtSpeed(const ProbeCurves& c, double v) {
-    if (!c.laValid) return std::nullopt;
+    if (!c.laValid) return std::string();
     return attempt([&] { return hundredths(toInt16(checkedExp(c.laSlope * v + c.laIntercept) * 100)); });
 }
 
@@ -73,8 +73,11 @@ bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string
         const chart::Colour c = chart::paletteColourOf(colourBox);
         const chart::ChartScale& s = ev.scale();
         const CurrentFit& fit = ev.currentFit();
-        if (withLactate) {
-            if (!fit.laFitValid) throw StepFailure("no lactate curve");
+        if (withLactate && !fit.laFitValid) {
+            // No lactate curve of this test: no lactate level to mark, and
+            // the lactate box shows none.
+            if (writeLactate) writeLactate("");
+        } else if (withLactate) {
             const float lactate = ev.keepProbeLactateAt(v);
             const std::string text = hundredths(toInt16(checkedExp(fit.laSlope * v + fit.laIntercept) * 100));
             if (writeLactate) writeLactate(text);

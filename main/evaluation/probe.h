@@ -5,9 +5,12 @@
 // The window's probe boxes are coupled through their change handlers; the
 // functions here are the arithmetic of each handler step. A function that
 // returns an empty optional is a step that cannot be carried out (a division
-// by zero, the logarithm of a value that is not positive, a 16-bit overflow,
-// or a fit half that does not belong to the test on screen): the box or label
-// it would write keeps its text. None of them throws.
+// by zero, the logarithm of a value that is not positive, a 16-bit overflow):
+// the box or label it would write keeps its text. A speed asked of a fit half
+// that does not belong to the test on screen is such a step too, so the probe
+// keeps its place; a heart rate or lactate read off such a half is an empty
+// text instead, so that no box goes on showing an earlier test's value as
+// this test's. None of them throws.
 #pragma once
 
 #include <functional>
@@ -22,7 +25,7 @@ class Evaluation;
 
 // The curves the probe reads: the current fit in double precision and its
 // single-precision copies. La(v) = exp(laSlope·v + laIntercept),
-// HR(v) = hrSlope·v + hrIntercept. A half that is not valid gives no value.
+// HR(v) = hrSlope·v + hrIntercept. A half that is not valid is not read.
 struct ProbeCurves {
     double fitHrSlope = 0, fitHrIntercept = 0;
     float laSlope = 0, laIntercept = 0, hrSlope = 0, hrIntercept = 0;
@@ -42,10 +45,12 @@ std::optional<std::string> speedAtSliderLactate(const ProbeCurves& c, double la)
 // the speed on the line to 0.001 m/s.
 std::optional<std::string> speedAtTypedHeartRate(const ProbeCurves& c, double hr);
 
-// The heart rate at speed v in whole b/min: toInt16(hrSlope · v + hrIntercept).
+// The heart rate at speed v in whole b/min: toInt16(hrSlope · v + hrIntercept);
+// an empty text without a heart-rate line of this test.
 std::optional<std::string> heartRateAtSpeed(const ProbeCurves& c, double v);
 
-// The lactate at speed v to 0.01 mmol/l: toInt16(exp(laSlope · v + laIntercept) · 100) / 100.
+// The lactate at speed v to 0.01 mmol/l: toInt16(exp(laSlope · v + laIntercept) · 100) / 100;
+// an empty text without a lactate curve of this test.
 std::optional<std::string> lactateAtSpeed(const ProbeCurves& c, double v);
 
 // The read-outs of a probe speed v in m/s.
@@ -66,12 +71,14 @@ std::optional<std::string> metresPerMinuteText(double v);
 // probeLactate := La(v) in single precision, `writeLactate` receives the
 // lactate text to 0.01, and a line runs from the lactate axis (x 15) to v at
 // the lactate level; then a vertical line from the speed axis up to that
-// level. In every test the heart rate at v is cut to a whole number above the
-// axis base (floorValue(HR(v) − hrAxisBase) · hrScale) and lines run from the speed
+// level. When the lactate curve is not this test's, `writeLactate` receives
+// an empty text and neither lactate line is drawn. In every test the heart
+// rate at v is cut to a whole number above the axis base
+// (floorValue(HR(v) − hrAxisBase) · hrScale) and lines run from the speed
 // axis up to it and from there to the heart-rate axis (x 4).
-// Returns false when a step failed (colour box, overflow, a fit half that is
-// not this test's); the lines drawn before it stay. A heart-rate-only test
-// draws no vertical line to a lactate level, as it has none.
+// Returns false when a step failed (colour box, overflow, no heart-rate line
+// of this test); the lines drawn before it stay. A heart-rate-only test draws
+// no vertical line to a lactate level, as it has none.
 bool markThreshold(Evaluation& ev, double v, bool withLactate, const std::string& colourBox, chart::Surface& surface,
                    const std::function<void(const std::string&)>& writeLactate);
 

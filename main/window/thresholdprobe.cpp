@@ -17,20 +17,21 @@ namespace {
 
 double valueOf(const QString& text) { return lenientNumber(str(text)); }
 
-// Marks the box being typed in for the length of its change handler; a
-// nested change (written by the handler) keeps the outer mark.
+// Marks the box that the coupling must not write back into, for the length
+// of a change handler; a nested change (written by the handler) keeps the
+// outer mark.
 template <class Box>
-class TypingScope {
+class HoldScope {
 public:
-    TypingScope(Box& typing, bool typed, Box box) : typing_(typing), outer_(typing) {
-        if (outer_ == Box::None && typed) typing_ = box;
+    HoldScope(Box& held, bool hold, Box box) : held_(held), outer_(held) {
+        if (outer_ == Box::None && hold) held_ = box;
     }
-    ~TypingScope() { typing_ = outer_; }
-    TypingScope(const TypingScope&) = delete;
-    TypingScope& operator=(const TypingScope&) = delete;
+    ~HoldScope() { held_ = outer_; }
+    HoldScope(const HoldScope&) = delete;
+    HoldScope& operator=(const HoldScope&) = delete;
 
 private:
-    Box& typing_;
+    Box& held_;
     Box outer_;
 };
 
@@ -92,16 +93,20 @@ void ThresholdProbe::lactateSliderReleased() {
 
 void ThresholdProbe::speedChanged() {
     ProbePanel& p = window_.probe();
-    const TypingScope scope(typing_, p.speedTyped(), TypedBox::Speed);
+    const HoldScope scope(held_, p.speedTyped(), HeldBox::Speed);
     if (p.speedText().contains(',')) p.setSpeedText(p.speedText().replace(',', '.'));
     // Each step reads the box again: the nested handlers may have changed it.
     // A heart rate being typed stays as it is.
-    if (typing_ != TypedBox::HeartRate) {
-        if (p.speedText().isEmpty())
+    if (held_ != HeldBox::HeartRate) {
+        if (p.speedText().isEmpty()) {
             p.setHeartRateText("");
-        else if (auto hr = evaluation::heartRateAtSpeed(evaluation::probeCurves(window_.evaluation()),
-                                                        valueOf(p.speedText())))
+        } else if (auto hr = evaluation::heartRateAtSpeed(evaluation::probeCurves(window_.evaluation()),
+                                                          valueOf(p.speedText()))) {
+            // Without a heart-rate line of this test the heart-rate box is
+            // emptied; that empty box says nothing about the speed, which stays.
+            const HoldScope keepSpeed(held_, hr->empty(), HeldBox::Speed);
             p.setHeartRateText(qstr(*hr));
+        }
     }
     p.setPaceCaption(qstr(evaluation::paceText(valueOf(p.speedText()))));
     p.setPaceUnit("min/km");
@@ -112,8 +117,8 @@ void ThresholdProbe::speedChanged() {
 
 void ThresholdProbe::heartRateChanged() {
     ProbePanel& p = window_.probe();
-    const TypingScope scope(typing_, p.heartRateTyped(), TypedBox::HeartRate);
-    if (typing_ == TypedBox::Speed) return;  // the speed being typed stays as it is
+    const HoldScope scope(held_, p.heartRateTyped(), HeldBox::HeartRate);
+    if (held_ == HeldBox::Speed) return;  // the speed being typed, or kept, stays as it is
     if (p.heartRateText().isEmpty()) {
         p.setSpeedText("");
         return;
@@ -139,14 +144,13 @@ void ThresholdProbe::lactateChanged() {
 }
 
 void ThresholdProbe::heartRateDoubleClicked() {
-    const evaluation::ProbeCurves curves = evaluation::probeCurves(window_.evaluation());
-    if (curves.laValid) {
-        // The lactate at the speed as it stands, before the threshold limits
-        // it; an overflow ends the double click here.
-        const auto lactate = evaluation::lactateAtSpeed(curves, valueOf(window_.probe().speedText()));
-        if (!lactate) return;
-        window_.probe().setLactateText(qstr(*lactate));
-    }
+    // The lactate at the speed as it stands, before the threshold limits it
+    // (none without a lactate curve of this test); an overflow ends the
+    // double click here.
+    const auto lactate = evaluation::lactateAtSpeed(evaluation::probeCurves(window_.evaluation()),
+                                                    valueOf(window_.probe().speedText()));
+    if (!lactate) return;
+    window_.probe().setLactateText(qstr(*lactate));
     markChosenThreshold();
 }
 

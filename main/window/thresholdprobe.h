@@ -12,6 +12,10 @@
 // the other box and the read-outs follow what is typed, and the next key
 // lands where the user expects. The sliders and the threshold write the
 // boxes themselves and keep the whole coupling.
+//
+// A heart rate or lactate that this test's fit cannot give (no line or curve
+// of its own) empties its box, so an earlier test's value is never shown as
+// this test's; an emptied heart-rate box leaves the speed as it stands.
 #pragma once
 
 #include <QObject>
@@ -65,11 +69,13 @@ public:
 private:
     bool probing() const;
 
-    // The probe box the user is typing into while its change runs.
-    enum class TypedBox { None, HeartRate, Speed };
+    // The probe box that nothing writes back into while its change runs: the
+    // one the user is typing into, or the speed while the heart-rate box is
+    // emptied for want of a heart-rate line.
+    enum class HeldBox { None, HeartRate, Speed };
 
     ThresholdProbeHost& window_;
-    TypedBox typing_ = TypedBox::None;
+    HeldBox held_ = HeldBox::None;
 };
 
 }  // namespace harvel

@@ -97,12 +97,25 @@ TEST(Probe, PaceSecondsAtTheirBoundaries) {
 }
 
 TEST(Probe, NothingComesOfACurveThatIsNotThisTests) {
-    ProbeCurves none;  // before any calculation: all zero, no valid half
+    // Before any calculation: all zero, no valid half. No speed is found (the
+    // speed box keeps its place); the heart rate and lactate read empty, so
+    // their boxes show no earlier test's value.
+    ProbeCurves none;
     EXPECT_EQ(speedAtSliderHeartRate(none, 150), std::nullopt);
     EXPECT_EQ(speedAtSliderLactate(none, 4), std::nullopt);
     EXPECT_EQ(speedAtTypedHeartRate(none, 150), std::nullopt);
-    EXPECT_EQ(heartRateAtSpeed(none, 5), std::nullopt);
-    EXPECT_EQ(lactateAtSpeed(none, 5), std::nullopt);
+    EXPECT_EQ(heartRateAtSpeed(none, 5), Text(""));
+    EXPECT_EQ(lactateAtSpeed(none, 5), Text(""));
+    // One half of this test's own: the other half alone reads empty.
+    ProbeCurves noLactate = exampleCurves();
+    noLactate.laValid = false;
+    EXPECT_EQ(lactateAtSpeed(noLactate, 6.75), Text(""));
+    EXPECT_EQ(speedAtSliderLactate(noLactate, 4), std::nullopt);
+    EXPECT_EQ(heartRateAtSpeed(noLactate, 6.75), Text("215"));
+    ProbeCurves noHeartRate = exampleCurves();
+    noHeartRate.hrValid = false;
+    EXPECT_EQ(heartRateAtSpeed(noHeartRate, 6.75), Text(""));
+    EXPECT_EQ(lactateAtSpeed(noHeartRate, 6.75), Text("3.96"));
 
     // A valid line with slope 0, the slider's lactate 0, and overflows.
     ProbeCurves flat = exampleCurves();
@@ -181,13 +194,7 @@ TEST_F(ThresholdTest, AFailingStepEndsTheMarks) {
         EXPECT_FALSE(markThreshold(ev, 6.75, true, colour, lakta, write));
         EXPECT_TRUE(lines().empty());
     }
-    // No lactate curve of this test: nothing is written or drawn.
-    inner.currentFit().laFitValid = false;
-    EXPECT_FALSE(markThreshold(ev, 6.75, true, "12", lakta, write));
-    EXPECT_TRUE(lines().empty());
-    EXPECT_TRUE(written.empty());
     // A lactate beyond the rounding's range ends after nothing was drawn.
-    inner.currentFit().laFitValid = true;
     inner.currentFit().laIntercept = 10;
     EXPECT_FALSE(markThreshold(ev, 6.75, true, "12", lakta, write));
     EXPECT_TRUE(lines().empty());
@@ -196,6 +203,34 @@ TEST_F(ThresholdTest, AFailingStepEndsTheMarks) {
     inner.currentFit().hrFitValid = false;
     EXPECT_FALSE(markThreshold(ev, 6.75, true, "12", lakta, write));
     EXPECT_EQ(lines().size(), 2u);
+}
+
+// A test whose lactate curve is not its own (a lactate of 0 or an empty box
+// in a step) still has its heart-rate line: the lactate box is emptied, no
+// lactate level is marked, and the heart-rate lines stand as in every test.
+TEST_F(ThresholdTest, WithoutALactateCurveTheHeartRateLinesStand) {
+    inner.currentFit().laFitValid = false;
+    EXPECT_TRUE(markThreshold(ev, 6.75, true, "12", lakta, write));
+    EXPECT_EQ(written, std::vector<std::string>{""});
+    EXPECT_EQ(ev.probeLactate(), 0.0f);  // no lactate of this test to keep
+    const double yHr = static_cast<float>(95 * 0.1f);
+    const std::vector<Primitive> drawn = lines();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_FLOAT_EQ(drawn[0].x1, 6.75);
+    EXPECT_FLOAT_EQ(drawn[0].y1, 0);
+    EXPECT_FLOAT_EQ(drawn[0].x2, 6.75);
+    EXPECT_FLOAT_EQ(drawn[0].y2, yHr);
+    EXPECT_FLOAT_EQ(drawn[1].x1, 6.75);
+    EXPECT_FLOAT_EQ(drawn[1].y1, yHr);
+    EXPECT_FLOAT_EQ(drawn[1].x2, 4);
+    EXPECT_FLOAT_EQ(drawn[1].y2, yHr);
+    // Neither half of this test's own: the box is emptied, nothing is drawn.
+    backend.forget();
+    written.clear();
+    inner.currentFit().hrFitValid = false;
+    EXPECT_FALSE(markThreshold(ev, 6.75, true, "12", lakta, write));
+    EXPECT_EQ(written, std::vector<std::string>{""});
+    EXPECT_TRUE(lines().empty());
 }
 
 }  // namespace

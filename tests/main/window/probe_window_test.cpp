@@ -2,7 +2,9 @@
 // probe boxes and their read-outs, the chosen threshold, the heart-rate zones
 // and the per cents of tests loaded one after another.
 #include <QtTest>
+#include <algorithm>
 
+#include "chart/chartbox.h"
 #include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
@@ -37,6 +39,18 @@ void pageUp(QSlider* slider, int times) {
 
 QString readOut(Started& s, ProbeReadOut r) { return probeReadOut(s, r)->caption(); }
 
+// The pixels of colour `c` on the chart between chart x `from` and `to`.
+int pixelsBetween(Started& s, chart::Colour c, double from, double to) {
+    chart::ChartBox* box = chartBox(s);
+    const QImage shot = box->snapshot();
+    const int left = qRound(box->surface().toDevice(from, 0).x), right = qRound(box->surface().toDevice(to, 0).x);
+    const QColor colour = chart::toQColor(c);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = std::max(left, 0); x <= std::min(right, shot.width() - 1); ++x) n += shot.pixelColor(x, y) == colour;
+    return n;
+}
+
 }  // namespace
 
 class ProbeWindowTest : public QObject {
@@ -47,6 +61,8 @@ private slots:
     void thresholdKeepsTheSpeedOnTheChart();
     void slidersOnlyActOnACalculatedTest();
     void typedHeartRateWithoutALine();
+    void probeReadsOnlyThisTestsCurves();
+    void thresholdWithoutALactateCurve();
     void paceOfATypedSpeedInEveryDiscipline_data();
     void paceOfATypedSpeedInEveryDiscipline();
     void typingKeepsTheBoxBeingTyped_data();
@@ -216,10 +232,78 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
     QCOMPARE(probeSpeedBox(s)->text(), QString("5.5"));
     QCOMPARE(probeHeartRateBox(s)->text(), QString("190"));
     QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 1.8"));
+    probeHeartRateBox(s)->setText("99999");  // beyond the speed's range: kept
+    QCOMPARE(probeSpeedBox(s)->text(), QString("5.5"));
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 1.8"));
     probeHeartRateBox(s)->setText("");
     QCOMPARE(probeSpeedBox(s)->text(), QString());
-    probeHeartRateBox(s)->setText("99999");  // beyond the speed's range: kept
-    QCOMPARE(probeSpeedBox(s)->text(), QString());
+}
+
+// A test whose heart-rate line or lactate curve is not its own shows no heart
+// rate or lactate of the test before it; the speed keeps its place.
+void ProbeWindowTest::probeReadsOnlyThisTestsCurves() {
+    Started s;
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    calculate(s);
+    pageUp(heartRateSlider(s), 3);
+    QCOMPARE(probeHeartRateBox(s)->text(), QString("150"));
+
+    // A heart rate that is no number: no heart-rate line of this test.
+    heartRateBox(s, 1)->setText("2O0");
+    calculateButton(s)->click();
+    pageUp(lactateSlider(s), 1);  // 1 mmol/l
+    QCOMPARE(probeSpeedBox(s)->text(), QString("4"));  // its lactate curve still finds the speed
+    QCOMPARE(probeHeartRateBox(s)->text(), QString());
+    QCOMPARE(readOut(s, ProbeReadOut::MetresPerMinute), QString("240"));
+    probeSpeedBox(s)->setText("5");
+    QCOMPARE(probeSpeedBox(s)->text(), QString("5"));
+    QCOMPARE(probeHeartRateBox(s)->text(), QString());
+    QCOMPARE(readOut(s, ProbeReadOut::Pace), QString(" 3' 20"));
+    QCOMPARE(readOut(s, ProbeReadOut::MetresPerMinute), QString("300"));
+
+    // A lactate box left empty: no lactate curve of this test. The double
+    // click empties the lactate of the test before and still marks the threshold.
+    heartRateBox(s, 1)->setText("200");
+    calculateButton(s)->click();
+    probeSpeedBox(s)->setText("6.75");
+    QTest::mouseDClick(probeHeartRateBox(s), Qt::LeftButton);
+    QCOMPARE(probeLactateBox(s)->text(), QString("3.96"));
+    lactateBox(s, 3)->setText("");
+    calculateButton(s)->click();
+    int runs = 0;
+    QObject::connect(s.window.get(), &MainWindow::calculated, [&] { ++runs; });
+    QTest::mouseDClick(probeHeartRateBox(s), Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QCOMPARE(probeLactateBox(s)->text(), QString());
+    QCOMPARE(probeSpeedBox(s)->text(), QString("6.75"));
+    QCOMPARE(probeHeartRateBox(s)->text(), QString("215"));
+    QVERIFY(s.dialogs.shown.empty());
+}
+
+// A lactate box left empty leaves the test without a lactate curve of its
+// own; the threshold still draws its heart-rate guide lines, and its lactate
+// box shows no lactate of the test before.
+void ProbeWindowTest::thresholdWithoutALactateCurve() {
+    Started s;
+    calculate(s);
+    pageUp(heartRateSlider(s), 8);  // 200 b/min at 6 m/s
+    QTest::mouseRelease(heartRateSlider(s), Qt::LeftButton);
+    QCOMPARE(probeLactateBox(s)->text(), QString("2.72"));
+
+    lactateBox(s, 3)->setText("");
+    calculateButton(s)->click();
+    QCOMPARE(historyCell(s, History::SpeedAt200, 0)->caption(), QString("360"));
+    screenThresholdColourBox(s)->setText("13");
+    const chart::Colour magenta = chart::paletteColour(13);
+    QCOMPARE(pixelsBetween(s, magenta, 3, 16), 0);
+    QTest::mouseRelease(heartRateSlider(s), Qt::LeftButton);
+    QCOMPARE(probeSpeedBox(s)->text(), QString("6"));
+    QCOMPARE(probeHeartRateBox(s)->text(), QString("200"));
+    QCOMPARE(probeLactateBox(s)->text(), QString());
+    QVERIFY(pixelsBetween(s, magenta, 4, 5.9) > 0);  // to the heart-rate axis
+    QCOMPARE(pixelsBetween(s, magenta, 6.2, 16), 0);  // no line to the lactate axis
+    QVERIFY(s.dialogs.shown.empty());
 }
 
 void ProbeWindowTest::paceOfATypedSpeedInEveryDiscipline_data() {
