@@ -43,7 +43,8 @@ bool SampleStore::add(Sample s) {
 }
 
 std::optional<std::array<Sample, 6>> SampleStore::endTransmission() {
-    if (rows_[0].heartRate == 0) return std::nullopt;
+    // Row 0 of an emptied store still holds the sample of an earlier test.
+    if (count_ == 0 || rows_[0].heartRate == 0) return std::nullopt;
     int n = 0;
     while (n < count_ && rows_[static_cast<std::size_t>(n)].speed > 0) ++n;
     count_ = n;

@@ -22,12 +22,18 @@ public:
     // Stores a sample in the next free row; false (nothing stored) when all
     // rows are taken.
     bool add(Sample s);
+    // Empties the store; the rows keep what they held, but nothing reads a
+    // row at or past the count.
     void clear() { count_ = 0; }
+    // The hand-over of an import gives its last row back (never below 0).
+    void dropLast() {
+        if (count_ > 0) --count_;
+    }
     int count() const { return count_; }
     const Sample& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
 
-    // The end of a transmission: nullopt when row 0 holds heart rate 0 (an
-    // empty table included). Otherwise the series is the leading rows whose
+    // The end of a transmission: nullopt when the store is empty or row 0
+    // holds heart rate 0. Otherwise the series is the leading rows whose
     // speed is above 0 (the count becomes their number), sorted by speed with
     // equal speeds kept in their order, and the steps are the rows 0, k, 2k,
     // ... 5k with k = (n - 1) / 5 rounded halves to even; a pick past the last

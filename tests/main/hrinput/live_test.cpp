@@ -99,6 +99,29 @@ TEST(LiveSteps, PickRuleEdges) {
     EXPECT_TRUE(picks({}).empty());
 }
 
+// Clearing the window or a new import empties the store but leaves its rows:
+// "utloggad" then makes no steps of the earlier test's samples. The hand-over
+// of an import gives its last row back, and an empty store stays empty.
+TEST(LiveSteps, AnEmptiedStoreGivesNoStepsWhateverItsRowsHeld) {
+    SampleStore store;
+    for (const Sample& s : {Sample{5, 150}, Sample{6, 160}}) store.add(s);
+    store.clear();
+    EXPECT_FALSE(store.endTransmission());
+    EXPECT_EQ(store.count(), 0);
+
+    store.add({7, 170});
+    store.add({6, 160});
+    store.dropLast();
+    EXPECT_EQ(store.count(), 1);
+    const auto steps = store.endTransmission();
+    ASSERT_TRUE(steps);
+    for (const Sample& s : *steps) EXPECT_EQ(std::make_pair(s.speed, s.heartRate), std::make_pair(7.0f, 170.0f));
+    store.dropLast();
+    store.dropLast();
+    EXPECT_EQ(store.count(), 0);
+    EXPECT_FALSE(store.endTransmission());
+}
+
 TEST(LiveSteps, StoreHolds2001Samples) {
     SampleStore store;
     for (int i = 0; i < SampleStore::kRows; ++i) ASSERT_TRUE(store.add({1, 100}));
