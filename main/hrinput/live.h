@@ -45,9 +45,10 @@ private:
     int count_ = 0;
 };
 
-// What one datagram says.
+// What one datagram says. An Ignored datagram is read (it names its sender)
+// but holds no sample; a TooLong one is not read at all.
 struct Datagram {
-    enum Kind { Sample, End, Ignored } kind = Ignored;
+    enum Kind { Sample, End, Ignored, TooLong } kind = Ignored;
     float speed = 0;      // m/s
     float heartRate = 0;  // b/min, a whole number
 };
@@ -55,10 +56,10 @@ struct Datagram {
 // Datagrams longer than this are not live samples.
 constexpr std::size_t kMaxDatagramBytes = 64;
 
-// Reads one datagram: "utloggad" anywhere ends the transmission; otherwise
-// "speed:heart rate", each a decimal number with a point read from the start
-// of its text (blanks, TABs and line ends skipped). Ignored: datagrams over
-// 64 bytes, without ":", with a side that does not begin with a number, a
+// Reads one datagram: over 64 bytes it is TooLong; "utloggad" anywhere ends
+// the transmission; otherwise "speed:heart rate", each the decimal number
+// with a point at the start of its text (blanks, TABs and line ends skipped),
+// 0 when the text does not begin with one. Ignored: a datagram without ":", a
 // speed that is not finite, a heart rate outside 0..32767 after rounding.
 Datagram readDatagram(std::string_view bytes);
 
