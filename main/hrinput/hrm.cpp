@@ -292,7 +292,11 @@ std::string headerValue(std::string_view line) {
 std::vector<std::string> candidateNames(std::string_view fileName) {
     const std::size_t point = fileName.find('.');
     if (point == std::string_view::npos || point == 0) return {};
-    const std::string stem(fileName.substr(0, point - 1));
+    // The name is UTF-8: the character before the point goes with all its
+    // bytes.
+    std::size_t cut = point - 1;
+    while (cut > 0 && (static_cast<unsigned char>(fileName[cut]) & 0xC0) == 0x80) --cut;
+    const std::string stem(fileName.substr(0, cut));
     return {stem + "1.hrm", stem + "2.hrm"};
 }
 

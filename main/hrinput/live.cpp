@@ -9,8 +9,8 @@ namespace harvel::hrinput {
 namespace {
 
 // The decimal number at the start of `text` after blanks, TABs and line
-// ends; nullopt when the text does not begin with one.
-std::optional<double> leadingNumber(std::string_view text) {
+// ends; 0 when the text does not begin with one.
+double leadingNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
     std::size_t j = i;
@@ -24,14 +24,13 @@ std::optional<double> leadingNumber(std::string_view text) {
         while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
         digits = digits || j > fractionFrom;
     }
-    if (!digits) return std::nullopt;
+    if (!digits) return 0;
     // from_chars takes no leading "+".
     std::string number(text.substr(i, j - i));
     if (number[0] == '+') number.erase(0, 1);
     double value = 0;
     const auto res = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
-    if (res.ec != std::errc()) return std::nullopt;
-    return value;
+    return res.ec == std::errc() ? value : 0;
 }
 
 }  // namespace
@@ -43,7 +42,8 @@ bool SampleStore::add(Sample s) {
 }
 
 std::optional<std::array<Sample, 6>> SampleStore::endTransmission() {
-    if (rows_[0].heartRate == 0) return std::nullopt;
+    // Row 0 of an emptied store still holds the sample of an earlier test.
+    if (count_ == 0 || rows_[0].heartRate == 0) return std::nullopt;
     int n = 0;
     while (n < count_ && rows_[static_cast<std::size_t>(n)].speed > 0) ++n;
     count_ = n;
@@ -57,18 +57,18 @@ std::optional<std::array<Sample, 6>> SampleStore::endTransmission() {
 
 Datagram readDatagram(std::string_view bytes) {
     Datagram d;
-    if (bytes.size() > kMaxDatagramBytes) return d;
+    if (bytes.size() > kMaxDatagramBytes) {
+        d.kind = Datagram::TooLong;
+        return d;
+    }
     if (bytes.find("utloggad") != std::string_view::npos) {
         d.kind = Datagram::End;
         return d;
     }
     const std::size_t colon = bytes.find(':');
     if (colon == std::string_view::npos) return d;
-    const auto speed = leadingNumber(bytes.substr(0, colon));
-    const auto heartRate = leadingNumber(bytes.substr(colon + 1));
-    if (!speed || !heartRate) return d;
-    const float singleSpeed = static_cast<float>(*speed);
-    const double whole = std::nearbyint(*heartRate);
+    const float singleSpeed = static_cast<float>(leadingNumber(bytes.substr(0, colon)));
+    const double whole = std::nearbyint(leadingNumber(bytes.substr(colon + 1)));
     if (!std::isfinite(singleSpeed) || !(whole >= 0 && whole <= 32767)) return d;
     d.kind = Datagram::Sample;
     d.speed = singleSpeed;

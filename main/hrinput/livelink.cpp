@@ -105,8 +105,9 @@ void LiveLink::readDatagrams() {
             break;  // nothing more waiting (or a late error of an earlier send: nothing to read)
         }
         if (haveSender_ && (sender.sin_addr.s_addr != senderAddress_ || sender.sin_port != senderPort_)) continue;
+        // Every datagram that is read names its sender, a sample or not.
         const Datagram d = readDatagram(std::string_view(bytes.data(), std::size_t(n)));
-        if (d.kind == Datagram::Ignored) continue;
+        if (d.kind == Datagram::TooLong) continue;
         if (!haveSender_) {
             haveSender_ = true;
             senderAddress_ = sender.sin_addr.s_addr;
@@ -117,7 +118,8 @@ void LiveLink::readDatagrams() {
             endTransmission();
             return;
         }
-        if (samples_.add({d.speed, d.heartRate})) emit sampleReceived(d.speed, d.heartRate);
+        if (d.kind == Datagram::Sample && samples_.add({d.speed, d.heartRate}))
+            emit sampleReceived(d.speed, d.heartRate);
     }
     if (socket_ >= 0) readable_->setEnabled(true);
 }

@@ -68,6 +68,9 @@ void HeartRateInput::takeOver(const hrinput::ImportHandOver& h) {
             window_.showHistory();
             window_.setImportDate(qstr(h.importDate));
             window_.setRecordedHeartRates(qstr(h.maxHeartRate), qstr(h.restHeartRate));
+            // The recording's last sample is given back: a live transmission
+            // that follows without clearing the window starts in its row.
+            state_.samples.dropLast();
             e.setHeartRateScale(0.1f);
             chart::Surface& surface = window_.chartPanel().surface();
             surface.setScale(3, 13, 16, -3);

@@ -334,5 +334,10 @@ TEST(HrmReader, CandidatesCutTheFileNameOnly) {
     EXPECT_EQ(candidateNames("ride3.hrm"), (std::vector<std::string>{"ride1.hrm", "ride2.hrm"}));
     EXPECT_EQ(candidateNames("ride1.HRM"), (std::vector<std::string>{"ride1.hrm", "ride2.hrm"}));
     EXPECT_EQ(candidateNames("a.b.hrm"), (std::vector<std::string>{"1.hrm", "2.hrm"}));
+    // The character before the point is cut whole, whatever its length in UTF-8.
+    EXPECT_EQ(candidateNames("rid\xC3\xA5.hrm"), (std::vector<std::string>{"rid1.hrm", "rid2.hrm"}));
+    EXPECT_EQ(candidateNames("\xC3\xA5k\xE2\x82\xAC.hrm"),
+              (std::vector<std::string>{"\xC3\xA5k1.hrm", "\xC3\xA5k2.hrm"}));
+    EXPECT_EQ(candidateNames("\xF0\x9F\x90\x8E.hrm"), (std::vector<std::string>{"1.hrm", "2.hrm"}));
     EXPECT_TRUE(candidateNames(".hrm").empty());
 }

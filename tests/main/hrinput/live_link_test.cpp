@@ -78,20 +78,30 @@ private slots:
         QVERIFY(!link.listening());
     }
 
-    void badDatagramsStoreNothing() {
+    // A datagram that holds no sample (empty, without ":", a speed beyond
+    // single precision, a heart rate beyond 32767) stores nothing but still
+    // names the sender; one over 64 bytes is not read at all. A side that
+    // does not begin with a number reads as 0.
+    void datagramsStoreOnlySamples() {
         SampleStore samples;
         LiveLink link(samples, nullptr, 0);
         link.open();
+        QSignalSpy shown(&link, &LiveLink::senderShown);
         QSignalSpy received(&link, &LiveLink::sampleReceived);
         Sender sender;
-        for (const QByteArray& bad : {QByteArray(), QByteArray(65507, 'x'), QByteArray("7.5152"),
-                                      QByteArray("abc:def"), QByteArray("inf:80"), QByteArray("5:99999")})
+        for (const QByteArray& bad : {QByteArray(65507, 'x'), QByteArray(), QByteArray("7.5152"),
+                                      QByteArray(50, '9') + ":80", QByteArray("5:99999")})
             sender.send(bad, link.localPort());
-        sender.send("6.2:140", link.localPort());
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kEventWaitMs);
-        QCOMPARE(received[0][0].toFloat(), 6.2f);
-        QCOMPARE(received[0][1].toFloat(), 140.0f);
-        QCOMPARE(samples.count(), 1);
+        for (const QByteArray& sample : {QByteArray("abc:150"), QByteArray("7.5:"), QByteArray("6.2:140")})
+            sender.send(sample, link.localPort());
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, kEventWaitMs);
+        const std::pair<float, float> expected[] = {{0, 150}, {7.5f, 0}, {6.2f, 140}};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(received[i][0].toFloat(), expected[i].first);
+            QCOMPARE(received[i][1].toFloat(), expected[i].second);
+        }
+        QCOMPARE(samples.count(), 3);
+        QCOMPARE(shown.size(), 7);
     }
 
     void closeClosesTheSocket() {

@@ -40,14 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DatagramCase{"end_inside_text", "user utloggad now", Datagram::End, 0, 0},
                       DatagramCase{"empty", "", Datagram::Ignored, 0, 0},
                       DatagramCase{"no_colon", "7.5152", Datagram::Ignored, 0, 0},
-                      DatagramCase{"not_numbers", "abc:def", Datagram::Ignored, 0, 0},
-                      DatagramCase{"infinite_word", "inf:80", Datagram::Ignored, 0, 0},
-                      DatagramCase{"nan_word", "nan:80", Datagram::Ignored, 0, 0},
+                      // A side that does not begin with a number reads as 0.
+                      DatagramCase{"not_numbers", "abc:def", Datagram::Sample, 0, 0},
+                      DatagramCase{"no_speed", ":150", Datagram::Sample, 0, 150},
+                      DatagramCase{"no_heart_rate", "7.5:", Datagram::Sample, 7.5f, 0},
+                      DatagramCase{"word_before_number", "x7.5:y152", Datagram::Sample, 0, 0},
+                      DatagramCase{"infinite_word", "inf:80", Datagram::Sample, 0, 80},
+                      DatagramCase{"nan_word", "nan:80", Datagram::Sample, 0, 80},
                       DatagramCase{"beyond_single", std::string(50, '9') + ":80", Datagram::Ignored, 0, 0},
                       DatagramCase{"heart_rate_too_high", "5:99999", Datagram::Ignored, 0, 0},
                       DatagramCase{"heart_rate_negative", "5:-3", Datagram::Ignored, 0, 0},
-                      DatagramCase{"over_64_bytes", "7.5:152" + std::string(60, ' '), Datagram::Ignored, 0, 0},
-                      DatagramCase{"64_kib_end", std::string(65536, 'x') + "utloggad", Datagram::Ignored, 0, 0}),
+                      DatagramCase{"64_bytes", "7.5:152" + std::string(57, ' '), Datagram::Sample, 7.5f, 152},
+                      DatagramCase{"over_64_bytes", "7.5:152" + std::string(58, ' '), Datagram::TooLong, 0, 0},
+                      DatagramCase{"64_kib_end", std::string(65536, 'x') + "utloggad", Datagram::TooLong, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -97,6 +102,29 @@ TEST(LiveSteps, PickRuleEdges) {
     // Heart rate 0 in the first row, or nothing sent: no steps.
     EXPECT_TRUE(picks({{5, 0}, {6, 160}}).empty());
     EXPECT_TRUE(picks({}).empty());
+}
+
+// Clearing the window or a new import empties the store but leaves its rows:
+// "utloggad" then makes no steps of the earlier test's samples. The hand-over
+// of an import gives its last row back, and an empty store stays empty.
+TEST(LiveSteps, AnEmptiedStoreGivesNoStepsWhateverItsRowsHeld) {
+    SampleStore store;
+    for (const Sample& s : {Sample{5, 150}, Sample{6, 160}}) store.add(s);
+    store.clear();
+    EXPECT_FALSE(store.endTransmission());
+    EXPECT_EQ(store.count(), 0);
+
+    store.add({7, 170});
+    store.add({6, 160});
+    store.dropLast();
+    EXPECT_EQ(store.count(), 1);
+    const auto steps = store.endTransmission();
+    ASSERT_TRUE(steps);
+    for (const Sample& s : *steps) EXPECT_EQ(std::make_pair(s.speed, s.heartRate), std::make_pair(7.0f, 170.0f));
+    store.dropLast();
+    store.dropLast();
+    EXPECT_EQ(store.count(), 0);
+    EXPECT_FALSE(store.endTransmission());
 }
 
 TEST(LiveSteps, StoreHolds2001Samples) {

@@ -59,7 +59,7 @@ private:
 };
 
 // A listening socket that never answers: connections are accepted by the
-// system and then left waiting.
+// system and then left waiting until the server stops.
 class SilentServer {
 public:
     SilentServer() {
@@ -72,8 +72,13 @@ public:
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
             port_ = ntohs(address.sin_port);
     }
-    ~SilentServer() { ::close(fd_); }
+    ~SilentServer() { stop(); }
     int port() const { return port_; }
+    // Stops listening: a connection left waiting is reset, a new one refused.
+    void stop() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
 
 private:
     int fd_ = -1;

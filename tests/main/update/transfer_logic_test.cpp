@@ -428,7 +428,7 @@ TEST(MarkerAnswer, OnlyA2xxAnswerSaysAvailable) {
     for (const auto& c : cases) {
         harvel::test::AnsweringSocket server;
         const std::string answer = c.answer;
-        const MarkerResult r = checkMarker(server.url(), {1000, 2000}, nullptr,
+        const MarkerResult r = checkMarker(server.url(), kPatientMarkerLimits, nullptr,
                                            [&] { server.answer(answer.data(), answer.size()); });
         EXPECT_EQ(r.status, c.expected) << c.answer << " / " << r.detail;
     }

@@ -115,14 +115,16 @@ private slots:
         QCOMPARE(w.started.ends, 0);
     }
 
-    // A web root that never answers: the window goes on handling events while
-    // the marker is checked, the menu entry waits, and the time limit ends it.
+    // A web root that does not answer: the window goes on handling events
+    // while the marker is checked and the menu entry waits (the check's time
+    // limits outlast the test's looking); the server going away then ends
+    // the check. A second check, against a server that never answers, ends
+    // at its time limit.
     void theWindowStaysResponsiveWhileTheMarkerIsChecked() {
         Site site;
         SilentServer silent;
         site.writeSettings(QString("http://127.0.0.1:%1/").arg(silent.port()), site.ftp->base());
         Window w(site);
-        w.started.window->updateCommand().markerLimits = {2000, 4000};
         auto& command = w.started.window->updateCommand();
         w.menuEntry->trigger();
         QVERIFY(command.checkingMarker());
@@ -132,8 +134,19 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return timerRan; }, kEventWaitMs));
         QVERIFY2(command.checkingMarker(), "events were handled while the marker was still being checked");
         QVERIFY(w.started.dialogs.shown.empty());
+        silent.stop();
         QVERIFY(QTest::qWaitFor([&] { return !command.checkingMarker(); }, kEventWaitMs));
-        QCOMPARE(w.started.dialogs.texts(), QStringList{update::UpdateCommand::timedOutText()});
+        QCOMPARE(w.started.dialogs.texts(), QStringList{"No updates available !"});
+        QVERIFY(w.menuEntry->isEnabled());
+        QCOMPARE(w.started.window->windowTitle(), QString());
+
+        SilentServer never;
+        site.writeSettings(QString("http://127.0.0.1:%1/").arg(never.port()), site.ftp->base());
+        command.markerLimits = {500, 1000};
+        w.started.window->setWindowTitle("Harvel Morrow");
+        QVERIFY(w.check());
+        QCOMPARE(w.started.dialogs.texts(),
+                 (QStringList{"No updates available !", update::UpdateCommand::timedOutText()}));
         QVERIFY(w.menuEntry->isEnabled());
         QCOMPARE(w.started.window->windowTitle(), QString());
     }

@@ -188,13 +188,14 @@ private slots:
         QTest::addColumn<QString>("maxHeartRate");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("close") << true << false << QString() << QString() << QStringList();
+        QTest::addColumn<int>("samplesGivenBack");  // of the samples read, -1: none were read
+        QTest::newRow("close") << true << false << QString() << QString() << QStringList() << 0;
         QTest::newRow("one_step") << false << false << QString("210") << QString("2026-12-15  10:15:30")
-                                  << QStringList();
+                                  << QStringList() << 1;
         // The reading stops at the time events; the header read before them
         // is taken over all the same.
         QTest::newRow("no_time_events") << false << true << QString("210") << QString("2026-12-15  10:15:30")
-                                        << QStringList{"No Time Events is set !"};
+                                        << QStringList{"No Time Events is set !"} << -1;
     }
     void closeAndTooFewStepsCalculateWithoutWritingSteps() {
         QFETCH(bool, close);
@@ -202,6 +203,7 @@ private slots:
         QFETCH(QString, maxHeartRate);
         QFETCH(QString, date);
         QFETCH(QStringList, messages);
+        QFETCH(int, samplesGivenBack);
         RecordingPlan plan = stepRecording({{60, 180, {"300"}, "150", "20"}}, 5);
         if (oneMark) plan.laps = std::vector<LapPlan>{{"00:01:00"}};
         const ImportRun run(plan, close ? closeImportButton : extractButton);
@@ -212,6 +214,9 @@ private slots:
         QCOMPARE(maxHeartRateBox(w)->text(), maxHeartRate);
         QCOMPARE(historyCell(w, History::Date, 0)->text(), date);
         QCOMPARE(run.s.dialogs.texts(), messages);
+        // The hand-over gives the last sample back; the count never goes below 0.
+        QCOMPARE(w->heartRateState().samples.count(),
+                 samplesGivenBack < 0 ? 0 : int(plan.samples.size()) - samplesGivenBack);
     }
 
     // A sample with only a heart rate (the speed sensor dropped out) in the
@@ -278,6 +283,36 @@ private slots:
         closeLiveButton(&panel)->click();
         QVERIFY(!input.link().listening());
         QVERIFY(panel.isHidden());
+    }
+
+    // An import, "Clear screen", Connect, and "utloggad" as the first
+    // datagram: the link closes and nothing else happens; the import's
+    // samples, cleared with the window, make no steps.
+    void anEndAsTheFirstDatagramAfterClearingMakesNoSteps() {
+        const ImportRun run(fourSteps(), extractButton);
+        MainWindow* w = run.s.window.get();
+        QCOMPARE(column(w, heartRateBox), kHeartRates);
+        clearScreenButton(w)->click();
+        QCOMPARE(w->heartRateState().samples.count(), 0);
+        HeartRateInput& input = w->heartRateInput();
+        input.link().setPort(0);
+        Frame& panel = w->linkPanel().frame();
+        panel.show();
+        int runs = 0;
+        QObject::connect(w, &MainWindow::calculated, [&] { ++runs; });
+        connectButton(&panel)->click();
+        QCOMPARE(runs, 1);
+        const QStringList grid = column(w, heartRateBox);
+        QCOMPARE(grid.value(0), QString("120"));
+
+        QUdpSocket sender;
+        sender.bind(QHostAddress::LocalHost, 0);
+        sender.writeDatagram("utloggad", QHostAddress::LocalHost, input.link().localPort());
+        QTRY_VERIFY_WITH_TIMEOUT(!input.link().listening(), kEventWaitMs);
+        QCOMPARE(column(w, heartRateBox), grid);
+        QCOMPARE(column(w, speedBox).join(""), QString());
+        QCOMPARE(runs, 1);
+        QCOMPARE(w->heartRateState().samples.count(), 0);
     }
 };
 
