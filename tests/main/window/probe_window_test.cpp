@@ -244,7 +244,7 @@ void ProbeWindowTest::typedHeartRateWithoutALine() {
 void ProbeWindowTest::probeReadsOnlyThisTestsCurves() {
     Started s;
     s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), harvel::test::kEventWaitMs));
     calculate(s);
     pageUp(heartRateSlider(s), 3);
     QCOMPARE(probeHeartRateBox(s)->text(), QString("150"));
