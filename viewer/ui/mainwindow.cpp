@@ -33,6 +33,7 @@
 #include "protocol/schemehandler.h"
 #include "storage/resources.h"
 #include "storage/text.h"
+#include "ui/applicationtitle.h"
 #include "ui/externalscript.h"
 #include "ui/hostbrowser.h"
 #include "ui/printwindow.h"
@@ -186,7 +187,7 @@ void MainWindow::startUp(const QString& programFile) {
     settings_.readVariables(systemMfs_);
     const WindowSettings& window = settings_.window;
     if (!window.applicationTitle.isEmpty())
-        QGuiApplication::setApplicationDisplayName(settings_.variables.expand(window.applicationTitle));
+        setApplicationTitle(settings_.variables.expand(window.applicationTitle));
     if (!window.mainFormCaption.isEmpty()) setWindowTitle(settings_.variables.expand(window.mainFormCaption));
     loadBookImage(filesMfs_, programFile);
 
@@ -388,7 +389,7 @@ void MainWindow::buildToolbar() {
 void MainWindow::loadToolButtons() { tools_->build(settings_.window, settings_.toolbar, systemMfs_); }
 
 void MainWindow::reportError(const QString& text) {
-    harvel::dialogs().message(this, text, QGuiApplication::applicationDisplayName(), harvel::Buttons::Ok);
+    harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok);
 }
 
 ExternalResult MainWindow::callExternal(const QString& member, const QJsonArray& arguments) {
@@ -547,7 +548,7 @@ void MainWindow::showPrintPage(const QString& html) {
 void MainWindow::showSplash(bool start) {
     SplashHost host;
     host.popUp = [this](const QString& text) {
-        harvel::dialogs().message(this, text, QGuiApplication::applicationDisplayName(), harvel::Buttons::Ok);
+        harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok);
     };
     host.runMessages = letMessagesRun;
     splashDone_ = start;

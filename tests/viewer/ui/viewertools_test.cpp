@@ -447,6 +447,28 @@ private slots:
         QCOMPARE(dialogs_.texts(), QStringList{"Form \"About\" not found"});
     }
 
+    // The application title the system files give is the title of the
+    // viewer's message boxes (a toolbar action's report, the pop-up at
+    // close), never Qt's display name, which the window system would add to
+    // every window's own title.
+    void messagesCarryTheApplicationTitle() {
+        Files system = kToolsSystem;
+        system.erase("Forms.xml");
+        system["System.xml"] = kTitledSystemXml;
+        system["Variables.xml"] = "<V><Variable Name=\"Name\">Probe</Variable></V>";
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kToolsBook, system);
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        dialogs_.shown.clear();
+        w->viewerToolbar()->buttonAction(About)->trigger();
+        w->close();
+        QCOMPARE(dialogs_.texts(), (QStringList{"Form \"About\" not found", "Goodbye"}));
+        for (const auto& shown : dialogs_.shown) QCOMPARE(shown.title, QStringLiteral("Probe viewer"));
+    }
+
     // The shipped toolbar at the window size System.xml gives: no button
     // behind the overflow arrow, every button inside the window and wide
     // enough for its whole caption (and its menu arrow); the two chapter

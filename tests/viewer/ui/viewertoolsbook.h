@@ -69,6 +69,13 @@ inline const char* const kSplashSystemXml = R"(<System Forms="Forms.xml" ToolBut
   <splash SplashTypeS="vsSplash" SplashTypeE="vsPopUp" Interval=1 CloseOnClick=False PopUpTextE="Goodbye"/>
 </System>)";
 
+// A System.xml whose application title comes from a variable, with a
+// pop-up at close.
+inline const char* const kTitledSystemXml = R"(<System ToolButtons="toolbar\ToolButtons.xml" Variables="Variables.xml" ApplicationTitle="%{Name} viewer">
+  <toolbar ToolbarImgW=16 ToolbarImgH=16/>
+  <splash SplashTypeE="vsPopUp" PopUpTextE="Goodbye"/>
+</System>)";
+
 inline tutorel::test::Files toolsSystem() {
     return {
         {"System.xml", kToolsSystemXml},
