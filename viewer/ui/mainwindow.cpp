@@ -507,10 +507,21 @@ void MainWindow::openSearch() {
 }
 
 void MainWindow::followBookMark(const QString& url, bool newWindow) {
-    if (newWindow) {
-        opener_(QUrl(url));
-    } else if (webMain_) {
+    if (newWindow) return opener_(QUrl(url));
+    if (!webMain_) return;
+    // The main browser shows only the viewer's own pages; a bookmark, which
+    // the user chose, follows the link rule for the rest: the web and mail
+    // go to the desktop, anything else nowhere.
+    const QUrl target = engineUrl(url);
+    switch (linkOutcome(target, {})) {
+    case LinkOutcome::Inside:
         webMain_->navigateTo(url);
+        break;
+    case LinkOutcome::Desktop:
+        opener_(target);
+        break;
+    case LinkOutcome::Refused:
+        break;
     }
 }
 

@@ -220,6 +220,32 @@ private slots:
         QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.org/")}));
     }
 
+    // A bookmark for the main browser that leads outside the book follows
+    // the link rule: the web and mail go to the desktop, anything else
+    // nowhere, and the page shown stays (no error page in its place).
+    void bookmarksOutsideTheBookFollowTheLinkRule() {
+        Files system = kToolsSystem;
+        system["toolbar/ToolButtons.xml"] = kOutsideBookmarksXml;
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, kToolsBook, system);
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        QList<QUrl> opened;
+        w->setExternalOpener([&](const QUrl& url) { opened << url; });
+        QList<QUrl> shown;
+        connect(w->browser(), &QWebEngineView::urlChanged, w.get(), [&](const QUrl& url) { shown << url; });
+        QMenu* marks = w->viewerToolbar()->bookMarksMenu();
+        QCOMPARE(marks->actions().size(), 4);
+        for (QAction* mark : marks->actions()) mark->trigger();
+        QVERIFY(harvel::test::runPostedCalls());
+        QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.org/"), QUrl("mailto:vet@example.org")}));
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(w->browser()->url(), QUrl("mfs:/p1.htm"));
+        QCOMPARE(w->browser()->readyState(), 4);
+        QCOMPARE(w->browser()->title(), QStringLiteral("one"));
+    }
+
     void aSearchFindsTwoPagesAndShowsOne() {
         auto w = startViewer(program_);
         QVERIFY(w);

@@ -60,6 +60,14 @@ inline const char* const kToolButtonsXml = R"(<ToolBar>
   </Buttons>
 </ToolBar>)";
 
+// Bookmarks for the main browser that lead outside the book.
+inline const char* const kOutsideBookmarksXml = R"(<ToolBar><Buttons><Btn Kind=13 Caption="Favourites">
+  <Mark caption="web" url="https://example.org/"/>
+  <Mark caption="mail" url="mailto:vet@example.org" NewWindow=False/>
+  <Mark caption="file" url="file:///etc/passwd"/>
+  <Mark caption="share" url="smb://example.org/share"/>
+</Btn></Buttons></ToolBar>)";
+
 inline const char* const kToolsSystemXml = R"(<System Forms="Forms.xml" ToolButtons="toolbar\ToolButtons.xml">
   <toolbar ToolbarImgW=16 ToolbarImgH=16 ToolbarBtnW=50 ToolbarBtnH=40/>
 </System>)";
