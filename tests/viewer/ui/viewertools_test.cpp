@@ -429,14 +429,20 @@ private slots:
         w->viewerToolbar()->fontSizeMenu()->findChild<QAction*>("mnuFS_Large")->trigger();
         QString caption;
         double zoomWhileShown = 0;
+        bool closedFromPage = false;
         whileShown<UserFormWindow>([&](UserFormWindow* form) {
             caption = form->windowTitle();
             zoomWhileShown = w->browser()->zoomFactor();
-            auto* view = form->findChild<QWebEngineView*>("webUserForm");
-            if (view && (view->url().isEmpty() || waitForLoad(*view)))
-                callScript(*view->page(), "window.external.UserForm.Close()");
+            auto* view = form->findChild<HostBrowser*>("webUserForm");
+            QVERIFY(view);
+            QVERIFY(waitUntil([&] { return view->title() == "about" && view->readyState() == 4; }));
+            QPointer<UserFormWindow> watched(form);
+            QCOMPARE(callScript(*view->page(), "window.external.UserForm.Close()"), "undefined");
+            QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
+            closedFromPage = true;
         });
         w->viewerToolbar()->buttonAction(About)->trigger();
+        QVERIFY(closedFromPage);
         QCOMPARE(caption, QStringLiteral("About the probe"));
         QCOMPARE(zoomWhileShown, 1.0);
         QCOMPARE(w->browser()->zoomFactor(), 1.25);
