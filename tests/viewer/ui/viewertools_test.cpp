@@ -15,6 +15,8 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "browsertest.h"
 #include "config/story.h"
@@ -46,6 +48,17 @@ class ViewerToolsTest : public QObject {
     QTemporaryDir clicksDir_;
     QString clicksProgram_;  // the twelve pages of clicksBook
     harvel::test::FakeDialogs dialogs_;
+
+    std::vector<std::unique_ptr<QTemporaryDir>> packed_;  // the programs of startWithSystem
+
+    // A viewer of the toolbar book with these system files, shown on its
+    // first page, or none.
+    std::unique_ptr<MainWindow> startWithSystem(const Files& system) {
+        packed_.push_back(std::make_unique<QTemporaryDir>());
+        const QString program = packViewer(*packed_.back(), kToolsBook, system);
+        if (program.isEmpty()) return nullptr;
+        return startViewer(program);
+    }
 
     // Clicks button i and waits for the page it shows; the page's title, or
     // "<no page>" when nothing was loaded.
@@ -226,10 +239,7 @@ private slots:
     void bookmarksOutsideTheBookFollowTheLinkRule() {
         Files system = kToolsSystem;
         system["toolbar/ToolButtons.xml"] = kOutsideBookmarksXml;
-        QTemporaryDir dir;
-        const QString program = packViewer(dir, kToolsBook, system);
-        QVERIFY(!program.isEmpty());
-        auto w = startViewer(program);
+        auto w = startWithSystem(system);
         QVERIFY(w);
         QList<QUrl> opened;
         w->setExternalOpener([&](const QUrl& url) { opened << url; });
@@ -470,9 +480,7 @@ private slots:
     void withoutAnAboutFormTheButtonReports() {
         Files system = kToolsSystem;
         system.erase("Forms.xml");
-        QTemporaryDir dir;
-        const QString program = packViewer(dir, kToolsBook, system);
-        auto w = startViewer(program);
+        auto w = startWithSystem(system);
         QVERIFY(w);
         dialogs_.shown.clear();
         w->viewerToolbar()->buttonAction(About)->trigger();
@@ -488,10 +496,7 @@ private slots:
         system.erase("Forms.xml");
         system["System.xml"] = kTitledSystemXml;
         system["Variables.xml"] = "<V><Variable Name=\"Name\">Probe</Variable></V>";
-        QTemporaryDir dir;
-        const QString program = packViewer(dir, kToolsBook, system);
-        QVERIFY(!program.isEmpty());
-        auto w = startViewer(program);
+        auto w = startWithSystem(system);
         QVERIFY(w);
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         dialogs_.shown.clear();
