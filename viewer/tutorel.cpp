@@ -10,6 +10,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/printdialog.h"
 #include "protocol/schemehandler.h"
+#include "ui/applicationtitle.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -33,14 +34,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tutorel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pagewick Viewer"));
     harvel::setPrintDialogRunner(&harvel::runQtPrintDialog);
     tutorel::MainWindow window;
     if (!window.created()) {
         std::fprintf(stderr, "%s\n", window.startupError().toUtf8().constData());
         const QString platform = QGuiApplication::platformName();
         if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), window.startupError());
+            QMessageBox::critical(nullptr, tutorel::applicationTitle(), window.startupError());
         return 1;
     }
     QObject::connect(&window, &tutorel::MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);

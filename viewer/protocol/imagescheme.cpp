@@ -16,6 +16,11 @@ QByteArray ImageScheme::read(QString path) const {
 
 namespace {
 
+// The error page is written in UTF-8 (it echoes names from beyond ASCII),
+// while book pages are served as the bytes stored, read as Windows-1252
+// unless they say otherwise.
+constexpr char kErrorPageType[] = "text/html;charset=utf-8";
+
 // The page of a failed read. The engine resolves no address against a page
 // whose own address has an empty path ("mfs:"), not even the requests of the
 // viewer's script on it; that page gets its scheme's root as its base, after
@@ -49,10 +54,10 @@ SchemeResponse SchemeRegistry::respond(QStringView address) const {
         response.contentType = contentTypeFor(path, response.data);
     } catch (const Error& e) {
         response.data = errorPage(*scheme, path, e.message());
-        response.contentType = "text/html";
+        response.contentType = kErrorPageType;
     } catch (const std::exception& e) {
         response.data = errorPage(*scheme, path, QString::fromLocal8Bit(e.what()));
-        response.contentType = "text/html";
+        response.contentType = kErrorPageType;
     }
     if (response.data.isEmpty()) response.data = " ";
     return response;

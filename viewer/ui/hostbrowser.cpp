@@ -14,6 +14,7 @@
 #include <QWebEngineSettings>
 #include <chrono>
 #include <deque>
+#include <map>
 
 #include "protocol/addresses.h"
 #include "storage/text.h"
@@ -38,27 +39,37 @@ bool isAction(const QEvent* event) {
            (type == QEvent::KeyPress && !static_cast<const QKeyEvent*>(event)->isAutoRepeat());
 }
 
-bool inBrowser(const QWidget* widget) {
+// The viewer's browser a widget is part of, or none.
+const HostBrowser* browserOf(const QWidget* widget) {
     for (; widget; widget = widget->parentWidget())
-        if (qobject_cast<const HostBrowser*>(widget)) return true;
-    return false;
+        if (const auto* browser = qobject_cast<const HostBrowser*>(widget)) return browser;
+    return nullptr;
 }
 
 class Gate : public QObject {
 public:
-    // Uses the oldest unused action, if one is left.
-    bool take() {
-        dropLapsed(now());
-        if (unused_.empty()) return false;
-        unused_.pop_front();
+    // Uses the oldest unused action made in page, if one is left.
+    bool take(const QWebEnginePage* page) {
+        const auto made = unused_.find(page);
+        if (made == unused_.end()) return false;
+        dropLapsed(made->second, now());
+        if (made->second.empty()) return false;
+        made->second.pop_front();
         return true;
     }
-    void forget() { unused_.clear(); }
+    void drop(const QWebEnginePage* page) {
+        if (const auto made = unused_.find(page); made != unused_.end()) made->second.clear();
+    }
+    void forget() {
+        for (auto& [page, made] : unused_) made.clear();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!isAction(event) || !widget || !inBrowser(widget)) return false;
+        if (!isAction(event) || !widget) return false;
+        const HostBrowser* browser = browserOf(widget);
+        if (!browser) return false;
         // An event the widget under the pointer (or with the keys) leaves
         // goes on to its parents: it is still one action.
         const auto* input = static_cast<const QInputEvent*>(event);
@@ -68,19 +79,27 @@ protected:
         last_ = widget;
         lastType_ = input->type();
         lastTimestamp_ = input->timestamp();
+        const QWebEnginePage* page = browser->page();
+        auto made = unused_.find(page);
+        if (made == unused_.end()) {
+            made = unused_.emplace(page, std::deque<qint64>()).first;
+            // A page's actions go with it.
+            connect(page, &QObject::destroyed, this, [this, page] { unused_.erase(page); });
+        }
         const qint64 t = now();
-        dropLapsed(t);
-        unused_.push_back(t);
+        dropLapsed(made->second, t);
+        made->second.push_back(t);
         return false;
     }
 
 private:
-    void dropLapsed(qint64 t) {
-        while (!unused_.empty() && t - unused_.front() > kLifespanMs) unused_.pop_front();
+    static void dropLapsed(std::deque<qint64>& made, qint64 t) {
+        while (!made.empty() && t - made.front() > kLifespanMs) made.pop_front();
     }
 
-    std::deque<qint64> unused_;  // when each unused action was made, oldest first
-    QPointer<QWidget> last_;     // the last action counted, to know it again at a parent
+    // Per page, when each unused action was made in it, oldest first.
+    std::map<const QWebEnginePage*, std::deque<qint64>> unused_;
+    QPointer<QWidget> last_;  // the last action counted, to know it again at a parent
     QEvent::Type lastType_ = QEvent::None;
     quint64 lastTimestamp_ = 0;
 };
@@ -96,7 +115,11 @@ void watch() {
     QCoreApplication::instance()->installEventFilter(gate);
 }
 
-bool take() { return gate && gate->take(); }
+bool take(const QWebEnginePage* page) { return gate && gate->take(page); }
+
+void drop(const QWebEnginePage* page) {
+    if (gate) gate->drop(page);
+}
 
 void setClock(std::function<qint64()> clock) {
     givenClock = std::move(clock);
@@ -148,7 +171,7 @@ QString HostPage::closeRequestLine() { return QStringLiteral("tutorel-external:w
 bool HostPage::carryOut(const QUrl& url, LinkOutcome outcome) {
     // Whatever the address, it uses up the user's action: a click on a link
     // into the book leaves nothing for the next page's scripts.
-    const bool byUser = userActions::take();
+    const bool byUser = userActions::take(this);
     switch (outcome) {
     case LinkOutcome::Inside:
         emit linkDecided(url, outcome);
@@ -172,6 +195,14 @@ void HostPage::goFor(const QUrl& url, const QString& originScheme) {
 }
 
 bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    const bool accepted = decideNavigation(url, type, isMainFrame);
+    // The page goes on to another document, whoever moved it: what the user
+    // did on this one allows nothing for the next one's scripts.
+    if (accepted && isMainFrame) userActions::drop(this);
+    return accepted;
+}
+
+bool HostPage::decideNavigation(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (!startedByPage(type)) return true;
     if (!isMainFrame) {
         // A frame shows only the viewer's schemes, and the scheme handler
@@ -182,7 +213,7 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         return false;
     }
     if (!documentBase_.isEmpty() && url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == documentBase_) {
-        userActions::take();
+        userActions::take(this);
         QUrl jump = this->url();
         jump.setFragment(url.fragment());
         QTimer::singleShot(0, this, [this, jump] { setUrl(jump); });
@@ -202,7 +233,7 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     // One turn per address: an address that does not come back the same
     // is shown as it stands rather than turned again.
     if (canonical != url && canonical != turnedTo_) {
-        userActions::take();
+        userActions::take(this);
         turnedTo_ = canonical;
         QTimer::singleShot(0, this, [this, canonical] { setUrl(canonical); });
         emit linkDecided(url, LinkOutcome::Inside);

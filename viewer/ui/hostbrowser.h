@@ -7,8 +7,9 @@
 // Every address a page reaches (a link in either slash form, location, a
 // form, WebBrowser.Navigate) meets one rule (linkOutcome in
 // protocol/addresses.h): a page stays within its own scheme; http, https and
-// mailto go to the desktop, and only for a user's click or key in one of the
-// viewer's browsers, at most once per action; everything else is refused.
+// mailto go to the desktop, and only for a user's click or key on the
+// document the browser shows, at most once per action; everything else is
+// refused.
 // A form sent to an address for the desktop is refused too: its data cannot
 // go with the address.
 //
@@ -110,6 +111,9 @@ protected:
                                   const QString& sourceId) override;
 
 private:
+    // Whether the engine goes to url (acceptNavigationRequest without what
+    // every accepted move does besides).
+    bool decideNavigation(const QUrl& url, NavigationType type, bool isMainFrame);
     // The rule's outcome carried out; true when the browser shows url.
     bool carryOut(const QUrl& url, LinkOutcome outcome);
 
@@ -119,26 +123,33 @@ private:
 };
 
 // The user's clicks and keys in the viewer's browsers. Each action allows
-// one address for the desktop, and only while it is unused: every address a
-// page goes to (wherever it leads) uses up one action, the oldest unused one
-// first, and an action not used within kLifespanMs lapses.
+// one address for the desktop to the page it was made in, and only while it
+// is unused: every address that page goes to (wherever it leads) uses up
+// one of its actions, the oldest unused one first; an action not used
+// within kLifespanMs lapses, and the page's unused actions go when it moves
+// on to another document (by a link, a script or the viewer's own moves),
+// so no later document and no other window's page can use them.
 //
 // One allowance per action, not one for the latest action: the engine asks
 // about the addresses of two quick clicks in its own order, not always the
 // clicks' order, and a single allowance would go to whichever it asks about
 // first, so a refused link clicked just before a web link would leave the
 // web link nothing. Each allowance is used once, so no action lets more
-// than one address out; an action that leads nowhere can be used by a
-// page's script until it lapses, as the latest action always could.
+// than one address out; an action that leads nowhere can be used by the
+// same document's scripts until it lapses, as the latest action always
+// could.
 namespace userActions {
 // How long an unused action lasts (the engine's own rule for what a click
 // allows is of the same length).
 inline constexpr qint64 kLifespanMs = 5000;
 // Counts every mouse press and key press (not an auto-repeat) aimed at a
-// HostBrowser; installed once, with the first browser.
+// HostBrowser, for that browser's page; installed once, with the first
+// browser.
 void watch();
-// True (once per action) when an action is unused.
-bool take();
+// True (once per action) when an action made in page is unused.
+bool take(const QWebEnginePage* page);
+// Forgets the unused actions made in page.
+void drop(const QWebEnginePage* page);
 // The clock, in milliseconds, that actions are timed by; an empty one
 // stands for the system's monotonic clock. A test that must not race the
 // lifespan gives a clock of its own. The unused actions are forgotten.

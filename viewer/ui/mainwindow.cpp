@@ -33,6 +33,7 @@
 #include "protocol/schemehandler.h"
 #include "storage/resources.h"
 #include "storage/text.h"
+#include "ui/applicationtitle.h"
 #include "ui/externalscript.h"
 #include "ui/hostbrowser.h"
 #include "ui/printwindow.h"
@@ -186,7 +187,7 @@ void MainWindow::startUp(const QString& programFile) {
     settings_.readVariables(systemMfs_);
     const WindowSettings& window = settings_.window;
     if (!window.applicationTitle.isEmpty())
-        QGuiApplication::setApplicationDisplayName(settings_.variables.expand(window.applicationTitle));
+        setApplicationTitle(settings_.variables.expand(window.applicationTitle));
     if (!window.mainFormCaption.isEmpty()) setWindowTitle(settings_.variables.expand(window.mainFormCaption));
     loadBookImage(filesMfs_, programFile);
 
@@ -388,7 +389,7 @@ void MainWindow::buildToolbar() {
 void MainWindow::loadToolButtons() { tools_->build(settings_.window, settings_.toolbar, systemMfs_); }
 
 void MainWindow::reportError(const QString& text) {
-    harvel::dialogs().message(this, text, QGuiApplication::applicationDisplayName(), harvel::Buttons::Ok);
+    harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok);
 }
 
 ExternalResult MainWindow::callExternal(const QString& member, const QJsonArray& arguments) {
@@ -506,10 +507,21 @@ void MainWindow::openSearch() {
 }
 
 void MainWindow::followBookMark(const QString& url, bool newWindow) {
-    if (newWindow) {
-        opener_(QUrl(url));
-    } else if (webMain_) {
+    if (newWindow) return opener_(QUrl(url));
+    if (!webMain_) return;
+    // The main browser shows only the viewer's own pages; a bookmark, which
+    // the user chose, follows the link rule for the rest: the web and mail
+    // go to the desktop, anything else nowhere.
+    const QUrl target = engineUrl(url);
+    switch (linkOutcome(target, {})) {
+    case LinkOutcome::Inside:
         webMain_->navigateTo(url);
+        break;
+    case LinkOutcome::Desktop:
+        opener_(target);
+        break;
+    case LinkOutcome::Refused:
+        break;
     }
 }
 
@@ -547,7 +559,7 @@ void MainWindow::showPrintPage(const QString& html) {
 void MainWindow::showSplash(bool start) {
     SplashHost host;
     host.popUp = [this](const QString& text) {
-        harvel::dialogs().message(this, text, QGuiApplication::applicationDisplayName(), harvel::Buttons::Ok);
+        harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok);
     };
     host.runMessages = letMessagesRun;
     splashDone_ = start;

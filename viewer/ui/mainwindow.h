@@ -47,7 +47,7 @@ public:
     bool created() const { return created_; }
     const QString& startupError() const { return startupError_; }
 
-    // What the viewer hands the desktop (links, bookmarks for a new window,
+    // What the viewer hands the desktop (links, bookmarks outside the book,
     // the logo's link) goes to opener when it is http, https or mailto, and
     // nowhere otherwise; opener is the desktop's default program until set.
     void setExternalOpener(std::function<void(const QUrl&)> opener);

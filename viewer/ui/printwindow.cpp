@@ -25,6 +25,7 @@
 #include "dialogs/dialogs.h"
 #include "protocol/addresses.h"
 #include "protocol/schemehandler.h"
+#include "ui/applicationtitle.h"
 #include "ui/hostbrowser.h"
 
 namespace tutorel {
@@ -220,13 +221,13 @@ void PrintWindow::print() {
     printer.setResolution(kPrintResolutionDpi);
     if (!harvel::dialogs().printDialog(this, printer)) return;
     if (!printTo(printer))
-        harvel::dialogs().message(this, QLatin1String(kPrintFailed), QGuiApplication::applicationDisplayName(),
+        harvel::dialogs().message(this, QLatin1String(kPrintFailed), applicationTitle(),
                                   harvel::Buttons::Ok);
 }
 
 void PrintWindow::preview() {
     if (!showPrintPreview(*browser_, this))
-        harvel::dialogs().message(this, QLatin1String(kPrintFailed), QGuiApplication::applicationDisplayName(),
+        harvel::dialogs().message(this, QLatin1String(kPrintFailed), applicationTitle(),
                                   harvel::Buttons::Ok);
 }
 

@@ -5,6 +5,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Pdf WebEngineCore WebE
 
 harvel_module(ui QT PROGRAM tutorel DEPENDS protocol config
   LIBS common_dialogs common_print_dialog Qt6::PrintSupport Qt6::Pdf Qt6::WebEngineWidgets SOURCES
+  ui/applicationtitle.cpp
   ui/hostbrowser.cpp
   ui/hostexternal.cpp
   ui/externalscript.cpp

@@ -168,7 +168,7 @@ TEST_F(Serving, ReadFailuresAnswerTheErrorPage) {
         EXPECT_TRUE(r.data.startsWith("<html><pre><p>An exception occured")) << c.address.left(40);
         EXPECT_TRUE(r.data.contains(c.message)) << c.address.left(40) << " " << r.data.toStdString();
         EXPECT_LT(r.data.size(), 4000) << c.address.left(40);
-        EXPECT_EQ(r.contentType, "text/html");
+        EXPECT_EQ(r.contentType, "text/html;charset=utf-8");
     }
     const SchemeResponse withNul = served(QStringLiteral("mfs:\\about1.htm") + QChar(0) + u'x');
     EXPECT_TRUE(withNul.data.contains("not found"));

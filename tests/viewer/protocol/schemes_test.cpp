@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "browsertest.h"
@@ -56,6 +57,8 @@ private slots:
         handler_->installIn(*profile_);
         view_ = new QWebEngineView;
         view_->setPage(new QWebEnginePage(profile_, view_));
+        // Book pages are read as the viewer's browsers read them.
+        view_->page()->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
         view_->resize(400, 300);
         view_->show();
     }
@@ -103,6 +106,15 @@ private slots:
         // The echoed address is text, not markup: only the page's own two
         // bold elements.
         QCOMPARE(js("document.querySelectorAll('b').length"), "2");
+    }
+
+    // The error page echoes a name beyond ASCII as it is, though the
+    // browser reads the book's pages as Windows-1252.
+    void theErrorPageShowsANameBeyondAscii() {
+        QVERIFY(show(QString::fromUtf8("mfs:\\\u00c4rger.htm")));
+        QCOMPARE(js("document.body.innerText"),
+                 QString::fromUtf8("An exception occured during attempt to get data\n\nURL: \\\u00c4rger.htm\n\n"
+                                   "Exception: File \"\\\u00c4rger.htm\" not found"));
     }
 
     void requestsTheRegisterDoesNotKnowAreRefused() {

@@ -340,6 +340,63 @@ private slots:
         QVERIFY(opened_.isEmpty());
     }
 
+    // An action is the document's it was made on: when the viewer itself
+    // takes the page on (the toolbar, a found page shown), the next page's
+    // script cannot use it to send an address to the desktop.
+    void anActionIsNotLeftToTheNextDocument_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("byToolbar");
+        QTest::newRow("key, Next on the toolbar") << true << true;
+        QTest::newRow("click, Next on the toolbar") << false << true;
+        QTest::newRow("key, a page the viewer shows") << true << false;
+    }
+    void anActionIsNotLeftToTheNextDocument() {
+        QFETCH(bool, byKey);
+        QFETCH(bool, byToolbar);
+        QVERIFY(viewer_);
+        QCOMPARE(call("window.act = function () {}, 1"), "1");
+        if (byKey) QTest::keyClick(pageWidget(browser()), Qt::Key_PageDown);
+        else QTest::mouseClick(pageWidget(browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        if (byToolbar) viewer_->viewerToolbar()->buttonAction(0)->trigger();
+        else browser().navigateTo("mfs:\\sub\\p2.htm");
+        QVERIFY(showsPage("two"));
+        QCOMPARE(call("location.href = 'https://example.org/fromPageTwo', 1"), "1");
+        QVERIFY(waitUntil([&] { return !decided_.empty(); }));
+        QCOMPARE(decided_.front().second, LinkOutcome::Refused);
+        QVERIFY(passBarrier());
+        QVERIFY(opened_.isEmpty());
+    }
+
+    // An action is the page's it was made in: a key in the main window lets
+    // no user window's page send an address to the desktop, and stays the
+    // main page's own.
+    void anActionIsNotUsedByAnotherWindowsPage() {
+        QVERIFY(viewer_);
+        DesktopStandIn desktop({"https"});
+        QTest::keyClick(pageWidget(browser()), Qt::Key_PageDown);
+        std::vector<LinkOutcome> formDecided;
+        bool checked = false;
+        whileShown<UserFormWindow>([&](UserFormWindow* form) {
+            HostBrowser* formBrowser = form->browser();
+            connect(formBrowser->hostPage(), &HostPage::linkDecided, form,
+                    [&](const QUrl&, LinkOutcome outcome) { formDecided.push_back(outcome); });
+            QVERIFY(waitUntil([&] { return formBrowser->title() == "bare" && formBrowser->readyState() == 4; }));
+            QVERIFY(runScript(*formBrowser->page(), "location.href = 'https://example.org/fromTheForm', 1"));
+            QVERIFY(waitUntil([&] { return !formDecided.empty(); }));
+            checked = true;
+        });
+        QVERIFY(runScript(*browser().page(), "window.external.ShowUserForm('Bare'), 1"));
+        QVERIFY(checked);
+        QCOMPARE(formDecided.size(), size_t(1));
+        QCOMPARE(formDecided.front(), LinkOutcome::Refused);
+        QVERIFY(desktop.opened.isEmpty());
+        QCOMPARE(call("location.href = 'https://example.org/fromPageOne', 1"), "1");
+        QVERIFY(waitUntil([&] { return !decided_.empty(); }));
+        QCOMPARE(decided_.front().second, LinkOutcome::Desktop);
+        QCOMPARE(opened_, QList<QUrl>{QUrl("https://example.org/fromPageOne")});
+        QVERIFY(passBarrier());
+    }
+
     // Each click allows one address, whichever the engine asks about first:
     // a refused address clicked just before a web link leaves the web link
     // its own click, and two clicks never let three addresses out.

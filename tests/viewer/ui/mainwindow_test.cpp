@@ -268,7 +268,10 @@ private slots:
             QCOMPARE(callScript(*formBrowser->page(), "window.external.ShowUserForm('Probe')"),
                      "error -2147418113: Form \"Probe\" is already shown");
             QCOMPARE(callScript(*formBrowser->page(), "window.external.Story.Current"), "\\p1.htm");
+            // Close() from the page closes its window.
+            QPointer<UserFormWindow> watched(form);
             QCOMPARE(callScript(*formBrowser->page(), "window.external.UserForm.Close()"), "undefined");
+            QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
             checked = true;
         });
         answer = startScript(*w->browser()->page(), "(function(){ try { window.external.ShowUserForm('probe'); return 'returned'; }"

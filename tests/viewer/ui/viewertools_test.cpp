@@ -15,6 +15,8 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "browsertest.h"
 #include "config/story.h"
@@ -46,6 +48,17 @@ class ViewerToolsTest : public QObject {
     QTemporaryDir clicksDir_;
     QString clicksProgram_;  // the twelve pages of clicksBook
     harvel::test::FakeDialogs dialogs_;
+
+    std::vector<std::unique_ptr<QTemporaryDir>> packed_;  // the programs of startWithSystem
+
+    // A viewer of the toolbar book with these system files, shown on its
+    // first page, or none.
+    std::unique_ptr<MainWindow> startWithSystem(const Files& system) {
+        packed_.push_back(std::make_unique<QTemporaryDir>());
+        const QString program = packViewer(*packed_.back(), kToolsBook, system);
+        if (program.isEmpty()) return nullptr;
+        return startViewer(program);
+    }
 
     // Clicks button i and waits for the page it shows; the page's title, or
     // "<no page>" when nothing was loaded.
@@ -218,6 +231,29 @@ private slots:
         QCOMPARE(w->story().page(), QStringLiteral("\\p3.htm"));
         marks->actions()[1]->trigger();
         QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.org/")}));
+    }
+
+    // A bookmark for the main browser that leads outside the book follows
+    // the link rule: the web and mail go to the desktop, anything else
+    // nowhere, and the page shown stays (no error page in its place).
+    void bookmarksOutsideTheBookFollowTheLinkRule() {
+        Files system = kToolsSystem;
+        system["toolbar/ToolButtons.xml"] = kOutsideBookmarksXml;
+        auto w = startWithSystem(system);
+        QVERIFY(w);
+        QList<QUrl> opened;
+        w->setExternalOpener([&](const QUrl& url) { opened << url; });
+        QList<QUrl> shown;
+        connect(w->browser(), &QWebEngineView::urlChanged, w.get(), [&](const QUrl& url) { shown << url; });
+        QMenu* marks = w->viewerToolbar()->bookMarksMenu();
+        QCOMPARE(marks->actions().size(), 4);
+        for (QAction* mark : marks->actions()) mark->trigger();
+        QVERIFY(harvel::test::runPostedCalls());
+        QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.org/"), QUrl("mailto:vet@example.org")}));
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(w->browser()->url(), QUrl("mfs:/p1.htm"));
+        QCOMPARE(w->browser()->readyState(), 4);
+        QCOMPARE(w->browser()->title(), QStringLiteral("one"));
     }
 
     void aSearchFindsTwoPagesAndShowsOne() {
@@ -403,14 +439,20 @@ private slots:
         w->viewerToolbar()->fontSizeMenu()->findChild<QAction*>("mnuFS_Large")->trigger();
         QString caption;
         double zoomWhileShown = 0;
+        bool closedFromPage = false;
         whileShown<UserFormWindow>([&](UserFormWindow* form) {
             caption = form->windowTitle();
             zoomWhileShown = w->browser()->zoomFactor();
-            auto* view = form->findChild<QWebEngineView*>("webUserForm");
-            if (view && (view->url().isEmpty() || waitForLoad(*view)))
-                callScript(*view->page(), "window.external.UserForm.Close()");
+            auto* view = form->findChild<HostBrowser*>("webUserForm");
+            QVERIFY(view);
+            QVERIFY(waitUntil([&] { return view->title() == "about" && view->readyState() == 4; }));
+            QPointer<UserFormWindow> watched(form);
+            QCOMPARE(callScript(*view->page(), "window.external.UserForm.Close()"), "undefined");
+            QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
+            closedFromPage = true;
         });
         w->viewerToolbar()->buttonAction(About)->trigger();
+        QVERIFY(closedFromPage);
         QCOMPARE(caption, QStringLiteral("About the probe"));
         QCOMPARE(zoomWhileShown, 1.0);
         QCOMPARE(w->browser()->zoomFactor(), 1.25);
@@ -438,13 +480,30 @@ private slots:
     void withoutAnAboutFormTheButtonReports() {
         Files system = kToolsSystem;
         system.erase("Forms.xml");
-        QTemporaryDir dir;
-        const QString program = packViewer(dir, kToolsBook, system);
-        auto w = startViewer(program);
+        auto w = startWithSystem(system);
         QVERIFY(w);
         dialogs_.shown.clear();
         w->viewerToolbar()->buttonAction(About)->trigger();
         QCOMPARE(dialogs_.texts(), QStringList{"Form \"About\" not found"});
+    }
+
+    // The application title the system files give is the title of the
+    // viewer's message boxes (a toolbar action's report, the pop-up at
+    // close), never Qt's display name, which the window system would add to
+    // every window's own title.
+    void messagesCarryTheApplicationTitle() {
+        Files system = kToolsSystem;
+        system.erase("Forms.xml");
+        system["System.xml"] = kTitledSystemXml;
+        system["Variables.xml"] = "<V><Variable Name=\"Name\">Probe</Variable></V>";
+        auto w = startWithSystem(system);
+        QVERIFY(w);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        dialogs_.shown.clear();
+        w->viewerToolbar()->buttonAction(About)->trigger();
+        w->close();
+        QCOMPARE(dialogs_.texts(), (QStringList{"Form \"About\" not found", "Goodbye"}));
+        for (const auto& shown : dialogs_.shown) QCOMPARE(shown.title, QStringLiteral("Probe viewer"));
     }
 
     // The shipped toolbar at the window size System.xml gives: no button

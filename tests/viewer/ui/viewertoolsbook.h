@@ -60,6 +60,14 @@ inline const char* const kToolButtonsXml = R"(<ToolBar>
   </Buttons>
 </ToolBar>)";
 
+// Bookmarks for the main browser that lead outside the book.
+inline const char* const kOutsideBookmarksXml = R"(<ToolBar><Buttons><Btn Kind=13 Caption="Favourites">
+  <Mark caption="web" url="https://example.org/"/>
+  <Mark caption="mail" url="mailto:vet@example.org" NewWindow=False/>
+  <Mark caption="file" url="file:///etc/passwd"/>
+  <Mark caption="share" url="smb://example.org/share"/>
+</Btn></Buttons></ToolBar>)";
+
 inline const char* const kToolsSystemXml = R"(<System Forms="Forms.xml" ToolButtons="toolbar\ToolButtons.xml">
   <toolbar ToolbarImgW=16 ToolbarImgH=16 ToolbarBtnW=50 ToolbarBtnH=40/>
 </System>)";
@@ -67,6 +75,13 @@ inline const char* const kToolsSystemXml = R"(<System Forms="Forms.xml" ToolButt
 inline const char* const kSplashSystemXml = R"(<System Forms="Forms.xml" ToolButtons="toolbar\ToolButtons.xml">
   <toolbar ToolbarImgW=16 ToolbarImgH=16/>
   <splash SplashTypeS="vsSplash" SplashTypeE="vsPopUp" Interval=1 CloseOnClick=False PopUpTextE="Goodbye"/>
+</System>)";
+
+// A System.xml whose application title comes from a variable, with a
+// pop-up at close.
+inline const char* const kTitledSystemXml = R"(<System ToolButtons="toolbar\ToolButtons.xml" Variables="Variables.xml" ApplicationTitle="%{Name} viewer">
+  <toolbar ToolbarImgW=16 ToolbarImgH=16/>
+  <splash SplashTypeE="vsPopUp" PopUpTextE="Goodbye"/>
 </System>)";
 
 inline tutorel::test::Files toolsSystem() {
