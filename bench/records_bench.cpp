@@ -184,7 +184,7 @@ std::string columnsForShell() {
 
 class NoDialogs : public harvel::Dialogs {
 public:
-    harvel::Answer message(QWidget*, const QString& text, const QString&, harvel::Buttons) override {
+    harvel::Answer message(QWidget*, const QString& text, const QString&, harvel::Buttons, harvel::Icon) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return harvel::Answer::No;
     }

@@ -3,7 +3,6 @@
 // text goes to standard error (and into a message box where a screen can
 // show one) and the program ends with status 1.
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <unistd.h>
 
@@ -40,7 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", window.startupError().toUtf8().constData());
         const QString platform = QGuiApplication::platformName();
         if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            QMessageBox::critical(nullptr, tutorel::applicationTitle(), window.startupError());
+            harvel::dialogs().message(nullptr, window.startupError(), tutorel::applicationTitle(), harvel::Buttons::Ok,
+                                      harvel::Icon::Stop);
         return 1;
     }
     QObject::connect(&window, &tutorel::MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -141,7 +141,9 @@ public:
     bool isFolder() const override { return false; }
 
     // The one copy of the content; every stream works on it. A loaded file's
-    // data shares the bytes of its image until it is changed.
+    // data shares the bytes of its image until it is changed, so it is not
+    // followed by a NUL: never read it as a C string (constData() with no
+    // size), always with its size.
     const QByteArray& data() const { return data_; }
     void setData(QByteArray data) { data_ = std::move(data); }
     // Room for size bytes, for a writer that knows how much will come.

@@ -389,7 +389,7 @@ void MainWindow::buildToolbar() {
 void MainWindow::loadToolButtons() { tools_->build(settings_.window, settings_.toolbar, systemMfs_); }
 
 void MainWindow::reportError(const QString& text) {
-    harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok);
+    harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok, harvel::Icon::Stop);
 }
 
 ExternalResult MainWindow::callExternal(const QString& member, const QJsonArray& arguments) {
@@ -559,7 +559,7 @@ void MainWindow::showPrintPage(const QString& html) {
 void MainWindow::showSplash(bool start) {
     SplashHost host;
     host.popUp = [this](const QString& text) {
-        harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok);
+        harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok, harvel::Icon::Information);
     };
     host.runMessages = letMessagesRun;
     splashDone_ = start;

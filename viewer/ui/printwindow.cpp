@@ -221,14 +221,14 @@ void PrintWindow::print() {
     printer.setResolution(kPrintResolutionDpi);
     if (!harvel::dialogs().printDialog(this, printer)) return;
     if (!printTo(printer))
-        harvel::dialogs().message(this, QLatin1String(kPrintFailed), applicationTitle(),
-                                  harvel::Buttons::Ok);
+        harvel::dialogs().message(this, QLatin1String(kPrintFailed), applicationTitle(), harvel::Buttons::Ok,
+                                  harvel::Icon::Stop);
 }
 
 void PrintWindow::preview() {
     if (!showPrintPreview(*browser_, this))
-        harvel::dialogs().message(this, QLatin1String(kPrintFailed), applicationTitle(),
-                                  harvel::Buttons::Ok);
+        harvel::dialogs().message(this, QLatin1String(kPrintFailed), applicationTitle(), harvel::Buttons::Ok,
+                                  harvel::Icon::Stop);
 }
 
 bool PrintWindow::printToPdf(const QString& path) {

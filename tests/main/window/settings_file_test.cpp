@@ -144,14 +144,14 @@ void SettingsFileTest::pathWithALineBreakIsNotStored() {
 // def4.txt; the next start removes it, and only it.
 void SettingsFileTest::startUpRemovesWhatAnEndedWriteLeft() {
     ProgramFolder folder;
-    folder.write("def4.txt.Xq7zK2", "half a settings file");
-    folder.write("def4.txt.backup", "the user's own");
+    folder.write("def4.txt.harvel-Xq7zK2", "half a settings file");
+    folder.write("def4.txt.Xq7zK2", "the user's own");
     FakeDialogs dialogs;
     MainWindow w(folder.path());
     w.setProgramEnd([] {});
     QVERIFY(w.load());
-    QVERIFY(!QFile::exists(folder.path("def4.txt.Xq7zK2")));
-    QVERIFY(QFile::exists(folder.path("def4.txt.backup")));
+    QVERIFY(!QFile::exists(folder.path("def4.txt.harvel-Xq7zK2")));
+    QVERIFY(QFile::exists(folder.path("def4.txt.Xq7zK2")));
     QVERIFY(QFile::exists(folder.path("def4.txt")));
 }
 

@@ -741,7 +741,7 @@ void WindowTest::raderaAlltEmptiesEveryInput() {
     MainWindow& w = *s.window;
     // A conversion fills the metres per minute: 2.30 min/km is 400 m/min.
     minPerKmOption(s)->setValue(true);
-    speedBox(s, 2)->setText("2.30");
+    for (int i = 0; i < 3; ++i) speedBox(s, i)->setText("2.30");
     w.stepGrid().convertSpeeds();
     QCOMPARE(w.stepGrid().metersPerMinute(2), QString("400"));
     recoveryOption(s)->setValue(true);

@@ -504,6 +504,9 @@ private slots:
         w->close();
         QCOMPARE(dialogs_.texts(), (QStringList{"Form \"About\" not found", "Goodbye"}));
         for (const auto& shown : dialogs_.shown) QCOMPARE(shown.title, QStringLiteral("Probe viewer"));
+        // An error with the stop sign; the closing pop-up with the information sign.
+        QCOMPARE(dialogs_.shown[0].icon, harvel::Icon::Stop);
+        QCOMPARE(dialogs_.shown[1].icon, harvel::Icon::Information);
     }
 
     // The shipped toolbar at the window size System.xml gives: no button
