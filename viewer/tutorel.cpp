@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", window.startupError().toUtf8().constData());
         const QString platform = QGuiApplication::platformName();
         if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            harvel::dialogs().message(nullptr, window.startupError(), tutorel::applicationTitle(), harvel::Buttons::Ok,
-                                      harvel::Icon::Stop);
+            tutorel::showError(nullptr, window.startupError());
         return 1;
     }
     QObject::connect(&window, &tutorel::MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);

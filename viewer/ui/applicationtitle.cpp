@@ -1,5 +1,7 @@
 #include "ui/applicationtitle.h"
 
+#include "dialogs/dialogs.h"
+
 namespace tutorel {
 
 namespace {
@@ -14,5 +16,9 @@ QString& current() {
 QString applicationTitle() { return current(); }
 
 void setApplicationTitle(const QString& title) { current() = title; }
+
+void showError(QWidget* parent, const QString& text) {
+    harvel::dialogs().message(parent, text, current(), harvel::Buttons::Ok, harvel::Icon::Stop);
+}
 
 }  // namespace tutorel

@@ -5,10 +5,16 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace tutorel {
 
 // "Pagewick Viewer" until the system files give another.
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
+
+// The viewer's error message: the text under the application title, with
+// the stop sign and OK.
+void showError(QWidget* parent, const QString& text);
 
 }  // namespace tutorel

@@ -389,7 +389,7 @@ void MainWindow::buildToolbar() {
 void MainWindow::loadToolButtons() { tools_->build(settings_.window, settings_.toolbar, systemMfs_); }
 
 void MainWindow::reportError(const QString& text) {
-    harvel::dialogs().message(this, text, applicationTitle(), harvel::Buttons::Ok, harvel::Icon::Stop);
+    showError(this, text);
 }
 
 ExternalResult MainWindow::callExternal(const QString& member, const QJsonArray& arguments) {

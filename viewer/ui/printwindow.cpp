@@ -221,14 +221,12 @@ void PrintWindow::print() {
     printer.setResolution(kPrintResolutionDpi);
     if (!harvel::dialogs().printDialog(this, printer)) return;
     if (!printTo(printer))
-        harvel::dialogs().message(this, QLatin1String(kPrintFailed), applicationTitle(), harvel::Buttons::Ok,
-                                  harvel::Icon::Stop);
+        showError(this, QLatin1String(kPrintFailed));
 }
 
 void PrintWindow::preview() {
     if (!showPrintPreview(*browser_, this))
-        harvel::dialogs().message(this, QLatin1String(kPrintFailed), applicationTitle(), harvel::Buttons::Ok,
-                                  harvel::Icon::Stop);
+        showError(this, QLatin1String(kPrintFailed));
 }
 
 bool PrintWindow::printToPdf(const QString& path) {
