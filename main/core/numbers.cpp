@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace harvel {
@@ -54,8 +53,14 @@ std::optional<double> convert(std::string_view span) {
     return value;
 }
 
-std::string fixExponent(std::string s) {
-    // printf writes "1e+20"; the window writes "1E+20".
+// printf's "%.<digits>g" in the C locale ("1e+20", "0.25"), whatever locale
+// the C library is set to: the Qt application sets it from the desktop's
+// language, and printf would then write "0,25" in Swedish or German.
+std::string generalText(double x, int digits) {
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, digits);
+    std::string s(buf, res.ptr);
+    // to_chars writes "1e+20"; the window writes "1E+20".
     for (char& c : s)
         if (c == 'e') c = 'E';
     if (s == "-0") s = "0";
@@ -129,16 +134,12 @@ double requireFinite(double x) {
 std::string defaultText(double x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    return fixExponent(buf);
+    return generalText(x, 15);
 }
 
 std::string defaultTextSingle(float x) {
     if (std::isnan(x) || std::isinf(x)) return defaultText(x);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(x));
-    return fixExponent(buf);
+    return generalText(static_cast<double>(x), 7);
 }
 
 std::string signedText(double x) {

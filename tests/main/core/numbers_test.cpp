@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "support/desktoplocale.h"
 
 using namespace harvel;
 
@@ -47,16 +48,45 @@ TEST(Numbers, CheckedArithmeticFails) {
     EXPECT_DOUBLE_EQ(checkedDiv(1, 4), 0.25);
 }
 
+struct TextCase {
+    double value;
+    const char* text;
+};
+const TextCase kDefaultTexts[] = {
+    {6.66, "6.66"}, {10, "10"}, {0.13, "0.13"}, {12.5, "12.5"}, {-0.5, "-0.5"}, {0, "0"},
+    {-0.0, "0"}, {0.1 + 0.2, "0.3"}, {123456789012345.0, "123456789012345"}, {1e20, "1E+20"},
+    {0.0001, "0.0001"}, {0.00001, "1E-05"}, {666.0 / 100, "6.66"}, {-2.5e-300, "-2.5E-300"},
+    {1234567890123456.0, "1.23456789012346E+15"}, {1.0 / 3, "0.333333333333333"},
+};
+// Single precision: at most seven digits of the float's value.
+const TextCase kSingleTexts[] = {
+    {1.1, "1.1"}, {0.3, "0.3"}, {15.3, "15.3"}, {-2.1, "-2.1"}, {1e-7, "1E-07"}, {123456789, "1.234568E+08"},
+};
+
+void expectTheTexts() {
+    for (const auto& c : kDefaultTexts) EXPECT_EQ(defaultText(c.value), c.text);
+    for (const auto& c : kSingleTexts) EXPECT_EQ(defaultTextSingle(static_cast<float>(c.value)), c.text);
+    EXPECT_EQ(signedText(4.5), " 4.5");
+    EXPECT_EQ(signedText(-4.5), "-4.5");
+    EXPECT_DOUBLE_EQ(lenientNumber("15.3"), 15.3);
+    EXPECT_DOUBLE_EQ(lenientNumber("15,3"), 15);
+    EXPECT_EQ(parseNumber("0.25"), 0.25);
+    EXPECT_EQ(parseNumber("0,25"), std::nullopt);
+}
+
 TEST(Numbers, DefaultText) {
-    struct Case { double value; const char* text; };
-    const Case cases[] = {
-        {6.66, "6.66"}, {10, "10"}, {0.13, "0.13"}, {12.5, "12.5"}, {-0.5, "-0.5"}, {0, "0"},
-        {-0.0, "0"}, {0.1 + 0.2, "0.3"}, {123456789012345.0, "123456789012345"}, {1e20, "1E+20"},
-        {0.0001, "0.0001"}, {0.00001, "1E-05"}, {666.0 / 100, "6.66"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(defaultText(c.value), c.text);
+    expectTheTexts();
     EXPECT_EQ(signedText(4), " 4");
     EXPECT_EQ(signedText(-4), "-4");
-    EXPECT_EQ(defaultTextSingle(1.1f), "1.1");
     EXPECT_EQ(commaToPoint("1,2,3"), "1.2.3");
+}
+
+// The desktop's language never changes a text or a reading.
+TEST(Numbers, TextsKeepThePointInADecimalCommaLocale) {
+    for (const char* name : test::kDecimalCommaLocales) {
+        SCOPED_TRACE(name);
+        const test::DesktopLocale locale(name);
+        ASSERT_TRUE(locale.inForce()) << locale.whyNot();
+        expectTheTexts();
+    }
 }
