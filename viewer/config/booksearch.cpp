@@ -1,7 +1,5 @@
 #include "config/booksearch.h"
 
-#include <QLocale>
-
 #include "config/story.h"
 #include "storage/mfs.h"
 #include "storage/text.h"
@@ -41,13 +39,15 @@ QString stripMarkup(QStringView page) {
     return out;
 }
 
-QString upperQuery(const QString& query) { return QLocale::system().toUpper(query); }
+// Unicode's own upper case ("ä" gives "Ä", "ß" "SS"), the same whatever the
+// desktop's language: a Turkish desktop's "i" would give "İ" and miss "I".
+QString upperQuery(const QString& query) { return query.toUpper(); }
 
 bool pageTextHolds(QStringView strippedPage, QStringView upperQuery) {
     if (upperQuery.isEmpty()) return false;
     const qsizetype zero = strippedPage.indexOf(QChar(0));
     if (zero >= 0) strippedPage = strippedPage.left(zero);
-    return QLocale::system().toUpper(strippedPage.toString()).contains(upperQuery);
+    return strippedPage.toString().toUpper().contains(upperQuery);
 }
 
 void searchStory(Story& story, Mfs& book, const QString& query, const std::function<void(const FoundPage&)>& found) {

@@ -19,9 +19,9 @@ class Story;
 // tag still open at the end is dropped.
 QString stripMarkup(QStringView page);
 
-// True when the stripped page holds the query, compared in upper case (the
-// user's locale); an empty query is never found, and a zero character ends
-// the text searched.
+// True when the stripped page holds the query, compared in upper case
+// (Unicode's, whatever the desktop's language); an empty query is never
+// found, and a zero character ends the text searched.
 bool pageTextHolds(QStringView strippedPage, QStringView upperQuery);
 QString upperQuery(const QString& query);
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -37,20 +36,22 @@ std::optional<std::int32_t> roundedToInteger(double value) {
 }
 
 // Fifteen significant digits in the general notation, the exponent written
-// without "+" and leading zeros ("2000", "1.5", "1E20", "1E-5").
+// without "+" and leading zeros ("2000", "1.5", "1E20", "1E-5"); "." as the
+// separator whatever the desktop's language (to_chars writes as printf does
+// in the C locale, whatever locale the C library is set to).
 QString doubleText(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    std::string text(buffer);
-    const std::size_t e = text.find('E');
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, written.ptr);
+    const std::size_t e = text.find('e');
     if (e == std::string::npos) return QString::fromLatin1(text);
     std::string exponent = text.substr(e + 1);
     const bool negative = !exponent.empty() && exponent[0] == '-';
     if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.erase(0, 1);
     while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
-    return QString::fromLatin1(text.substr(0, e + 1) + (negative ? "-" : "") + exponent);
+    return QString::fromLatin1(text.substr(0, e) + (negative ? "E-" : "E") + exponent);
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ TEST(PageText, MatchesWithoutCaseUpToAZero) {
         {QStringLiteral("before") + QChar(0) + QStringLiteral("after"), "after", false},
         {QStringLiteral("before") + QChar(0) + QStringLiteral("after"), "before", true},
         {QStringLiteral("a c"), "a c", true},
+        {QStringLiteral("LACTATE INFORMATION"), "information", true},
+        {QStringLiteral("information"), "INFORMATION", true},
+        {QStringLiteral("Straße"), "STRASSE", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);

@@ -11,6 +11,7 @@
 #include "config/errors.h"
 #include "config/xmldialect.h"
 #include "image.h"
+#include "support/desktoplocale.h"
 
 namespace tutorel {
 namespace {
@@ -198,12 +199,14 @@ struct ReadCase {
     bool boolean;           // booleanAttribute("v", true)
 };
 
-TEST(TypedRead, ConvertsAtThePointOfUseWithDefaults) {
+void expectTheTypedReads() {
     const ReadCase cases[] = {
         {nullptr, "dflt", 7, true},    {"800", "800", 800, true},     {"\"800\"", "800", 800, true},
         {"0", "0", 0, false},          {"True", "True", -1, true},    {"false", "False", 0, false},
         {"'TRUE'", "TRUE", std::nullopt, true},   {"\" 2.5 \"", " 2.5 ", 2, true}, {"3.5", "3.5", 4, true},
         {"empty", "", 0, false},       {"2e3", "2000", 2000, true},   {"1e20", "1E20", std::nullopt, true},
+        {"-1.25e-7", "-1.25E-7", 0, true}, {"0.333333333333333333", "0.333333333333333", 0, true},
+        {"1234567.125", "1234567.125", 1234567, true}, {"\"0.5\"", "0.5", 0, true},
     };
     for (const ReadCase& c : cases) {
         XmlParser parser;
@@ -216,6 +219,20 @@ TEST(TypedRead, ConvertsAtThePointOfUseWithDefaults) {
         else
             EXPECT_THROW(node.integerAttribute(u"v", 7), VariantConversionError) << label;
         EXPECT_EQ(node.booleanAttribute(u"v", true), c.boolean) << label;
+    }
+}
+
+TEST(TypedRead, ConvertsAtThePointOfUseWithDefaults) { expectTheTypedReads(); }
+
+// A number's text has "." as its separator, and a text is read with it,
+// whatever the desktop's language.
+TEST(TypedRead, NumbersKeepThePointInADecimalCommaLocale) {
+    for (const char* name : harvel::test::kDecimalCommaLocales) {
+        SCOPED_TRACE(name);
+        const harvel::test::DesktopLocale locale(name);
+        ASSERT_TRUE(locale.inForce()) << locale.whyNot();
+        expectTheTypedReads();
+        EXPECT_EQ(Variant(0.25).toText(), QStringLiteral("0.25"));
     }
 }
 
