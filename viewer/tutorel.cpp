@@ -3,6 +3,7 @@
 // text goes to standard error (and into a message box where a screen can
 // show one) and the program ends with status 1.
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     tutorel::registerViewerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The application object has set the C library's locale from the
+    // desktop's language; the viewer's numbers keep their point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Tutorel"));
     harvel::setPrintDialogRunner(&harvel::runQtPrintDialog);
     tutorel::MainWindow window;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QWidget>
+#include <clocale>
 #include <memory>
 #include <utility>
 
@@ -119,6 +120,10 @@ void setUpApplication() {
     // fills are small, and making a thread costs more than filling: one
     // helper thread serves them all.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // The application object has set the C library's locale from the
+    // desktop's language; the program's numbers keep their point whatever
+    // it is, also where a library formats or reads one with the C library.
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace harvel

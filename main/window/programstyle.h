@@ -41,8 +41,9 @@ bool gtkThemeMayLoad(const DesktopHints& hints);
 void prepareApplication(int argc, char** argv);
 
 // Makes ProgramStyle the application's style and the window's font the
-// application's, and sizes Qt's thread pool for a program of small windows;
-// call before the first window is made.
+// application's, sizes Qt's thread pool for a program of small windows, and
+// sets the C library's numbers back to the C locale that the application
+// object took from the desktop; call before the first window is made.
 void setUpApplication();
 
 // An icon that `make` gives when the icon is first drawn or measured.

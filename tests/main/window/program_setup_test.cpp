@@ -1,10 +1,14 @@
 // What the program sets up before and after the application is made: the
 // event loop it asks Qt for, one font for the whole program (and a hidden
-// box's own font loaded only when it shows).
+// box's own font loaded only when it shows), the C library's numbers in the
+// C locale.
 #include <QApplication>
 #include <QMenuBar>
 #include <QtTest>
+#include <clocale>
+#include <cstdio>
 
+#include "support/desktoplocale.h"
 #include "support/eventwait.h"
 #include "support/started.h"
 #include "window/layout.h"
@@ -22,6 +26,7 @@ private slots:
     void ownEventLoopOnlyForTheApplication();
     void aLoopChosenByTheUserStays();
     void theProgramHasOneFont();
+    void numbersKeepThePointOnADecimalCommaDesktop();
 };
 
 void ProgramSetupTest::gtkThemeMayLoad_data() {
@@ -107,6 +112,22 @@ void ProgramSetupTest::theProgramHasOneFont() {
     QCOMPARE(resting->font(), windowFont);
     resting->show();
     QCOMPARE(resting->font(), layout::fontOf(12, true));
+}
+
+// The application object sets the C library's locale from the desktop's
+// language; the set-up takes its numbers back to the C locale and leaves the
+// rest of it.
+void ProgramSetupTest::numbersKeepThePointOnADecimalCommaDesktop() {
+    for (const char* name : kDecimalCommaLocales) {
+        const DesktopLocale desktop(name);
+        QVERIFY2(desktop.inForce(), desktop.whyNot().c_str());
+        setUpApplication();
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray("."));
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", 0.25);
+        QCOMPARE(QByteArray(text), QByteArray("0.25"));
+        QCOMPARE(QByteArray(std::setlocale(LC_CTYPE, nullptr)), QByteArray(name));
+    }
 }
 
 QTEST_MAIN(ProgramSetupTest)
