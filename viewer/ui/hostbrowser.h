@@ -14,9 +14,10 @@
 // go with the address.
 //
 // Nothing of a page reaches the network by any other way either: its pages
-// have no peer connections or QUIC (ui/externalscript.h, and the engine's
-// switches in protocol/schemehandler.h), look no name up ahead, send no
-// pings, and are refused every device and permission they ask for.
+// have no peer connections, QUIC or shared workers (ui/externalscript.h,
+// and the engine's switches in protocol/engineswitches.h), look no name up
+// ahead, send no pings, and are refused every device and permission they
+// ask for.
 #pragma once
 
 #include <QUrl>
