@@ -464,6 +464,33 @@ private slots:
         QCOMPARE(opened_, QList<QUrl>{QUrl("https://example.org/key")});
     }
 
+    // The answer to the page's own alert, confirm or prompt is no action on
+    // the document: Return in the page's dialog leaves the page's next move
+    // nothing for the desktop.
+    void anAnswerToThePagesDialogIsNoAction_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("alert") << "alert('Press OK')";
+        QTest::newRow("confirm") << "confirm('Go on?')";
+        QTest::newRow("prompt") << "prompt('Your name', 'reader')";
+    }
+    void anAnswerToThePagesDialogIsNoAction() {
+        QFETCH(QString, dialog);
+        QVERIFY(viewer_);
+        bool answered = false;
+        whileShown<QDialog>([&](QDialog* box) {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            answered = true;
+        });
+        QCOMPARE(call("window.done = 0, setTimeout(function () { " + dialog +
+                      "; location.href = 'https://example.org/answered'; window.done = 1; }, 0), 1"),
+                 "1");
+        QVERIFY(waitUntil([&] { return answered && call("String(window.done)") == "1"; }));
+        QVERIFY(waitUntil([&] { return !decided_.empty(); }));
+        QCOMPARE(decided_.front().second, LinkOutcome::Refused);
+        QVERIFY(passBarrier());
+        QCOMPARE(opened_, QList<QUrl>());
+    }
+
     // A click on a link into the book is used by that link: the next page's
     // script cannot use it to send an address to the desktop.
     void aClickIntoTheBookIsUsedUp() {
