@@ -116,7 +116,7 @@ public:
             const QHostAddress address = v ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost;
             const bool bound = tcp_[v].listen(address, 0) && udp_[v].bind(address, 0);
             if (v == 0) listening_ = bound;
-            else if (!bound) qWarning() << "no IPv6 loopback: ::1 is tried on the ports of 127.0.0.1";
+            else if (!(ipv6_ = bound)) qWarning() << "no IPv6 loopback: ::1 is tried on the ports of 127.0.0.1";
             QObject::connect(&tcp_[v], &QTcpServer::newConnection, [this, v] {
                 while (QTcpSocket* s = tcp_[v].nextPendingConnection()) {
                     received_ << QStringLiteral("TCP %1").arg(tcp_[v].serverAddress().toString());
@@ -136,7 +136,7 @@ public:
     // text with %UDP, %TCP, %UDP6 and %TCP6 replaced by the ports.
     QString withPorts(QString text) const {
         const auto port = [this](int v, bool tcp) {
-            const int n = v && !tcp_[1].isListening() ? 0 : v;
+            const int n = ipv6_ ? v : 0;
             return QString::number(tcp ? tcp_[n].serverPort() : udp_[n].localPort());
         };
         return text.replace("%UDP6", port(1, false)).replace("%TCP6", port(1, true))
@@ -149,6 +149,7 @@ private:
     QTcpServer tcp_[2];
     QUdpSocket udp_[2];
     bool listening_ = false;
+    bool ipv6_ = false;
     QStringList received_;
 };
 
@@ -763,13 +764,18 @@ private slots:
         auto w = startViewer(program);
         QVERIFY(w);
         const QString script = network.withPorts(QString::fromLatin1(kNetworkRoutes));
-        // What the page of each window saw, once all its attempts ended.
+        // What the page of each window saw once all its attempts ended, and
+        // the UDP sockets the program held then.
         QMap<QString, QJsonObject> reports;
+        QStringList sockets;
         const auto attempt = [&](const QString& window, HostBrowser& b) {
             if (callScript(*b.page(), script) != "1") return;
             QString report;
             if (waitUntil([&] { return (report = callScript(*b.page(), "String(window.netReport)")) != "undefined"; }))
                 reports[window] = QJsonDocument::fromJson(report.toUtf8()).object();
+            for (const QString& socket :
+                 udpSocketsOf(processTree(QCoreApplication::applicationPid()), network.ownSockets()))
+                sockets << window + ": " + socket;
         };
         attempt("main", *w->browser());
 
@@ -801,7 +807,7 @@ private slots:
         QVERIFY(waitUntil([&] { return w->browser()->title() == "form" && w->browser()->readyState() == 4; }));
         QCoreApplication::processEvents();
         QCOMPARE(network.received(), QStringList());
-        QCOMPARE(udpSocketsOf(processTree(QCoreApplication::applicationPid()), network.ownSockets()), QStringList());
+        QCOMPARE(sockets, QStringList());
         for (const char* window : {"main", "user", "print"}) {
             QVERIFY2(reports.contains(window), window);
             QVERIFY2(reports[window] == kRoutesClosed,
