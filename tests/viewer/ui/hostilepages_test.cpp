@@ -483,7 +483,7 @@ private slots:
             answered = true;
         });
         QCOMPARE(call("window.done = 0, setTimeout(function () { " + dialog +
-                      "; location.href = 'https://example.org/answered'; window.done = 1; }, 0), 1"),
+                      "; location.href = 'http://example.org/answered'; window.done = 1; }, 0), 1"),
                  "1");
         QVERIFY(waitUntil([&] { return answered && call("String(window.done)") == "1"; }));
         QVERIFY(waitUntil([&] { return !decided_.empty(); }));
