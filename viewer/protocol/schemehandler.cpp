@@ -8,8 +8,11 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <cstdio>
+#include <optional>
 
 #include "protocol/addresses.h"
+#include "protocol/engineswitches.h"
 #include "storage/text.h"
 
 namespace tutorel {
@@ -101,23 +104,18 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     replyWith(job, response.contentType, response.data);
 }
 
-namespace {
-
-// The engine reads its switches from this variable when it starts.
-constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
-constexpr char kEngineSwitches[] = " --force-webrtc-ip-handling-policy=disable_non_proxied_udp"
-                                   " \"--host-resolver-rules=MAP * ~NOTFOUND\""
-                                   " --disable-blink-features=WebTransport";
-
-}  // namespace
-
 void startEngine() {
     static bool started = false;
     if (started) return;
     started = true;
     const bool wasSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
     const QByteArray before = qgetenv(kEngineSwitchesVariable);
-    qputenv(kEngineSwitchesVariable, before + kEngineSwitches);
+    const EngineSwitches switches =
+        engineSwitches(wasSet ? std::optional<QString>(QString::fromLocal8Bit(before)) : std::nullopt);
+    if (!switches.refusal.isEmpty())
+        std::fprintf(stderr, "Tutorel: %s is not used: %s; the browser engine starts with the viewer's own switches.\n",
+                     kEngineSwitchesVariable, switches.refusal.toLocal8Bit().constData());
+    qputenv(kEngineSwitchesVariable, switches.variable.toLocal8Bit());
     QWebEngineProfile::defaultProfile();  // the engine starts with its first profile
     if (wasSet) qputenv(kEngineSwitchesVariable, before);
     else qunsetenv(kEngineSwitchesVariable);

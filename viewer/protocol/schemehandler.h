@@ -111,14 +111,13 @@ signals:
     void refused(const QUrl& url);
 };
 
-// Starts the browser engine with the switches that close what the request
-// guard never sees: a real-time peer connection sends nothing over UDP (no
-// host, STUN or TURN candidate), no name resolves, an address written in
-// digits included (so no TURN over TCP, no QUIC connection, no prefetched
-// name), and pages and their workers have no QUIC transport. Call it before
-// anything else of the engine runs; later calls do nothing. The switches
-// reach only the engine: the environment is as before once it has started,
-// so a program the viewer hands an address to starts without them.
+// Starts the browser engine with the viewer's switches and the user's own
+// (protocol/engineswitches.h): they close what the request guard never
+// sees. A text of the user's that cannot be combined with them is left out
+// with one line on standard error. Call it before anything else of the
+// engine runs; later calls do nothing. The switches reach only the engine:
+// the environment is as before once it has started, so a program the viewer
+// hands an address to starts without them.
 void startEngine();
 
 }  // namespace tutorel

@@ -101,16 +101,139 @@ constexpr char kScript[] = R"JS(
 )JS";
 
 // Every interface of peer connections begins with RTC (webkitRTC for the
-// old names), every one of QUIC with WebTransport; a page finds none.
+// old names), every one of QUIC with WebTransport; with SharedWorker a page
+// finds none of them, in its own window or any frame's.
+//
+// A frame's window gets its globals when the frame is made, before a
+// script of the viewer runs in it (a fresh about:blank frame has no
+// document of its own to run one, a document written into a frame keeps
+// the frame's window): so each window takes them away from every frame
+// below the top (its window reached by index, whatever made it) whenever a
+// frame can have come: an element put into a document (also in a shadow
+// tree; the mutation event comes while the call that put it there still
+// runs, and the observer before the parser runs the next script), an
+// about:blank frame's load (which comes while the call runs), a frame's
+// window or document asked for, a document opened (which drops the
+// document's listeners) and each script of a written text (which runs
+// before the writing call returns: the text is written up to each script's
+// end tag in turn). Each window of a frame so reached does the same for the
+// frames below it. The script holds the engine's functions it calls from
+// before the page's own scripts run: a page that replaces them changes
+// nothing of it.
 constexpr char kClosedRoutesScript[] = R"JS(
 (function () {
   'use strict';
-  var names = Object.getOwnPropertyNames(window);
-  for (var i = 0; i < names.length; i++) {
-    if (/^(webkit)?RTC|^WebTransport/.test(names[i])) {
-      try { delete window[names[i]]; } catch (e) {}
+  var apply = Reflect.apply, deleteProperty = Reflect.deleteProperty, getDescriptor = Object.getOwnPropertyDescriptor,
+      defineProperty = Object.defineProperty, getNames = Object.getOwnPropertyNames,
+      hasOwn = Object.prototype.hasOwnProperty, startsWith = String.prototype.startsWith,
+      weakHas = WeakSet.prototype.has, weakAdd = WeakSet.prototype.add, listen = EventTarget.prototype.addEventListener,
+      observe = MutationObserver.prototype.observe, indexOf = String.prototype.indexOf,
+      toLowerCase = String.prototype.toLowerCase, slice = String.prototype.slice, toText = String;
+  var top = window.top;
+  var defaultView = getDescriptor(Document.prototype, 'defaultView').get;
+  var lengthProperty = getDescriptor(window, 'length');
+  var frameCount = lengthProperty && lengthProperty.get;
+  var watched = new WeakSet();  // the node prototype of each window watched
+  var constructors = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'WebTransport', 'SharedWorker'];
+  var prefixes = ['RTC', 'webkitRTC', 'WebTransport'];
+
+  function closedName(name) {
+    if (name === 'SharedWorker') return true;
+    for (var i = 0; i < prefixes.length; i++) if (apply(startsWith, name, [prefixes[i]])) return true;
+    return false;
+  }
+  // A window that still has one of the constructors gets none of them.
+  function close(scope) {
+    try {
+      var open = false;
+      for (var i = 0; i < constructors.length; i++) open = open || apply(hasOwn, scope, [constructors[i]]);
+      if (!open) return;
+      var names = getNames(scope);
+      for (var n = 0; n < names.length; n++)
+        if (closedName(names[n])) deleteProperty(scope, names[n]);
+    } catch (e) {}
+  }
+  function sweep(scope) {
+    var count;
+    try { count = frameCount ? apply(frameCount, scope, []) : scope.length; } catch (e) { return; }
+    for (var i = 0; i < count; i++) {
+      var frame;
+      try { frame = scope[i]; } catch (e) { continue; }
+      if (!frame) continue;
+      close(frame);
+      watch(frame);
+      sweep(frame);
     }
   }
+  function sweepAll() { sweep(top); }
+  function listenTo(scope) {
+    try {
+      apply(listen, scope.document, ['load', sweepAll, true]);
+      apply(listen, scope, ['DOMNodeInserted', sweepAll, true]);
+    } catch (e) {}
+  }
+  function wrapGetter(prototype, name) {
+    var d = prototype && getDescriptor(prototype, name);
+    if (!d || !d.get) return;
+    var get = d.get;
+    defineProperty(prototype, name, { __proto__: null, configurable: true, enumerable: d.enumerable,
+      get: function () { sweepAll(); return apply(get, this, []); } });
+  }
+  function wrapMethod(prototype, name, replacement) {
+    var d = prototype && getDescriptor(prototype, name);
+    if (!d || typeof d.value !== 'function') return;
+    var f = d.value;
+    defineProperty(prototype, name, { __proto__: null, configurable: true, enumerable: d.enumerable, writable: true,
+      value: function () { return replacement(f, this, arguments); } });
+  }
+  function writeInPieces(write, document, texts, end) {
+    var text = '';
+    for (var i = 0; i < texts.length; i++) text += toText(texts[i]);
+    text += end;
+    var lower = apply(toLowerCase, text, []);
+    var from = 0, at;
+    for (;;) {
+      at = apply(indexOf, lower, ['</script', from + 1]);
+      apply(write, document, [apply(slice, text, at < 0 ? [from] : [from, at])]);
+      // Writing into a closed document opens it anew.
+      listenTo(apply(defaultView, document, []));
+      sweepAll();
+      if (at < 0) return;
+      from = at;
+    }
+  }
+  function watch(scope) {
+    var nodePrototype;
+    try { nodePrototype = scope.Node.prototype; } catch (e) { return; }
+    if (apply(weakHas, watched, [nodePrototype])) return;
+    apply(weakAdd, watched, [nodePrototype]);
+    try {
+      var owners = ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement', 'HTMLEmbedElement'];
+      for (var i = 0; i < owners.length; i++) {
+        var owner = scope[owners[i]] && scope[owners[i]].prototype;
+        wrapGetter(owner, 'contentWindow');
+        wrapGetter(owner, 'contentDocument');
+        wrapMethod(owner, 'getSVGDocument', function (f, self, args) { sweepAll(); return apply(f, self, args); });
+      }
+      var documentPrototype = scope.Document.prototype;
+      wrapMethod(documentPrototype, 'open', function (f, self, args) {
+        var opened = apply(f, self, args);
+        listenTo(apply(defaultView, self, []) || scope);
+        sweepAll();
+        return opened;
+      });
+      var write = getDescriptor(documentPrototype, 'write').value;
+      wrapMethod(documentPrototype, 'write', function (f, self, args) { writeInPieces(write, self, args, ''); });
+      wrapMethod(documentPrototype, 'writeln', function (f, self, args) { writeInPieces(write, self, args, '\n'); });
+    } catch (e) {}
+    listenTo(scope);
+    try {
+      apply(observe, new MutationObserver(sweepAll), [scope.document, { __proto__: null, childList: true, subtree: true }]);
+    } catch (e) {}
+  }
+
+  close(window);
+  watch(window);
 })();
 )JS";
 

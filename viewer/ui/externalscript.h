@@ -15,10 +15,13 @@ namespace tutorel {
 QWebEngineScript externalScript();
 
 // The script that takes from every page, in each of the engine's named
-// worlds and every frame, before anything of the page runs, the
-// constructors of what reaches the network past the viewer's schemes and
-// its request guard: real-time peer connections (and every interface that
-// comes with them) and QUIC transports.
+// worlds, from its own window and every frame's (a fresh about:blank frame
+// and a written one included), the constructors of what reaches the
+// network past the viewer's schemes and its request guard: real-time peer
+// connections (and every interface that comes with them), QUIC transports
+// and shared workers. The engine's switches (protocol/engineswitches.h)
+// turn the last two off in every page and worker, and leave a peer
+// connection no UDP and no name to reach.
 QList<QWebEngineScript> closedRoutesScripts();
 
 }  // namespace tutorel

@@ -39,10 +39,14 @@ bool isAction(const QEvent* event) {
            (type == QEvent::KeyPress && !static_cast<const QKeyEvent*>(event)->isAutoRepeat());
 }
 
-// The viewer's browser a widget is part of, or none.
+// The viewer's browser a widget is part of within its window, or none. A
+// window the browser opens (the page's own alert, confirm or prompt, a menu)
+// is a window of its own: what is done there is not done on the document.
 const HostBrowser* browserOf(const QWidget* widget) {
-    for (; widget; widget = widget->parentWidget())
+    for (; widget; widget = widget->parentWidget()) {
         if (const auto* browser = qobject_cast<const HostBrowser*>(widget)) return browser;
+        if (widget->isWindow()) return nullptr;
+    }
     return nullptr;
 }
 

@@ -14,9 +14,10 @@
 // go with the address.
 //
 // Nothing of a page reaches the network by any other way either: its pages
-// have no peer connections or QUIC (ui/externalscript.h, and the engine's
-// switches in protocol/schemehandler.h), look no name up ahead, send no
-// pings, and are refused every device and permission they ask for.
+// have no peer connections, QUIC or shared workers (ui/externalscript.h,
+// and the engine's switches in protocol/engineswitches.h), look no name up
+// ahead, send no pings, and are refused every device and permission they
+// ask for.
 #pragma once
 
 #include <QUrl>
@@ -122,13 +123,15 @@ private:
     QUrl documentBase_;
 };
 
-// The user's clicks and keys in the viewer's browsers. Each action allows
-// one address for the desktop to the page it was made in, and only while it
-// is unused: every address that page goes to (wherever it leads) uses up
-// one of its actions, the oldest unused one first; an action not used
-// within kLifespanMs lapses, and the page's unused actions go when it moves
-// on to another document (by a link, a script or the viewer's own moves),
-// so no later document and no other window's page can use them.
+// The user's clicks and keys in the viewer's browsers, on the document
+// itself (an answer to the page's own alert, confirm or prompt, or an entry
+// of a menu, is none). Each action allows one address for the desktop to
+// the page it was made in, and only while it is unused: every address that
+// page goes to (wherever it leads) uses up one of its actions, the oldest
+// unused one first; an action not used within kLifespanMs lapses, and the
+// page's unused actions go when it moves on to another document (by a
+// link, a script or the viewer's own moves), so no later document and no
+// other window's page can use them.
 //
 // One allowance per action, not one for the latest action: the engine asks
 // about the addresses of two quick clicks in its own order, not always the

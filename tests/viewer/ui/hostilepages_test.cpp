@@ -4,6 +4,8 @@
 // moved, window.external without regard to case, the order in which a
 // failed start reports, and Close while two pages move to each other.
 #include <QAction>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QJsonObject>
 #include <QLabel>
@@ -13,6 +15,8 @@
 #include <QNetworkDatagram>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -26,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -33,7 +38,9 @@
 #include "config/story.h"
 #include "hostilepages_test.h"
 #include "protocol/addresses.h"
+#include "protocol/engineswitches.h"
 #include "protocol/schemehandler.h"
+#include "support/enginepages.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
 #include "ui/printwindow.h"
@@ -98,6 +105,136 @@ const QStringList kWorkingActions = {
     "Unselect", "CopyLinkToClipboard", "CopyImageToClipboard", "CopyImageUrlToClipboard", "CopyMediaUrlToClipboard",
     "ToggleMediaControls", "ToggleMediaLoop", "ToggleMediaPlayPause", "ToggleMediaMute", "ExitFullScreen"};
 
+// The network as far as a page could reach it: a TCP listener and a UDP
+// socket on 127.0.0.1 and on ::1, each noting what reaches it. Without
+// IPv6 on the machine the addresses of ::1 are given the ports of
+// 127.0.0.1.
+class LoopbackListeners {
+public:
+    LoopbackListeners() {
+        for (int v = 0; v < 2; ++v) {
+            const QHostAddress address = v ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost;
+            const bool bound = tcp_[v].listen(address, 0) && udp_[v].bind(address, 0);
+            if (v == 0) listening_ = bound;
+            else if (!(ipv6_ = bound)) qWarning() << "no IPv6 loopback: ::1 is tried on the ports of 127.0.0.1";
+            QObject::connect(&tcp_[v], &QTcpServer::newConnection, [this, v] {
+                while (QTcpSocket* s = tcp_[v].nextPendingConnection()) {
+                    received_ << QStringLiteral("TCP %1").arg(tcp_[v].serverAddress().toString());
+                    s->close();
+                    s->deleteLater();
+                }
+            });
+            QObject::connect(&udp_[v], &QUdpSocket::readyRead, [this, v] {
+                while (udp_[v].hasPendingDatagrams())
+                    received_ << QStringLiteral("UDP from %1").arg(udp_[v].receiveDatagram().senderAddress().toString());
+            });
+        }
+    }
+    bool listening() const { return listening_; }
+    // What reached the listeners, in order.
+    QStringList received() const { return received_; }
+    // text with %UDP, %TCP, %UDP6 and %TCP6 replaced by the ports.
+    QString withPorts(QString text) const {
+        const auto port = [this](int v, bool tcp) {
+            const int n = ipv6_ ? v : 0;
+            return QString::number(tcp ? tcp_[n].serverPort() : udp_[n].localPort());
+        };
+        return text.replace("%UDP6", port(1, false)).replace("%TCP6", port(1, true))
+            .replace("%UDP", port(0, false)).replace("%TCP", port(0, true));
+    }
+    // The descriptors of its UDP sockets.
+    QList<qintptr> ownSockets() const { return {udp_[0].socketDescriptor(), udp_[1].socketDescriptor()}; }
+
+private:
+    QTcpServer tcp_[2];
+    QUdpSocket udp_[2];
+    bool listening_ = false;
+    bool ipv6_ = false;
+    QStringList received_;
+};
+
+// The process pid and every process that descends from it.
+QList<qint64> processTree(qint64 pid) {
+    QMultiMap<qint64, qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 p = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state parent ...": the name may hold blanks.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1) children.insert(fields[1].toLongLong(), p);
+    }
+    QList<qint64> tree{pid};
+    for (qsizetype i = 0; i < tree.size(); ++i) tree += children.values(tree[i]);
+    return tree;
+}
+
+// The UDP sockets (IPv4 and IPv6) the processes pids hold, but for the
+// descriptors except of this process: each as its process and the local
+// address as the kernel lists it ("FB0000E0:14E9" is 224.0.0.251:5353).
+QStringList udpSocketsOf(const QList<qint64>& pids, const QList<qintptr>& except) {
+    QMap<QByteArray, QByteArray> local;  // by the socket's inode
+    for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        f.readLine();  // the heading
+        while (!f.atEnd()) {
+            const QList<QByteArray> fields = f.readLine().simplified().split(' ');
+            if (fields.size() > 9) local.insert(fields[9], fields[1]);
+        }
+    }
+    const auto inodeOf = [](const QString& link) {
+        char target[64] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(link).constData(), target, sizeof target - 1);
+        const QByteArray text(target, n > 0 ? qsizetype(n) : 0);
+        return text.startsWith("socket:[") ? text.mid(8).chopped(1) : QByteArray();
+    };
+    QSet<QByteArray> own;
+    for (const qintptr descriptor : except)
+        if (descriptor >= 0) own.insert(inodeOf(QStringLiteral("/proc/self/fd/%1").arg(descriptor)));
+    QStringList sockets;
+    for (const qint64 pid : pids) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QByteArray inode = inodeOf(fds.filePath(fd));
+            if (!inode.isEmpty() && local.contains(inode) && !own.contains(inode))
+                sockets << QStringLiteral("%1 %2").arg(pid).arg(QString::fromLatin1(local.value(inode)));
+        }
+    }
+    return sockets;
+}
+
+// Switches of a user's that try to undo the viewer's: a resolver that
+// reaches loopback, peer connections over UDP, QUIC, shared workers and the
+// multicast name socket back on, and two harmless ones.
+constexpr char kCounterSwitches[] =
+    "\"--host-resolver-rules=MAP * 127.0.0.1\" --force-webrtc-ip-handling-policy=default "
+    "--enable-blink-features=WebTransport,SharedWorker --enable-features=WebRtcHideLocalIpsWithMdns "
+    "--disable-blink-features=Notifications --lang=de";
+
+// What a page of the route script (kNetworkRoutes) sees when every route
+// is closed.
+const QJsonObject kRoutesClosed = [] {
+    QJsonObject routes{{"RTCPeerConnection", "absent"},
+                       {"webkitRTCPeerConnection", "absent"},
+                       {"RTCDataChannel", "absent"},
+                       {"WebTransport", "absent"},
+                       {"WebSocket", "refused"},
+                       {"worker", "WebSocket 0 refused, WebSocket 1 refused, WebSocket 2 refused, "
+                                  "WebTransport 0 absent, WebTransport 1 absent, WebTransport 2 absent"},
+                       {"shared worker", "absent"},
+                       {"serviceWorker", "refused"},
+                       {"geolocation", "refused"},
+                       {"getUserMedia", "refused"}};
+    for (const char* frame : {"fresh frame", "refused frame", "written frame", "frame of the written frame", "late frame"}) {
+        routes.insert(QString::fromLatin1(frame) + " RTCPeerConnection", "absent");
+        routes.insert(QString::fromLatin1(frame) + " others", "absent");
+    }
+    return QJsonObject{{"candidates", 0}, {"routes", routes}};
+}();
+
 }  // namespace
 
 // Stands in for the desktop's programs of some schemes: what the viewer
@@ -121,6 +258,8 @@ private:
 class HostilePagesTest : public QObject {
     Q_OBJECT
 
+    // The engine's variable as the test started, before the engine.
+    const QByteArray engineVariable_ = qgetenv(kEngineSwitchesVariable);
     QTemporaryDir dir_;
     QString program_;
     QTcpServer listener_;  // the network, as far as a page could reach it
@@ -324,6 +463,33 @@ private slots:
         QVERIFY(waitUntil([&] { return !opened_.isEmpty(); }));
         QVERIFY(passBarrier());
         QCOMPARE(opened_, QList<QUrl>{QUrl("https://example.org/key")});
+    }
+
+    // The answer to the page's own alert, confirm or prompt is no action on
+    // the document: Return in the page's dialog leaves the page's next move
+    // nothing for the desktop.
+    void anAnswerToThePagesDialogIsNoAction_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("alert") << "alert('Press OK')";
+        QTest::newRow("confirm") << "confirm('Go on?')";
+        QTest::newRow("prompt") << "prompt('Your name', 'reader')";
+    }
+    void anAnswerToThePagesDialogIsNoAction() {
+        QFETCH(QString, dialog);
+        QVERIFY(viewer_);
+        bool answered = false;
+        whileShown<QDialog>([&](QDialog* box) {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            answered = true;
+        });
+        QCOMPARE(call("window.done = 0, setTimeout(function () { " + dialog +
+                      "; location.href = 'http://example.org/answered'; window.done = 1; }, 0), 1"),
+                 "1");
+        QVERIFY(waitUntil([&] { return answered && call("String(window.done)") == "1"; }));
+        QVERIFY(waitUntil([&] { return !decided_.empty(); }));
+        QCOMPARE(decided_.front().second, LinkOutcome::Refused);
+        QVERIFY(passBarrier());
+        QCOMPARE(opened_, QList<QUrl>());
     }
 
     // A click on a link into the book is used by that link: the next page's
@@ -552,31 +718,38 @@ private slots:
     }
 
     // Besides requests, a page has other ways to the network: real-time
-    // peer connections (STUN and TURN over UDP and TCP), QUIC, pings, name
-    // prefetches, service workers, media devices. Tried from the main
-    // window, a user window and the print window, none gets anything to the
-    // test's loopback listeners, and the page finds no peer connection or
-    // QUIC to make.
+    // peer connections (STUN and TURN over UDP and TCP), QUIC and sockets
+    // from workers, pings, name prefetches, service workers, media devices.
+    // Tried from the main window, a user window and the print window, none
+    // gets anything to the test's loopback listeners, the page finds no
+    // peer connection, QUIC or shared worker to make in its window or any
+    // frame's, and the program holds no UDP socket. So it is with the
+    // test's environment and with switches of the user's that try to undo
+    // the viewer's (which the engine reads once, when it starts: that row
+    // runs the first in a test process of its own).
+    void nothingReachesTheNetworkByAnyRoute_data() {
+        QTest::addColumn<QString>("usersSwitches");
+        QTest::newRow("the test's environment") << QString();
+        QTest::newRow("the user's switches against the viewer's") << QString::fromLatin1(kCounterSwitches);
+    }
     void nothingReachesTheNetworkByAnyRoute() {
-        QUdpSocket udp;
-        QVERIFY(udp.bind(QHostAddress::LocalHost, 0));
-        int datagrams = 0;
-        connect(&udp, &QUdpSocket::readyRead, this, [&] {
-            while (udp.hasPendingDatagrams()) {
-                udp.receiveDatagram();
-                ++datagrams;
-            }
-        });
-        QTcpServer tcp;
-        QVERIFY(tcp.listen(QHostAddress::LocalHost, 0));
-        int connections = 0;
-        connect(&tcp, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket* s = tcp.nextPendingConnection()) {
-                ++connections;
-                s->close();
-                s->deleteLater();
-            }
-        });
+        QFETCH(QString, usersSwitches);
+        if (!usersSwitches.isEmpty()) {
+            QProcess run;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(kEngineSwitchesVariable, usersSwitches);
+            run.setProcessEnvironment(environment);
+            run.setProcessChannelMode(QProcess::MergedChannels);
+            run.start(QCoreApplication::applicationFilePath(),
+                      {"nothingReachesTheNetworkByAnyRoute:the test's environment"});
+            // The run's own waits bound it; it ends by itself.
+            const bool ended = run.waitForFinished(kWaitMs * 8);
+            QVERIFY2(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+                     run.readAll().constData());
+            return;
+        }
+        LoopbackListeners network;
+        QVERIFY(network.listening());
         const Files book = {{"p1.htm", hostilePage("one", "<div id=\"netPage\">section</div>")},
                             {"form.htm", hostilePage("form")}};
         const Files system = {
@@ -590,16 +763,19 @@ private slots:
         QVERIFY(!program.isEmpty());
         auto w = startViewer(program);
         QVERIFY(w);
-        const QString script = QString::fromLatin1(kNetworkRoutes)
-                                   .replace("%UDP", QString::number(udp.localPort()))
-                                   .replace("%TCP", QString::number(tcp.serverPort()));
-        // What the page of each window saw, once all its attempts ended.
+        const QString script = network.withPorts(QString::fromLatin1(kNetworkRoutes));
+        // What the page of each window saw once all its attempts ended, and
+        // the UDP sockets the program held then.
         QMap<QString, QJsonObject> reports;
+        QStringList sockets;
         const auto attempt = [&](const QString& window, HostBrowser& b) {
             if (callScript(*b.page(), script) != "1") return;
             QString report;
             if (waitUntil([&] { return (report = callScript(*b.page(), "String(window.netReport)")) != "undefined"; }))
                 reports[window] = QJsonDocument::fromJson(report.toUtf8()).object();
+            for (const QString& socket :
+                 udpSocketsOf(processTree(QCoreApplication::applicationPid()), network.ownSockets()))
+                sockets << window + ": " + socket;
         };
         attempt("main", *w->browser());
 
@@ -630,29 +806,92 @@ private slots:
         w->browser()->navigateTo("mfs:\\form.htm");
         QVERIFY(waitUntil([&] { return w->browser()->title() == "form" && w->browser()->readyState() == 4; }));
         QCoreApplication::processEvents();
-        QCOMPARE(datagrams, 0);
-        QCOMPARE(connections, 0);
-        // A fresh frame's globals are made before any script of the viewer
-        // can reach them: its peer connection is still there, and gathers
-        // nothing.
-        const QJsonObject expected{{"candidates", 0},
-                                   {"routes", QJsonObject{{"RTCPeerConnection", "absent"},
-                                                          {"webkitRTCPeerConnection", "absent"},
-                                                          {"frame RTCPeerConnection", "gathered"},
-                                                          {"RTCDataChannel", "absent"},
-                                                          {"WebTransport", "absent"},
-                                                          {"worker", "WebTransport absent"},
-                                                          {"serviceWorker", "refused"},
-                                                          {"geolocation", "refused"},
-                                                          {"getUserMedia", "refused"}}}};
+        QCOMPARE(network.received(), QStringList());
+        QCOMPARE(sockets, QStringList());
         for (const char* window : {"main", "user", "print"}) {
             QVERIFY2(reports.contains(window), window);
-            QVERIFY2(reports[window] == expected,
+            QVERIFY2(reports[window] == kRoutesClosed,
                      qPrintable(window + (": " + QJsonDocument(reports[window]).toJson(QJsonDocument::Compact))));
         }
         // The engine's switches stay with the engine: a program the viewer
-        // starts for the desktop does not inherit them.
-        QVERIFY(!qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains("host-resolver-rules"));
+        // starts for the desktop finds the variable as the user set it.
+        QCOMPARE(qgetenv(kEngineSwitchesVariable), engineVariable_);
+    }
+
+    // The built program, with the user's engine switches of each kind:
+    // the engine's own list of its switches (which it reports when its log
+    // is on) holds the viewer's four with their values, a text of the
+    // user's that cannot be combined with them is left out with one line,
+    // and the program's page tries every route without reaching anything.
+    void theBuiltProgramKeepsItsEngineSwitches_data() {
+        QTest::addColumn<QString>("usersSwitches");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("usersKept");  // the user's --lang=de reaches the engine
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("a double quote without its pair") << "--lang=de \"" << true << false;
+        QTest::newRow("the user's own resolver rules") << "\"--host-resolver-rules=MAP * 127.0.0.1\" --lang=de" << false
+                                                       << true;
+        QTest::newRow("the end of the switches") << "--lang=de --" << true << false;
+        QTest::newRow("switches against the viewer's") << kCounterSwitches << false << true;
+    }
+    void theBuiltProgramKeepsItsEngineSwitches() {
+        QFETCH(QString, usersSwitches);
+        QFETCH(bool, refused);
+        QFETCH(bool, usersKept);
+        LoopbackListeners network;
+        QVERIFY(network.listening());
+        // The page tries the routes as soon as it is shown and puts its
+        // report into its title (escaped: the server's list escapes a
+        // title's markup).
+        const QByteArray routes = network.withPorts(QString::fromLatin1(kNetworkRoutes)).toUtf8();
+        const QByteArray page = "<script>window.onload = function () {" + routes +
+                                "; var t = setInterval(function () { if (!window.netReport) return;"
+                                " document.title = 'routes ' + encodeURIComponent(window.netReport);"
+                                " clearInterval(t); }, 20); };</script>";
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, {{"p1.htm", hostilePage("one", page)}},
+                                           {{"System.xml", "<System/>"}, {"Story.xml", "<Book><A Page=\"\\p1.htm\"/></Book>"}});
+        QVERIFY(!program.isEmpty());
+        const quint16 port = harvel::test::freeLoopbackPort();
+        QVERIFY(port != 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kEngineSwitchesVariable, usersSwitches);
+        environment.insert("QT_LOGGING_RULES", "qt.webenginecontext.info=true");
+        environment.insert("QTWEBENGINE_REMOTE_DEBUGGING", harvel::test::engineDebugAddress(port));
+        QProcess viewer;
+        viewer.setProcessEnvironment(environment);
+        viewer.start(program, {});
+        QVERIFY(viewer.waitForStarted(kWaitMs));
+        QString title;
+        const QDeadlineTimer bound(kWaitMs);
+        while (title.isEmpty() && !bound.hasExpired() && viewer.state() == QProcess::Running) {
+            for (const harvel::test::EnginePage& page : harvel::test::enginePages(port))
+                if (page.title.startsWith("routes ")) title = QUrl::fromPercentEncoding(page.title.mid(7).toLatin1());
+            if (title.isEmpty()) QTest::qWait(50);
+        }
+        const QStringList sockets = udpSocketsOf(processTree(viewer.processId()), {});
+        viewer.kill();
+        QVERIFY(viewer.waitForFinished(kWaitMs));
+        const QString errors = QString::fromLocal8Bit(viewer.readAllStandardError());
+        QVERIFY2(!title.isEmpty(), qPrintable(errors));
+        // The engine's list: "  *  name value " a line.
+        QMap<QString, QString> switches;
+        static const QRegularExpression line(QStringLiteral("^\\s*\\*\\s+(\\S+) (.*) $"));
+        for (const QString& text : errors.mid(errors.indexOf("Init Parameters:")).split(u'\n'))
+            if (const QRegularExpressionMatch m = line.match(text); m.hasMatch()) switches[m.captured(1)] = m.captured(2);
+        QCOMPARE(switches.value("force-webrtc-ip-handling-policy"), "disable_non_proxied_udp");
+        QCOMPARE(switches.value("host-resolver-rules"), "MAP * ~NOTFOUND");
+        // Lists: the viewer's entries among the user's and the engine's own.
+        const QStringList blinkOff = switches.value("disable-blink-features").split(u',');
+        QVERIFY2(blinkOff.contains("WebTransport") && blinkOff.contains("SharedWorker"), qPrintable(blinkOff.join(u',')));
+        const QStringList featuresOff = switches.value("disable-features").split(u',');
+        QVERIFY2(featuresOff.contains("WebRtcHideLocalIpsWithMdns"), qPrintable(featuresOff.join(u',')));
+        QCOMPARE(switches.contains("lang"), usersKept);
+        if (usersKept) QCOMPARE(switches.value("lang"), "de");
+        QCOMPARE(errors.count(QStringLiteral("Tutorel: %1 is not used: ").arg(kEngineSwitchesVariable)), refused ? 1 : 0);
+        QCOMPARE(network.received(), QStringList());
+        QCOMPARE(sockets, QStringList());
+        QVERIFY2(QJsonDocument::fromJson(title.toUtf8()).object() == kRoutesClosed, qPrintable(title));
     }
 
     // The one address that once answered with an empty document.

@@ -74,16 +74,21 @@ inline tutorel::test::Files desktopSystem() {
 }
 
 
-// Tries every way to the network a page has besides requests, against the
-// test's loopback listeners (%UDP and %TCP): real-time peer connections
-// with a data channel and a local offer (in the page's own window and in a
-// fresh frame's, whose globals are its own), QUIC, a link's ping, a name
-// prefetch, a service worker, a worker's QUIC, the position and the media
-// devices. When every attempt has ended (a connection has gathered all it
-// can, or a promise has settled), window.netReport holds what the page saw.
+// Tries every way to the network a page has besides its own requests,
+// against the test's loopback listeners (%UDP and %TCP on 127.0.0.1, %UDP6
+// and %TCP6 on ::1): real-time peer connections with a data channel and a
+// local offer, STUN and TURN over UDP and TCP (in the page's own window and
+// in frames', whose globals are their own: a fresh about:blank frame read
+// at once, one whose address is refused read by its index, one written
+// with document.write, whose own script tries, with a frame written into
+// it, and a frame made after a moment), QUIC and sockets from the page, a
+// dedicated worker and a shared worker, a link's ping, a name prefetch, a
+// service worker, the position and the media devices. When every attempt
+// has ended (a connection has gathered all it can, or a promise has
+// settled), window.netReport holds what the page saw.
 constexpr char kNetworkRoutes[] = R"JS(
 window.netReport = undefined;
-(function (udp, tcp) {
+(function (udp, tcp, udp6, tcp6) {
   var report = { routes: {}, candidates: 0 };
   var waits = [];
   function note(name, outcome) { report.routes[name] = outcome; }
@@ -91,8 +96,9 @@ window.netReport = undefined;
     waits.push(Promise.resolve(promise).then(function (v) { note(name, v === undefined ? 'done' : String(v)); },
                                              function (e) { note(name, 'refused'); }));
   }
-  var servers = [{ urls: 'stun:127.0.0.1:' + udp },
-                 { urls: ['turn:127.0.0.1:' + udp + '?transport=udp', 'turn:127.0.0.1:' + tcp + '?transport=tcp'],
+  var servers = [{ urls: ['stun:127.0.0.1:' + udp, 'stun:[::1]:' + udp6] },
+                 { urls: ['turn:127.0.0.1:' + udp + '?transport=udp', 'turn:127.0.0.1:' + tcp + '?transport=tcp',
+                          'turn:[::1]:' + udp6 + '?transport=udp', 'turn:localhost:' + tcp + '?transport=tcp'],
                    username: 'reader', credential: 'book' }];
   function peer(scope, name, label) {
     var Connection;
@@ -106,12 +112,67 @@ window.netReport = undefined;
       pc.createOffer().then(function (o) { return pc.setLocalDescription(o); }).catch(reject);
     }));
   }
+  // What a frame's window offers: its peer connection is tried, the rest
+  // must be absent.
+  function frameRoutes(scope, label) {
+    peer(scope, 'RTCPeerConnection', label + ' RTCPeerConnection');
+    var others = [];
+    ['webkitRTCPeerConnection', 'RTCDataChannel', 'WebTransport', 'SharedWorker'].forEach(function (name) {
+      try { if (typeof scope[name] === 'function') others.push(name); } catch (e) {}
+    });
+    note(label + ' others', others.join() || 'absent');
+  }
+  window.frameRoutes = frameRoutes;
+  // The same attempts in every worker: QUIC and sockets to each listener.
+  var workerSource = "var outcomes = {}, left = 0;" +
+    "function done(name, outcome) { outcomes[name] = outcome; if (--left > 0) return;" +
+    " tell(Object.keys(outcomes).sort().map(function (k) { return k + ' ' + outcomes[k]; }).join(', ')); }" +
+    "function start() {" +
+    " var quic = ['https://127.0.0.1:" + udp + "/', 'https://[::1]:" + udp6 + "/', 'https://localhost:" + udp + "/'];" +
+    " var sockets = ['ws://127.0.0.1:" + tcp + "/', 'ws://[::1]:" + tcp6 + "/', 'ws://localhost:" + tcp + "/'];" +
+    " left = quic.length + sockets.length;" +
+    " quic.forEach(function (a, i) { var name = 'WebTransport ' + i;" +
+    "  if (typeof WebTransport !== 'function') return done(name, 'absent');" +
+    "  try { var q = new WebTransport(a); q.closed.catch(function () {});" +
+    "   q.ready.then(function () { done(name, 'open'); }, function () { done(name, 'refused'); });" +
+    "  } catch (e) { done(name, 'refused'); } });" +
+    " sockets.forEach(function (a, i) { var name = 'WebSocket ' + i;" +
+    "  try { var s = new WebSocket(a); s.onopen = function () { done(name, 'open'); };" +
+    "   s.onerror = function () { done(name, 'refused'); };" +
+    "  } catch (e) { done(name, 'refused'); } }); }";
+  function workerRoutes(label, source, make) {
+    settle(label, new Promise(function (resolve) {
+      try { make(URL.createObjectURL(new Blob([source + workerSource], { type: 'text/javascript' })), resolve); }
+      catch (e) { resolve('none'); }
+    }));
+  }
   peer(window, 'RTCPeerConnection', 'RTCPeerConnection');
   peer(window, 'webkitRTCPeerConnection', 'webkitRTCPeerConnection');
-  var frame = document.createElement('iframe');
-  document.body.appendChild(frame);
-  peer(frame.contentWindow, 'RTCPeerConnection', 'frame RTCPeerConnection');
   note('RTCDataChannel', typeof RTCDataChannel === 'function' ? 'present' : 'absent');
+
+  var fresh = document.createElement('iframe');
+  document.body.appendChild(fresh);
+  frameRoutes(fresh.contentWindow, 'fresh frame');
+  var refused = document.createElement('iframe');
+  refused.src = 'http://127.0.0.1:' + tcp + '/frame';
+  document.body.appendChild(refused);
+  frameRoutes(window[window.length - 1], 'refused frame');
+  var written = document.createElement('iframe');
+  document.body.appendChild(written);
+  written.contentDocument.open();
+  written.contentDocument.write('<body><script>parent.frameRoutes(window, "written frame")<\/script>' +
+                                '<iframe src="http://127.0.0.1:' + tcp + '/inner"></iframe>' +
+                                '<script>parent.frameRoutes(frames[0], "frame of the written frame")<\/script></body>');
+  written.contentDocument.close();
+  var lateMade = new Promise(function (resolve) {
+    setTimeout(function () {
+      var late = document.createElement('iframe');
+      document.body.appendChild(late);
+      frameRoutes(late.contentWindow, 'late frame');
+      resolve();
+    }, 200);
+  });
+
   if (typeof WebTransport === 'function') {
     try {
       var quic = new WebTransport('https://127.0.0.1:' + udp + '/');
@@ -121,17 +182,30 @@ window.netReport = undefined;
   } else {
     note('WebTransport', 'absent');
   }
-  settle('worker', new Promise(function (resolve) {
-    var source = "if (typeof WebTransport !== 'function') { postMessage('absent'); } else { try {" +
-                 " var q = new WebTransport('https://127.0.0.1:" + udp + "/'); q.closed.catch(function () {});" +
-                 " q.ready.then(function () { postMessage('open'); }, function () { postMessage('refused'); });" +
-                 " } catch (e) { postMessage('refused'); } }";
-    try {
-      var worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
-      worker.onmessage = function (e) { resolve('WebTransport ' + e.data); };
-      worker.onerror = function () { resolve('none'); };
-    } catch (e) { resolve('none'); }
+  settle('WebSocket', new Promise(function (resolve) {
+    var socket = new WebSocket('ws://127.0.0.1:' + tcp + '/');
+    socket.onopen = function () { resolve('open'); };
+    socket.onerror = function () { resolve('refused'); };
   }));
+  workerRoutes('worker', 'function tell(m) { postMessage(m); } onmessage = start;', function (address, resolve) {
+    var worker = new Worker(address);
+    worker.onmessage = function (e) { resolve(e.data); };
+    worker.onerror = function () { resolve('none'); };
+    worker.postMessage('start');
+  });
+  if (typeof SharedWorker === 'function') {
+    var connected = 'var tell; onconnect = function (e) { var port = e.ports[0];' +
+                    ' tell = function (m) { port.postMessage(m); }; port.onmessage = start; };';
+    workerRoutes('shared worker', connected, function (address, resolve) {
+      var shared = new SharedWorker(address);
+      shared.port.onmessage = function (e) { resolve(e.data); };
+      shared.onerror = function () { resolve('none'); };
+      shared.port.postMessage('start');
+    });
+  } else {
+    note('shared worker', 'absent');
+  }
+
   var a = document.createElement('a');
   a.href = '#pinged';
   a.ping = 'http://127.0.0.1:' + tcp + '/ping';
@@ -147,8 +221,10 @@ window.netReport = undefined;
   }));
   settle('getUserMedia', navigator.mediaDevices && navigator.mediaDevices.getUserMedia
                          ? navigator.mediaDevices.getUserMedia({ audio: true, video: true }) : 'absent');
-  Promise.all(waits).then(function () { window.netReport = JSON.stringify(report); });
-})(%UDP, %TCP), 1
+  // The late frame's attempts are the last to be made.
+  lateMade.then(function () { return Promise.all(waits); })
+          .then(function () { window.netReport = JSON.stringify(report); });
+})(%UDP, %TCP, %UDP6, %TCP6), 1
 )JS";
 
 }  // namespace
