@@ -4,6 +4,8 @@
 
 namespace harvel {
 
+const char* const kNoUnitLabel3 = "   Tempo";
+
 const char* const kSpeedHeader =
     "       Date           V200       %        V2        %        V4        %       Hr2       %        Hr4       %";
 const char* const kRecoveryHeader =

@@ -24,6 +24,10 @@ const std::array<DisciplineInfo, 5>& disciplines();
 const DisciplineInfo* disciplineByWord(const std::string& word);
 const DisciplineInfo* disciplineByOption(const std::string& option);
 
+// The typed-speed column's header while no unit is chosen: its designed
+// caption "   Tempo  (met/min)" without the unit, since no unit applies.
+extern const char* const kNoUnitLabel3;
+
 // Column headings of the history table.
 extern const char* const kSpeedHeader;
 extern const char* const kRecoveryHeader;

@@ -39,7 +39,7 @@ bool isLeftoverName(const std::string& entry, const std::string& name) {
 
 }  // namespace
 
-bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& files) {
+bool replaceFileBy(const std::string& path, const TemporaryWriter& write, FileCalls& files) {
     const PathParts parts = partsOf(path);
     std::string temporary = path + std::string(kTemporaryMark) + std::string(kRandomPart, 'X');
     const int fd = files.openTemporary(temporary.data(), O_CLOEXEC);
@@ -49,8 +49,8 @@ bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& fil
     ::flock(fd, LOCK_EX | LOCK_NB);
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = files.chmod(temporary.c_str(), mode) == 0 && writeAll(files, fd, bytes.data(), bytes.size()) &&
-                         files.sync(fd) == 0;
+    // The sync reaches what was written through any descriptor of the file.
+    const bool written = files.chmod(temporary.c_str(), mode) == 0 && write(fd, temporary) && files.sync(fd) == 0;
     if (files.close(fd) != 0 || !written || files.rename(temporary.c_str(), path.c_str()) != 0) {
         files.unlink(temporary.c_str());
         return false;
@@ -62,6 +62,11 @@ bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& fil
         files.close(folder);
     }
     return true;
+}
+
+bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& files) {
+    return replaceFileBy(
+        path, [&](int fd, const std::string&) { return writeAll(files, fd, bytes.data(), bytes.size()); }, files);
 }
 
 int removeReplaceLeftovers(const std::string& path) {

@@ -68,9 +68,12 @@ void compareTests(Evaluation& ev, bool recovery, chart::Surface& surface) {
                   perCentDouble(cellValue(h.heartRateAt2, 0), cellValue(h.heartRateAt2, i), false));
             write(h.heartRateAt4Percent, i - 1,
                   perCentDouble(cellValue(h.heartRateAt4, 0), cellValue(h.heartRateAt4, i), false));
-            for (PerCents* unused : {&h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent})
-                write(*unused, i - 1, std::nullopt);
         }
+        // A speed test has no values at 5, 10 and 20 minutes: the per cents
+        // beside its own row go, those of earlier (recovery) tests stay.
+        if (count > 1)
+            for (PerCents* recoveryOnly : {&h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent})
+                write(*recoveryOnly, count - 2, std::nullopt);
     } else {
         const std::pair<const Cells*, PerCents*> columns[] = {
             {&h.speedAt200, &h.speedAt200Percent},     {&h.speedAt2, &h.speedAt2Percent},

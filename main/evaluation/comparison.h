@@ -14,8 +14,9 @@ class Evaluation;
 // always against the first test, never the previous one.
 //   Speed test: V200, V2 and V4 from the speeds kept in m/s, in single
 //   precision (so the per cent does not depend on the unit shown); Hr2 and Hr4
-//   from the cells' numbers in double precision. The recovery columns' per
-//   cents are emptied.
+//   from the cells' numbers in double precision. The per cents of the
+//   recovery columns (5, 10 and 20 minutes) are not computed: those of
+//   earlier tests stay, those beside the test just calculated are emptied.
 //   Recovery test (`recovery`): all eight columns from the cells' numbers in
 //   double precision, the sign changed after the floor, so that a fall reads
 //   as a positive number (a fall of 3.45 % gives 3.5, a rise -3.4).

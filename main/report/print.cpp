@@ -1,15 +1,65 @@
 #include "report/print.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
-#include <algorithm>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "chart/paper.h"
+#include "core/replacefile.h"
 
 namespace harvel::report {
 
 namespace {
+
+// The job options that Qt's printer dialog gives a CUPS printer (pages per
+// sheet, page set, banner pages, ...): a property of the print engine under
+// Qt's own key.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// A printer for one print, with the settings of `chosen`, printing into
+// `file` (a PDF file) or, without one, to the printer `chosen` names. Qt's
+// PDF engine keeps the failure of a write for the rest of its printer's
+// life (every later page of that printer is dropped), so no print draws on
+// a printer that printed before.
+std::unique_ptr<QPrinter> printerLike(const QPrinter& chosen, const QString& file) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (file.isEmpty()) {
+        printer->setOutputFormat(chosen.outputFormat());
+        if (chosen.outputFormat() == QPrinter::NativeFormat && !chosen.printerName().isEmpty())
+            printer->setPrinterName(chosen.printerName());
+        if (QPrintEngine* from = chosen.printEngine()) {
+            const QVariant options = from->property(kCupsOptions);
+            if (options.isValid() && printer->printEngine()) printer->printEngine()->setProperty(kCupsOptions, options);
+        }
+    } else {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+    }
+    printer->setResolution(chosen.resolution());
+    printer->setFullPage(chosen.fullPage());
+    printer->setPageLayout(chosen.pageLayout());
+    printer->setCopyCount(chosen.copyCount());
+    printer->setCollateCopies(chosen.collateCopies());
+    printer->setPrintRange(chosen.printRange());
+    printer->setPageRanges(chosen.pageRanges());
+    printer->setColorMode(chosen.colorMode());
+    printer->setDuplex(chosen.duplex());
+    printer->setPageOrder(chosen.pageOrder());
+    printer->setPaperSource(chosen.paperSource());
+    printer->setDocName(chosen.docName());
+    printer->setCreator(chosen.creator());
+    printer->setPdfVersion(chosen.pdfVersion());
+    printer->setFontEmbeddingEnabled(chosen.fontEmbeddingEnabled());
+    return printer;
+}
 
 // Whether a document printed into a file is all there. Qt's PDF writer does
 // not report a failed write (a full disk), so the file's end is checked:
@@ -23,23 +73,62 @@ bool fileComplete(const QPrinter& printer) {
     return file.read(kTail).contains("%%EOF");
 }
 
-}  // namespace
-
-PrintOutcome printReport(QPrinter& printer, const ReportContent& content) {
-    PrintOutcome outcome;
-    outcome.failure = kPrintFailedMessage;
-    printer.setPageOrientation(QPageLayout::Portrait);
+// Draws the page on `printer` and ends the document; true when it was
+// printed whole.
+bool printOn(QPrinter& printer, const ReportContent& content, ReportWrites& writes) {
     QPainter painter;
-    if (!painter.begin(&printer)) return outcome;
+    if (!painter.begin(&printer)) return false;
     // The painter's origin is the top-left corner of the printable area.
     const QSizeF area = printer.pageLayout().paintRectPixels(printer.resolution()).size();
     chart::PaperBackend paper(painter, area, printer.resolution());
     chart::Surface page(paper);
-    const ReportWrites writes = drawReport(page, content);
+    writes = drawReport(page, content);
     const bool ended = painter.end();
-    if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted ||
-        !fileComplete(printer))
-        return outcome;
+    return ended && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted &&
+           fileComplete(printer);
+}
+
+// The file that a print into `path` replaces whole: `path` when it names no
+// file yet or a regular file, the regular file a link names; nullopt when
+// `path` is something else (a device, a pipe, a link to nothing), which the
+// printer writes as it stands.
+std::optional<std::string> replacedFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) return name.toStdString();
+    if (S_ISREG(info.st_mode)) return name.toStdString();
+    if (!S_ISLNK(info.st_mode) || ::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    char* target = ::realpath(name.constData(), nullptr);
+    if (!target) return std::nullopt;
+    std::string named = target;
+    std::free(target);
+    return named;
+}
+
+}  // namespace
+
+PrintOutcome printReport(QPrinter& chosen, const ReportContent& content, FileCalls& files) {
+    PrintOutcome outcome;
+    outcome.failure = kPrintFailedMessage;
+    chosen.setPageOrientation(QPageLayout::Portrait);
+    const QString file = chosen.outputFileName();
+    ReportWrites writes;
+    bool printed = false;
+    if (file.isEmpty()) {
+        printed = printOn(*printerLike(chosen, QString()), content, writes);
+    } else if (const std::optional<std::string> replaced = replacedFile(file)) {
+        // What an earlier print left when the program was ended midway goes.
+        removeReplaceLeftovers(*replaced);
+        printed = replaceFileBy(
+            *replaced,
+            [&](int, const std::string& temporary) {
+                return printOn(*printerLike(chosen, QFile::decodeName(temporary.c_str())), content, writes);
+            },
+            files);
+    } else {
+        printed = printOn(*printerLike(chosen, file), content, writes);
+    }
+    if (!printed) return outcome;
     outcome.printed = true;
     outcome.failure.clear();
     outcome.writes = writes;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/filecalls.h"
 #include "report/page.h"
 
 class QPrinter;
@@ -19,13 +20,22 @@ struct PrintOutcome {
     ReportWrites writes;  // meaningful only when printed
 };
 
-// Prints `content` as one page on `printer` in portrait orientation (the
-// orientation is set on the printer and stays), drawn in the printable area
-// of the page, and ends the document. When the printer cannot start the
-// document (no printer, an output file that cannot be written) or cannot
-// finish it (a document printed into a file that did not arrive whole
-// counts as not finished), nothing is printed (or the page is abandoned) and the outcome
-// carries the failure; the caller keeps its state as it was.
-PrintOutcome printReport(QPrinter& printer, const ReportContent& content);
+// Prints `content` as one page in portrait orientation (the orientation is
+// set on `chosen` and stays), drawn in the printable area of the page, and
+// ends the document. The page goes to a printer of its own made with the
+// settings of `chosen` (the printer the user picked, its file, page, copies
+// and job options), so that nothing of an earlier print, a failed one
+// included, carries over to this one.
+//
+// Printed into a file, the page goes to a temporary file beside it that
+// takes the file's name only once the document is complete and on the disk
+// (a link is followed to the file it names; a device or a pipe is written
+// directly). When the printer cannot start the document (no printer, a file
+// that cannot be made) or cannot finish it (a write that fails, a document
+// that did not arrive whole), nothing is printed and the outcome carries the
+// failure: a file of that name stays as it was and no file of the print's is
+// left. Every call on the temporary file but Qt's own writes is a call of
+// `files`.
+PrintOutcome printReport(QPrinter& chosen, const ReportContent& content, FileCalls& files = posixFileCalls());
 
 }  // namespace harvel::report

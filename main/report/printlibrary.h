@@ -15,13 +15,13 @@ namespace harvel::report {
 
 // Changes whenever PrintFunctions changes: a library of another build is
 // refused rather than called wrongly.
-inline constexpr int kPrintInterfaceVersion = 1;
+inline constexpr int kPrintInterfaceVersion = 2;
 inline constexpr char kPrintLibraryName[] = "libharvel_print.so";
 // The library's one entry point, an extern "C" function returning the table.
 inline constexpr char kPrintEntryName[] = "harvelPrintFunctions";
-// What Harvel writes to standard error when a command finds no print library.
-inline constexpr char kNoPrintLibraryText[] =
-    "the print library (libharvel_print.so) is missing from the program folder";
+// What "Print" and "&Printer" say when there is no print library.
+inline const QString kPrintingUnavailableMessage = QStringLiteral(
+    "Printing is not available: the print library (libharvel_print.so) is missing from the program folder.");
 
 struct PrintFunctions {
     int interfaceVersion;
@@ -31,7 +31,7 @@ struct PrintFunctions {
     QPrinter* (*makePrinter)(int copies, int fromPage, int toPage);
     void (*deletePrinter)(QPrinter* printer);
     // printReport() of print.h.
-    PrintOutcome (*printReport)(QPrinter& printer, const ReportContent& content);
+    PrintOutcome (*printReport)(QPrinter& chosen, const ReportContent& content, FileCalls& files);
     // Qt's printer dialog on `printer`; true when the user accepts it.
     bool (*printDialog)(QWidget* parent, QPrinter& printer);
     // Abandons a document still being drawn on `printer`; nothing otherwise.

@@ -78,9 +78,11 @@ public:
     // Ends the program once Exit has written the settings. The default ends
     // the process at once; tests replace it.
     void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
-    // The file calls Exit writes the settings file with; the system's
-    // unless a test puts failing ones in their place.
+    // The file calls Exit writes the settings file with, and a print into a
+    // file its temporary file; the system's unless a test puts failing ones
+    // in their place.
     void setFileCalls(FileCalls& files) { files_ = &files; }
+    FileCalls& fileCalls() override { return *files_; }
     // Exit's call on the printer's open document.
     void setPrinterDocumentEnd(std::function<void()> end) { endPrinterDocument_ = std::move(end); }
     bool ended() const override { return ended_; }

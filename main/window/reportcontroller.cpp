@@ -1,7 +1,5 @@
 #include "window/reportcontroller.h"
 
-#include <cstdio>
-
 #include "report/printlibrary.h"
 #include "window/dialogs.h"
 #include "evaluation/evaluation.h"
@@ -19,10 +17,7 @@ ReportController::~ReportController() = default;
 QPrinter* ReportController::printer() {
     if (!printer_) {
         const report::PrintFunctions* print = report::printFunctions();
-        if (!print) {
-            std::fprintf(stderr, "Harvel: %s\n", report::kNoPrintLibraryText);
-            return nullptr;
-        }
+        if (!print) return nullptr;
         const PrinterDialogState& presets = window_.printerPresets();
         printer_ = {print->makePrinter(presets.copies, presets.fromPage, presets.toPage), print->deletePrinter};
     }
@@ -31,9 +26,12 @@ QPrinter* ReportController::printer() {
 
 void ReportController::printClicked() {
     QPrinter* printer = this->printer();
-    const report::PrintOutcome outcome =
-        printer ? report::printFunctions()->printReport(*printer, reportContentOf(window_.testSheet(), window_.evaluation()))
-                : report::PrintOutcome{false, report::kPrintFailedMessage, {}};
+    if (!printer) {
+        showMessage(window_.dialogParent(), report::kPrintingUnavailableMessage);
+        return;
+    }
+    const report::PrintOutcome outcome = report::printFunctions()->printReport(
+        *printer, reportContentOf(window_.testSheet(), window_.evaluation()), window_.fileCalls());
     if (!outcome.printed) {
         showMessage(window_.dialogParent(), outcome.failure);
         return;
@@ -45,7 +43,10 @@ void ReportController::printClicked() {
 }
 
 void ReportController::printerDialogClicked() {
-    if (QPrinter* printer = this->printer()) dialogs().printDialog(window_.dialogParent(), *printer);
+    if (QPrinter* printer = this->printer())
+        dialogs().printDialog(window_.dialogParent(), *printer);
+    else
+        showMessage(window_.dialogParent(), report::kPrintingUnavailableMessage);
 }
 
 void ReportController::endDocument() {

@@ -1,11 +1,15 @@
 // The window's side of the printed report: "Print" (`Command10`), the print
 // dialog of "&Printer" (`format`) and Exit's call on the printer.
 //
-// One QPrinter serves both commands, so what the user picks in the dialog is
-// where the next report goes. The printer and the printing come with the
-// print library (report/printlibrary.h), loaded by the first of them. A print that cannot start or finish shows one
-// message and leaves "Freeze curve", the frozen curves, the history and the
-// chart as they were; a print that succeeds unticks "Freeze curve".
+// One QPrinter holds what the user picks in the dialog, so that is where the
+// next report goes; each report is printed on a printer of its own made with
+// those settings, so a failed print never affects the next. The printer and
+// the printing come with the print library (report/printlibrary.h), loaded
+// by the first of them; without it both commands say that printing is not
+// available. A print that cannot start or finish shows one message and
+// leaves "Freeze curve", the frozen curves, the history, the chart and a
+// file of the chosen name as they were; a print that succeeds unticks
+// "Freeze curve".
 #pragma once
 
 #include <QObject>
@@ -16,6 +20,8 @@
 class QPrinter;
 
 namespace harvel {
+
+class FileCalls;
 
 namespace evaluation { class Evaluation; }
 
@@ -28,8 +34,9 @@ struct PrinterDialogState {
 
 // What the report uses of the window: the test on show, the evaluation
 // whose history and curves it prints and whose page writes it applies,
-// "Freeze curve" that a print unticks, the printer dialog's presets and the
-// parent of its message and dialog.
+// "Freeze curve" that a print unticks, the printer dialog's presets, the
+// parent of its message and dialog, and the file calls of a print into a
+// file.
 class ReportControllerHost {
 public:
     virtual TestSheet testSheet() const = 0;
@@ -38,6 +45,7 @@ public:
     virtual void untickFreeze() = 0;
     virtual const PrinterDialogState& printerPresets() const = 0;
     virtual QWidget* dialogParent() = 0;
+    virtual FileCalls& fileCalls() = 0;
 
 protected:
     ~ReportControllerHost() = default;
@@ -56,15 +64,14 @@ public:
     QPrinter* printer();
 
     // "Print": draws the page, ends the document and unticks "Freeze
-    // curve"; on failure (a missing print library too) the one message,
-    // nothing else.
+    // curve"; on failure the one message, nothing else.
     void printClicked();
     // "&Printer": the print dialog on the printer. Cancel, or a dialog that
-    // fails (or a missing print library), ends quietly and changes nothing.
+    // fails, ends quietly and changes nothing.
     void printerDialogClicked();
-    // Exit's call on the printer. Every report ends its own document, so
-    // none is left open to send; a job still being drawn would be abandoned
-    // rather than sent half-drawn.
+    // Exit's call on the printer. Every report ends its own document on a
+    // printer of its own, so none is left open to send; a job still being
+    // drawn would be abandoned rather than sent half-drawn.
     void endDocument();
 
 private:

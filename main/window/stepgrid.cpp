@@ -214,6 +214,7 @@ void StepGrid::chooseUnit(const QString& option) {
 
 void StepGrid::clearUnit() {
     for (OptionButton* option : units_) option->setValue(false);
+    speedHeader_->setCaption(QString::fromLatin1(kNoUnitLabel3));
 }
 
 }  // namespace harvel

@@ -80,7 +80,8 @@ public:
     OptionButton* chosenUnit() const;
     bool recoveryChosen() const;
     void chooseUnit(const QString& option);  // runs its Click as a click does
-    void clearUnit();                        // no unit chosen; nothing runs
+    // No unit chosen, and the speed column's header names none; nothing runs.
+    void clearUnit();
 
 signals:
     void unitClicked(const QString& option);

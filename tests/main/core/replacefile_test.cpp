@@ -74,6 +74,27 @@ TEST(ReplaceFile, AnUnwritableFolderKeepsTheOldFile) {
     EXPECT_FALSE(replaceFile(f.file("no-such-folder/def4.txt"), "new"));
 }
 
+// A writer that fills the temporary file by its name (as the printer does)
+// gets one beside the file; when it fails, the old file stays and the
+// temporary one goes.
+TEST(ReplaceFile, AWriterOfItsOwnFillsATemporaryFileBeside) {
+    TempFolder f;
+    f.write("report.pdf", "old");
+    for (const bool succeeds : {false, true}) {
+        std::string given;
+        const bool written = replaceFileBy(f.file("report.pdf"), [&](int, const std::string& temporary) {
+            given = temporary;
+            std::ofstream(temporary) << "new";
+            return succeeds;
+        });
+        EXPECT_EQ(written, succeeds);
+        EXPECT_EQ(fs::path(given).parent_path(), f.path);
+        EXPECT_EQ(fs::path(given).filename().string().rfind("report.pdf.harvel-", 0), 0u) << given;
+        EXPECT_EQ(f.read("report.pdf"), succeeds ? "new" : "old");
+        EXPECT_EQ(f.names(), std::set<std::string>{"report.pdf"});
+    }
+}
+
 // A full or failing disk under the settings file as Exit writes it: for
 // N = 1, 2, ... the Nth call of one kind fails, until a write makes fewer
 // calls of that kind. Each time either true came back and the new file is

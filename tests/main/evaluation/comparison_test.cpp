@@ -117,9 +117,9 @@ TEST_F(ComparisonTest, APerCentWithoutItsValuesStaysEmpty) {
     EXPECT_EQ(ev.history().speedAt4Percent[1], "25");
     EXPECT_EQ(ev.history().heartRateAt2Percent[1], "10");
     EXPECT_EQ(ev.history().heartRateAt4Percent[1], "");
-    for (const auto* unused : {&h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent}) {
-        EXPECT_EQ((*unused)[0], "");  // a speed test has no recovery values
-        EXPECT_EQ((*unused)[2], "9.9");  // beyond the compared tests nothing is written
+    for (const auto* recoveryOnly : {&h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent}) {
+        EXPECT_EQ((*recoveryOnly)[1], "");  // the speed test just compared has no recovery values
+        EXPECT_EQ((*recoveryOnly)[2], "9.9");  // beyond the compared tests nothing is written
     }
     EXPECT_EQ(ev.history().speedAt200Percent[2], "9.9");
 
@@ -128,6 +128,33 @@ TEST_F(ComparisonTest, APerCentWithoutItsValuesStaysEmpty) {
     compare(false);
     EXPECT_EQ(ev.history().speedAt200Percent[0], "");
     EXPECT_EQ(ev.history().speedAt200Percent[1], "");
+}
+
+// A speed test after recovery tests: its comparison writes the speed and
+// heart-rate per cents of every test and leaves the earlier tests' per cents
+// at 5, 10 and 20 minutes (the recovery comparison's) as they are.
+TEST_F(ComparisonTest, ASpeedTestKeepsTheEarlierTestsRecoveryPerCents) {
+    HistoryTable& h = inner.history();
+    inner.frozenCount() = 2;
+    for (auto* column : {&h.speedAt200, &h.speedAt2, &h.speedAt4, &h.heartRateAt2, &h.heartRateAt4, &h.heartRateAt5,
+                         &h.heartRateAt10, &h.heartRateAt20})
+        *column = {"160", "150"};
+    compare(true);
+    EXPECT_EQ(h.heartRateAt5Percent[0], "6.3");
+    h.heartRateAt5Percent[1] = h.heartRateAt10Percent[1] = h.heartRateAt20Percent[1] = "7.7";  // of an earlier series
+
+    // The third test, a speed test, has no values at 5, 10 and 20 minutes.
+    inner.frozenCount() = 3;
+    inner.historySpeeds().v200 = {7.0f, 7.0f, 8.75f};
+    h.heartRateAt2[2] = "176";
+    h.heartRateAt5[2] = h.heartRateAt10[2] = h.heartRateAt20[2] = "";
+    compare(false);
+    EXPECT_EQ(h.speedAt200Percent[1], "25");
+    EXPECT_EQ(h.heartRateAt2Percent[1], "10");
+    for (const auto* recoveryOnly : {&h.heartRateAt5Percent, &h.heartRateAt10Percent, &h.heartRateAt20Percent}) {
+        EXPECT_EQ((*recoveryOnly)[0], "6.3");
+        EXPECT_EQ((*recoveryOnly)[1], "");
+    }
 }
 
 TEST_F(ComparisonTest, OneTestWritesNothingButSetsThePen) {

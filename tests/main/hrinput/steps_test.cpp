@@ -12,6 +12,7 @@ using namespace harvel::hrinput;
 using harvel::TestStep;
 using harvel::test::RecordingPlan;
 using harvel::test::StepPlan;
+using harvel::test::clockText;
 using harvel::test::makeHrm;
 using harvel::test::stepRecording;
 
@@ -178,6 +179,34 @@ TEST(ExtractionWindow, EndMarksAreFoundInLapLinesOnly) {
     marks = r.marks;
     marks[5] = "00:59:00";
     EXPECT_EQ(extractSteps(r, marks).size(), 2u);
+}
+
+// A mark that is no time of day (minutes or seconds beyond 59) ends the
+// steps at that mark, as a box that holds no time does, even where the
+// recording has a lap of that text and samples at the time it would mean
+// if its minutes and seconds were simply added up.
+TEST(ExtractionWindow, AMarkThatIsNoTimeOfDayEndsTheStepsThere) {
+    struct Case {
+        const char* mark;
+        int seconds;  // the time the mark's fields would add up to
+        bool startMark;
+    };
+    for (const Case& c : {Case{"00:06:75", 435, false}, Case{"00:04:75", 315, true}, Case{"00:60:00", 3600, false},
+                          Case{"00:70:00", 4200, true}}) {
+        SCOPED_TRACE(c.mark);
+        // Step 2 starts or ends where the mark's fields would put it; step 3 after it.
+        const int start = c.startMark ? c.seconds : 300, end = c.startMark ? c.seconds + 120 : c.seconds;
+        RecordingPlan s = stepRecording({kThree[0], {start, end, {"300"}, "151", "42"}, {end + 120, end + 240, {"400"}}}, 5);
+        (*s.laps)[c.startMark ? 2 : 3].time = c.mark;
+        const HrmRecording r = readHrm(makeHrm(s));
+        ASSERT_EQ(r.marks[c.startMark ? 2 : 3], c.mark);
+        EXPECT_EQ(extractSteps(r, r.marks).size(), 1u);
+
+        // The same recording with the mark written as the time it means gives all three steps.
+        (*s.laps)[c.startMark ? 2 : 3].time = clockText(c.seconds);
+        const HrmRecording valid = readHrm(makeHrm(s));
+        EXPECT_EQ(extractSteps(valid, valid.marks).size(), 3u);
+    }
 }
 
 TEST(HandOver, CarriesTheHeaderValuesAndTheNote) {

@@ -1,12 +1,13 @@
 // The report printed into PDF files and read back: where each text stands,
-// which colours the chart takes from the Printer panel, and a printer that
-// cannot start.
+// which colours the chart takes from the Printer panel, a printer that
+// cannot start, and a print into a file that fails midway.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <string>
@@ -17,6 +18,8 @@
 #include "chart/recording.h"
 #include "evaluation/probe.h"
 #include "report/print.h"
+#include "support/failurepoint.h"
+#include "support/filesizelimit.h"
 #include "support/pdfpage.h"
 #include "support/reportsample.h"
 
@@ -578,6 +581,136 @@ TEST(PrintedReport, PrinterThatCannotStartOrFinishGivesTheOneMessage) {
         EXPECT_EQ(outcome.failure, kPrintFailedMessage);
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no such folder/report.pdf")));
+    // A device is written as it stands: nothing is put beside it.
+    EXPECT_EQ(QDir("/dev").entryList({"full.*"}, QDir::AllEntries | QDir::System | QDir::Hidden), QStringList());
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names in `dir` but those of the words that pdfWords() read.
+QStringList namesIn(const QTemporaryDir& dir) {
+    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeIf([](const QString& name) { return name.endsWith(".pdf.html"); });
+    return names;
+}
+
+// The sample report with the horse's name `name`.
+ReportContent named(const std::string& name) {
+    ReportContent c = test::sampleContent();
+    c.identity.name = name;
+    return c;
+}
+
+bool printedWhole(const QString& pdf, const std::string& name) {
+    const std::vector<PdfWord> words = test::pdfWords(pdf);
+    return std::any_of(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == name; });
+}
+
+// A disk that fills while the page is written: the print fails with the
+// one message, an earlier report of that name stays byte for byte, no file
+// of the print's is left (under the earlier name or a new one), and the next
+// print on the same chosen printer is whole.
+TEST(PrintedReport, AFailedWriteKeepsTheEarlierFileAndNeverAffectsTheNextPrint) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    QPrinter chosen(QPrinter::HighResolution);
+    test::setUpTestPrinter(chosen, pdf);
+    ASSERT_TRUE(printReport(chosen, named("First")).printed);
+    const QByteArray earlier = bytesOf(pdf);
+    constexpr rlim_t kRoom = 4096;
+    ASSERT_GT(earlier.size(), qsizetype(2 * kRoom));
+    for (const char* name : {"report.pdf", "new.pdf"}) {
+        SCOPED_TRACE(name);
+        chosen.setOutputFileName(dir.filePath(name));
+        PrintOutcome outcome;
+        {
+            test::FileSizeLimit full(kRoom);
+            outcome = printReport(chosen, named("Second"));
+        }
+        EXPECT_FALSE(outcome.printed);
+        EXPECT_EQ(outcome.failure, kPrintFailedMessage);
+        EXPECT_EQ(bytesOf(pdf), earlier);
+        EXPECT_EQ(namesIn(dir), QStringList{"report.pdf"});
+    }
+    for (const char* name : {"report.pdf", "new.pdf"}) {
+        chosen.setOutputFileName(dir.filePath(name));
+        EXPECT_TRUE(printReport(chosen, named("Third")).printed) << name;
+        EXPECT_TRUE(printedWhole(dir.filePath(name), "Third")) << name;
+    }
+    EXPECT_EQ(namesIn(dir), (QStringList{"new.pdf", "report.pdf"}));
+}
+
+struct FailingCall {
+    const char* name;
+    test::FileCall kind;
+    int error;
+};
+void PrintTo(const FailingCall& c, std::ostream* out) { *out << c.name; }
+
+class PrintIntoAFileFaults : public ::testing::TestWithParam<FailingCall> {};
+
+// Each call of the temporary file's made to fail in turn (the Nth call of
+// one kind, N = 1, 2, ... until a print makes fewer): the print is whole
+// under the chosen name, or it failed with the one message and the earlier
+// file is there byte for byte; never a file beside it.
+TEST_P(PrintIntoAFileFaults, TheEarlierFileStaysOrTheNewOneIsThereWhole) {
+    const FailingCall c = GetParam();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    QPrinter chosen(QPrinter::HighResolution);
+    test::setUpTestPrinter(chosen, pdf);
+    ASSERT_TRUE(printReport(chosen, named("First")).printed);
+    QByteArray earlier = bytesOf(pdf);
+    test::FailurePoint point;
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(std::string("call ") + std::to_string(n) + " of kind " + test::nameOf(c.kind) + " fails");
+        point.arm(c.kind, n, c.error);
+        const std::string name = "Run" + std::to_string(n);
+        const PrintOutcome outcome = printReport(chosen, named(name), point);
+        if (outcome.printed) {
+            EXPECT_TRUE(printedWhole(pdf, name));
+            earlier = bytesOf(pdf);
+        } else {
+            EXPECT_TRUE(point.failed());
+            EXPECT_EQ(outcome.failure, kPrintFailedMessage);
+            EXPECT_EQ(bytesOf(pdf), earlier);
+        }
+        EXPECT_EQ(namesIn(dir), QStringList{"report.pdf"});
+        if (point.calls(c.kind) < n) {
+            EXPECT_TRUE(outcome.printed);
+            break;
+        }
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GT(n, 1) << "the print makes no call of kind " << test::nameOf(c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, PrintIntoAFileFaults,
+                         ::testing::Values(FailingCall{"open_full", test::FileCall::Open, ENOSPC},
+                                           FailingCall{"mode", test::FileCall::Mode, EPERM},
+                                           FailingCall{"sync_full", test::FileCall::Sync, ENOSPC},
+                                           FailingCall{"close", test::FileCall::Close, EIO},
+                                           FailingCall{"rename", test::FileCall::Rename, EIO}),
+                         [](const ::testing::TestParamInfo<FailingCall>& info) { return info.param.name; });
+
+// A chosen file that is a link: the print replaces the file it names and
+// the link stays.
+TEST(PrintedReport, APrintIntoALinkReplacesTheFileItNames) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("reports");
+    const QString target = dir.filePath("reports/report.pdf"), link = dir.filePath("latest.pdf");
+    QFile(target).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(target, link));
+    QPrinter chosen(QPrinter::HighResolution);
+    test::setUpTestPrinter(chosen, link);
+    ASSERT_TRUE(printReport(chosen, named("Linked")).printed);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_TRUE(printedWhole(target, "Linked"));
+    EXPECT_EQ(namesIn(dir), (QStringList{"latest.pdf", "reports"}));
 }
 
 }  // namespace

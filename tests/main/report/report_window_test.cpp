@@ -16,6 +16,8 @@
 #include "report/print.h"
 #include "report/printlibrary.h"
 #include "support/controls.h"
+#include "support/failurepoint.h"
+#include "support/filesizelimit.h"
 #include "support/pdfpage.h"
 #include "support/reportsample.h"
 #include "support/started.h"
@@ -133,6 +135,8 @@ private slots:
     void aClearedTestIsNotPrinted();
     void failedPrintKeepsEverything_data();
     void failedPrintKeepsEverything();
+    void aFailedPrintIntoAFileNeverAffectsTheNext_data();
+    void aFailedPrintIntoAFileNeverAffectsTheNext();
     void cancelledDialogChangesNothing();
     void exitCallsThePrinter();
     void printedHistoryCellsStandApart_data();
@@ -242,6 +246,59 @@ void ReportWindowTest::failedPrintKeepsEverything() {
     QCOMPARE(s.window->chartPanel().chart().snapshot(), drawnBefore);
     QCOMPARE(s.window->evaluation().scale().chartHrTop, scale.chartHrTop);
     QCOMPARE(s.window->evaluation().scale().laScale, scale.laScale);
+}
+
+void ReportWindowTest::aFailedPrintIntoAFileNeverAffectsTheNext_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the disk fills while the page is written") << "full";
+    QTest::newRow("the finished page cannot take the file's name") << "rename";
+}
+
+// A print into the file of an earlier report that fails: the one message,
+// the earlier report byte for byte and nothing beside it, "Freeze curve"
+// and the frozen tests as they were; the next Print, with nothing chosen
+// again, is whole and unticks "Freeze curve".
+void ReportWindowTest::aFailedPrintIntoAFileNeverAffectsTheNext() {
+    QFETCH(QString, fault);
+    Started s;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r.pdf");
+    test::nameBox(s)->setText("Earlier");
+    calculate(s);
+    pickPdf(s, pdf);
+    test::printButton(s)->click();
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    QVERIFY(earlier.size() > 8192);
+
+    test::nameBox(s)->setText("Later");
+    freeze(s, 2);
+    test::FailurePoint point;
+    s.window->setFileCalls(point);
+    if (fault == "full") {
+        test::FileSizeLimit full(4096);
+        test::printButton(s)->click();
+    } else {
+        point.arm(test::FileCall::Rename, 1, EIO);
+        test::printButton(s)->click();
+        QVERIFY(point.failed());
+    }
+    QCOMPARE(s.dialogs.texts(), QStringList{report::kPrintFailedMessage});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    file.close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"r.pdf"});
+    QCOMPARE(freezeBox(s)->value(), 1);
+    QCOMPARE(s.window->evaluation().frozenCount(), std::int16_t(2));
+
+    point.disarm();
+    test::printButton(s)->click();
+    QCOMPARE(s.dialogs.texts(), QStringList{report::kPrintFailedMessage});  // no second message
+    const std::vector<test::PdfWord> words = test::pdfWords(pdf);
+    QVERIFY(test::wordAt(words, "Later", test::textScalePoint(4, 30)));
+    QCOMPARE(freezeBox(s)->value(), 0);
 }
 
 void ReportWindowTest::cancelledDialogChangesNothing() {

@@ -201,6 +201,8 @@ private slots:
         QTest::newRow("no signature") << "unsigned" << "is missing";
         QTest::newRow("a signature that is a link") << "signature link" << "is a symbolic link";
         QTest::newRow("a signature of the wrong size") << "short signature" << "is not a signature";
+        // Its first 64 bytes are the maker's signature: only the size refuses it.
+        QTest::newRow("a signature longer than 64 bytes") << "long signature" << "is not a signature";
         QTest::newRow("signed by another key") << "other key" << "is not signed by the maker";
         QTest::newRow("altered after signing") << "altered" << "is not signed by the maker";
         QTest::newRow("a build that trusts no key") << "no key" << "trusts no update key";
@@ -239,6 +241,8 @@ private slots:
             QVERIFY(QFile::link(outside, f.path("HarvelX.sig")));
         } else if (kind == "short signature") {
             writeFile(f.path("HarvelX.sig"), makerKey().sign(fresh).left(63));
+        } else if (kind == "long signature") {
+            writeFile(f.path("HarvelX.sig"), makerKey().sign(fresh) + '\n');
         } else if (kind == "other key") {
             f.update(fresh, SigningKey());
         } else if (kind == "altered") {

@@ -112,6 +112,7 @@ private slots:
     void searchByEachField();
     void testListSortsAsTheValueListAndTypingSearchesNothing();
     void freezeCurveAccumulatesLoads();
+    void aSpeedTestKeepsTheRecoveryPerCentsBeforeIt();
     void eraseTests();
     void saveInPictureModeKeepsTheTest();
     void pointerOverSaveWorkTakesTheFocus();
@@ -475,6 +476,44 @@ void RecordsWindowTest::freezeCurveAccumulatesLoads() {
     QVERIFY(!historyCell(w, History::SpeedAt200, 1)->text().isEmpty());
     QVERIFY(historyCell(w, History::SpeedAt200, 0)->text() != historyCell(w, History::SpeedAt200, 1)->text());
     QVERIFY(!historyCell(w, History::SpeedAt200Percent, 0)->text().isEmpty());
+}
+
+// Two recovery tests and then a speed test loaded with "Freeze curve"
+// ticked: the speed test's comparison computes no per cent at 5, 10 and 20
+// minutes, so the recovery tests' per cents stay beside their values; the
+// speed test has none.
+void RecordsWindowTest::aSpeedTestKeepsTheRecoveryPerCentsBeforeIt() {
+    Started s;
+    MainWindow* w = s.window.get();
+    TypedTest weaker = kRecovery;
+    weaker.steps = {{"8.5", "186", "0"}, {"6.6", "131", "5"}, {"4.6", "108", "10"}, {"2.5", "96", "20"}};
+    for (const auto& [test, name] : {std::pair{&kRecovery, "Bella 1"}, {&weaker, "Bella 2"}, {&kEndur, "Bella 3"}}) {
+        typeTest(w, *test, name);
+        saveWorkButton(w)->click();
+    }
+    databaseListAction(w)->trigger();  // after "List" an option searches
+    searchOption(w, 1)->setValue(true);  // by breed: the three, sorted by name
+    QVERIFY(choose(w, "Varmblod"));
+    QCOMPARE(testList(w)->count(), 3);
+    freezeCheck(w)->setValue(1);
+    const History recoveryOnly[] = {History::HeartRateAt5Percent, History::HeartRateAt10Percent,
+                                    History::HeartRateAt20Percent};
+    clickEntry(w, 0);
+    clickEntry(w, 1);
+    QStringList perCents;
+    for (History column : recoveryOnly) perCents << historyCell(w, column, 0)->text();
+    for (const QString& p : perCents) QVERIFY2(!p.isEmpty() && p != "0", qPrintable(perCents.join(' ')));
+    const QStringList values = historyRow(w, 1);
+
+    clickEntry(w, 2);
+    QCOMPARE(recoveryOption(w)->value(), false);
+    QVERIFY(!historyCell(w, History::SpeedAt200, 2)->text().isEmpty());  // the speed test's row
+    QStringList kept;
+    for (History column : recoveryOnly) kept << historyCell(w, column, 0)->text();
+    QCOMPARE(kept, perCents);
+    QCOMPARE(historyRow(w, 1).mid(5), values.mid(5));  // the values at 5, 10 and 20 minutes stay
+    for (History column : recoveryOnly) QCOMPARE(historyCell(w, column, 1)->text(), QString());
+    QVERIFY(s.dialogs.shown.empty());
 }
 
 void RecordsWindowTest::eraseTests() {

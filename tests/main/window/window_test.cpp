@@ -41,6 +41,8 @@ private slots:
     void calculateNeedsAUnit();
     void heartRateOnlyMode();
     void clearingTheWindow();
+    void noUnitIsShownWhileNoneIsChosen_data();
+    void noUnitIsShownWhileNoneIsChosen();
     void calculateFillsTheHistoryRow_data();
     void calculateFillsTheHistoryRow();
     void calculateLeavesNoStaleResult();
@@ -448,6 +450,47 @@ void WindowTest::clearingTheWindow() {
     s.window->clearScreen();
     QCOMPARE(int(s.window->evaluation().historyRowCount()), 0);
     QCOMPARE(freezeCheck(s)->value(), 0);
+}
+
+void WindowTest::noUnitIsShownWhileNoneIsChosen_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"Clear screen", "Save work", "a database opened"}) QTest::newRow(way) << way;
+}
+
+// Each way of clearing the window unchooses the unit; the speed column's
+// header then names no unit, until a unit is chosen again.
+void WindowTest::noUnitIsShownWhileNoneIsChosen() {
+    QFETCH(QString, way);
+    Started s;
+    MainWindow* w = s.window.get();
+    kmPerHourOption(w)->click();
+    QCOMPARE(speedHeader(w)->caption(), QString("Speed (km/hour)"));
+    if (way == "Clear screen") {
+        clearScreenButton(w)->click();
+    } else if (way == "Save work") {
+        for (int i = 0; i < 3; ++i) {
+            lactateBox(w, i)->setText(QString::number(1 + 2 * i));
+            heartRateBox(w, i)->setText(QString::number(150 + 20 * i));
+            speedBox(w, i)->setText(QString::number(25 + 5 * i));
+        }
+        for (TextBox* box : {nameBox(w), breedBox(w), ageBox(w), sexBox(w)}) box->setText("5");
+        saveWorkButton(w)->click();
+        QVERIFY(nameBox(w)->text().isEmpty());  // saved, and the window cleared
+    } else {
+        w->fileList().setFolder(s.folder.path());
+        databaseListAction(w)->trigger();
+        const QList<QListWidgetItem*> start = fileList(w)->findItems("Start.mdb", Qt::MatchExactly);
+        QCOMPARE(start.size(), 1);
+        fileList(w)->setCurrentItem(start[0]);
+        fileList(w)->onClick();
+        fileList(w)->onDblClick();
+        QVERIFY(!fileListFrame(w)->isVisibleTo(w));
+    }
+    QVERIFY(s.dialogs.shown.empty());
+    QVERIFY(!w->stepGrid().chosenUnit());
+    QCOMPARE(speedHeader(w)->caption(), QString("   Tempo"));
+    metresPerMinuteOption(w)->click();
+    QCOMPARE(speedHeader(w)->caption(), QString("Speed (met/min)"));
 }
 
 void WindowTest::calculateFillsTheHistoryRow_data() {
