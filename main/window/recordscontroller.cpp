@@ -467,7 +467,9 @@ void RecordsController::eraseFileClicked() {
     if (!QFile::remove(QDir(files.folder()).filePath(name))) return;
     files.refreshFiles();
     if (files.fileCount() == 0) {
-        if (!QDir().rmdir(files.folder())) return;
+        // The data folder stays, as the program folder does (it holds the
+        // program): it is the working folder, and the default database's.
+        if (QDir(files.folder()) == QDir(dataFolder_) || !QDir().rmdir(files.folder())) return;
         files.setFolder(QDir::currentPath());
         files.close();
     }

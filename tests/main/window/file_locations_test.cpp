@@ -278,6 +278,7 @@ private slots:
     void anOrdinaryUserKeepsTheSettingsAndWritesNothingIntoTheProgramFolder();
     void harvelStartedByAnOrdinaryUserMakesTheUsersFilesOnly();
     void aProgramFolderNotTheUsersStartsInTheUsersFolders();
+    void erasingTheLastDatabaseOfTheDataFolderKeepsTheFolder();
     void aProgramFolderTheUserCanWriteKeepsEverything();
     void withoutADef4TxtHarvelDoesNotStart_data();
     void withoutADef4TxtHarvelDoesNotStart();
@@ -388,6 +389,25 @@ void FileLocationsTest::aProgramFolderNotTheUsersStartsInTheUsersFolders() {
     auto again = started(locationsOf(program, home, false));
     QVERIFY(again->load());
     QCOMPARE(screenSpeedAxisColourBox(again.get())->text(), QString("3"));
+}
+
+// "Erase" of the last database in the data folder deletes the file and
+// keeps the folder, as it keeps the program folder, which holds the program.
+void FileLocationsTest::erasingTheLastDatabaseOfTheDataFolderKeepsTheFolder() {
+    ProgramFolder program;
+    UserHome home;
+    FakeDialogs dialogs;
+    auto w = started(locationsOf(program, home, false));
+    QVERIFY(w->load());
+    databaseListAction(w.get())->trigger();
+    QCOMPARE(fileList(w.get())->count(), 1);
+    fileList(w.get())->setCurrentRow(0);
+    dialogs.answers = {Answer::Yes};
+    eraseFileButton(w.get())->click();
+    QVERIFY(!QFileInfo::exists(home.dataFolder() + "/Start.mdb"));
+    QVERIFY(QFileInfo(home.dataFolder()).isDir());
+    QCOMPARE(w->fileList().folder(), home.dataFolder());
+    QVERIFY(fileListFrame(w.get())->isVisibleTo(w.get()));
 }
 
 // A user who can write the program folder, root in the build folder
