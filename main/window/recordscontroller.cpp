@@ -89,8 +89,12 @@ void RecordsController::startUp() {
     std::string beforePoint;
     // The create box starts with an absolute path: a stored name without a
     // folder lies in the working folder (the data folder), as the database
-    // itself does.
-    if (pathBeforeFirstPoint(str(savedPath_), beforePoint))
+    // itself does. The default database is named by its own path, whatever
+    // folder the stored one names: the points of a folder such as
+    // ~/.local/share would cut it short.
+    if (databaseFileName_ == "Start.mdb")
+        window_.createPanel().setTypedPath(defaultDatabase_.chopped(4));
+    else if (pathBeforeFirstPoint(str(savedPath_), beforePoint))
         window_.createPanel().setTypedPath(QDir::current().absoluteFilePath(qstr(beforePoint)));
     // The data folder, unless it could not be made.
     QString folder = QFileInfo(dataFolder_).isDir() ? dataFolder_ : QDir::currentPath();

@@ -105,9 +105,11 @@ QStringList storedNames(const QString& database) {
 
 // A home folder for the user of a test, with the desktop's folders set in
 // the environment while it lives.
+// A window that made the data folder current leaves it again with the home.
 struct UserHome {
     QTemporaryDir dir;
     QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedData = qgetenv("XDG_DATA_HOME");
+    QString before = QDir::currentPath();
     UserHome() {
         qputenv("XDG_CONFIG_HOME", config().toUtf8());
         qputenv("XDG_DATA_HOME", data().toUtf8());
@@ -115,10 +117,11 @@ struct UserHome {
     ~UserHome() {
         qputenv("XDG_CONFIG_HOME", savedConfig);
         qputenv("XDG_DATA_HOME", savedData);
+        if (QDir::currentPath().startsWith(dir.path())) QDir::setCurrent(before);
     }
     QString path(const QString& name = QString()) const { return name.isEmpty() ? dir.path() : dir.filePath(name); }
-    QString config() const { return path("config"); }
-    QString data() const { return path("data"); }
+    QString config() const { return path(".config"); }
+    QString data() const { return path(".local/share"); }
     QString settingsFile() const { return config() + "/Harvel/def4.txt"; }
     QString dataFolder() const { return data() + "/Harvel"; }
     UserFolders folders() const { return {(config() + "/Harvel").toStdString(), dataFolder().toStdString()}; }
@@ -389,6 +392,8 @@ void FileLocationsTest::aProgramFolderNotTheUsersStartsInTheUsersFolders() {
     auto again = started(locationsOf(program, home, false));
     QVERIFY(again->load());
     QCOMPARE(screenSpeedAxisColourBox(again.get())->text(), QString("3"));
+    QCOMPARE(again->records().databasePath(), home.dataFolder() + "/Start.mdb");
+    QCOMPARE(createPathBox(again.get())->text(), home.dataFolder() + "/Start");
 }
 
 // "Erase" of the last database in the data folder deletes the file and
@@ -464,6 +469,7 @@ void FileLocationsTest::withoutADef4TxtHarvelDoesNotStart() {
 void FileLocationsTest::aDefaultDatabaseThatCannotBeMadeIsToldOnce() {
     ProgramFolder program;
     UserHome home;
+    QVERIFY(QDir().mkpath(home.path(".local")));
     QFile blocker(home.data());
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
