@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 
 namespace harvel {
 namespace {
@@ -37,9 +39,30 @@ bool isLeftoverName(const std::string& entry, const std::string& name) {
     return true;
 }
 
+// As many links as the system follows in one path.
+constexpr int kMaxLinks = 40;
+
 }  // namespace
 
-bool replaceFileBy(const std::string& path, const TemporaryWriter& write, FileCalls& files) {
+std::string linkedFile(const std::string& path) {
+    std::string file = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return file;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(file.c_str(), target.data(), target.size());
+        if (n <= 0) return file;
+        target.resize(std::size_t(n));
+        // A relative target lies in the folder of its link.
+        file = target.front() == '/' ? target : partsOf(file).folder + target;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+bool replaceFileBy(const std::string& named, const TemporaryWriter& write, FileCalls& files) {
+    const std::string path = linkedFile(named);
+    if (path.empty()) return false;
     const PathParts parts = partsOf(path);
     std::string temporary = path + std::string(kTemporaryMark) + std::string(kRandomPart, 'X');
     const int fd = files.openTemporary(temporary.data(), O_CLOEXEC);
@@ -51,8 +74,13 @@ bool replaceFileBy(const std::string& path, const TemporaryWriter& write, FileCa
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     // The sync reaches what was written through any descriptor of the file.
     const bool written = files.chmod(temporary.c_str(), mode) == 0 && write(fd, temporary) && files.sync(fd) == 0;
-    if (files.close(fd) != 0 || !written || files.rename(temporary.c_str(), path.c_str()) != 0) {
+    const int writeError = written ? 0 : errno;
+    const bool closed = files.close(fd) == 0;
+    if (!written || !closed || files.rename(temporary.c_str(), path.c_str()) != 0) {
+        // The reason is the first failing step's.
+        const int error = writeError ? writeError : errno;
         files.unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     // The new name reaches the disk with the folder.
@@ -69,7 +97,9 @@ bool replaceFile(const std::string& path, std::string_view bytes, FileCalls& fil
         path, [&](int fd, const std::string&) { return writeAll(files, fd, bytes.data(), bytes.size()); }, files);
 }
 
-int removeReplaceLeftovers(const std::string& path) {
+int removeReplaceLeftovers(const std::string& named) {
+    const std::string path = linkedFile(named);
+    if (path.empty()) return 0;
     const PathParts parts = partsOf(path);
     DIR* folder = ::opendir(parts.folder.c_str());
     if (!folder) return 0;

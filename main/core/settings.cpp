@@ -54,11 +54,10 @@ public:
         return count_ < lines_.size();
     }
 
-    // The lines read; `count` of them were in the bytes.
-    std::array<std::string, kSettingsLines> finish(std::size_t& count) {
+    // The lines read.
+    SettingsLines finish() {
         if (inLine_) endLine();
-        count = count_;
-        return std::move(lines_);
+        return {std::move(lines_), count_};
     }
 
 private:
@@ -92,9 +91,9 @@ int frameColourValue(std::string_view text) {
     }
 }
 
-namespace {
-
-SettingsValues valuesOfLines(const std::array<std::string, kSettingsLines>& lines, std::size_t count) {
+SettingsValues readSettings(const SettingsLines& read) {
+    const auto& lines = read.lines;
+    const std::size_t count = read.count;
     SettingsValues v;
     const auto& table = styleLines();
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -107,17 +106,15 @@ SettingsValues valuesOfLines(const std::array<std::string, kSettingsLines>& line
     return v;
 }
 
-}  // namespace
-
-SettingsValues readSettings(std::string_view bytes) {
+SettingsLines settingsLinesOf(std::string_view bytes) {
     LineSplitter split;
     split.feed(bytes);
-    std::size_t count = 0;
-    const auto lines = split.finish(count);
-    return valuesOfLines(lines, count);
+    return split.finish();
 }
 
-std::optional<SettingsValues> readSettingsFile(const std::string& path) {
+SettingsValues readSettings(std::string_view bytes) { return readSettings(settingsLinesOf(bytes)); }
+
+std::optional<SettingsLines> readSettingsFileLines(const std::string& path) {
     ReadableFile file(path);
     if (!file.isOpen()) return std::nullopt;
     LineSplitter split;
@@ -125,9 +122,13 @@ std::optional<SettingsValues> readSettingsFile(const std::string& path) {
     // A read error ends the file where it stands: the lines so far count.
     while (const std::size_t n = file.read(buffer.data(), buffer.size()))
         if (!split.feed(std::string_view(buffer.data(), n))) break;
-    std::size_t count = 0;
-    const auto lines = split.finish(count);
-    return valuesOfLines(lines, count);
+    return split.finish();
+}
+
+std::optional<SettingsValues> readSettingsFile(const std::string& path) {
+    std::optional<SettingsLines> lines = readSettingsFileLines(path);
+    if (!lines) return std::nullopt;
+    return readSettings(*lines);
 }
 
 namespace {
@@ -173,34 +174,70 @@ bool isUtf8(std::string_view s) {
     return true;
 }
 
-std::string writeSettings(const SettingsValues& values) { return writeSettings(values, {}, {}).bytes; }
+namespace {
 
-SettingsOutput writeSettings(const SettingsValues& now, const SettingsValues& asRead, const SettingsValues& atStart) {
-    SettingsOutput out;
+// The 28 lines of writeSettings(now, asRead, atStart), each without its end.
+struct OutputLines {
+    std::array<std::string, kSettingsLines> lines;
+    std::vector<std::size_t> keptLines;  // 1-based line numbers
+};
+
+OutputLines outputLines(const SettingsValues& now, const SettingsValues& asRead, const SettingsValues& atStart) {
+    OutputLines out;
     const auto& table = styleLines();
-    auto put = [&out](std::string_view line) {
-        out.bytes += line;
-        out.bytes += "\r\n";
-    };
     for (std::size_t i = 0; i + 1 < kSettingsLines; ++i) {
         const std::string& value = lineValue(now, i);
         const std::string& read = lineValue(asRead, i);
         const bool commaToPointLine = i < table.size() && table[i].commaToPoint;
+        std::string& line = out.lines[i];
         if (i < table.size() && table[i].asNumber) {
-            put(numberLine(value));
+            line = numberLine(value);
         } else if (!isUtf8(read) && value == lineValue(atStart, i)) {
             // A text line left alone keeps its bytes, also those that are
             // not UTF-8 (a path written by another system).
-            put(commaToPointLine ? commaToPoint(read) : read);
+            line = commaToPointLine ? commaToPoint(read) : read;
         } else if (!fitsOneLine(value)) {
-            put(read);
+            line = read;
             out.keptLines.push_back(i + 1);
         } else {
-            put(commaToPointLine ? commaToPoint(value) : value);
+            line = commaToPointLine ? commaToPoint(value) : value;
         }
     }
-    put(signedText(frameColourValue(now.frameColour)) + " ");
+    out.lines[kSettingsLines - 1] = signedText(frameColourValue(now.frameColour)) + " ";
     return out;
+}
+
+std::string joined(const std::array<std::string, kSettingsLines>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string writeSettings(const SettingsValues& values) { return writeSettings(values, {}, {}).bytes; }
+
+SettingsOutput writeSettings(const SettingsValues& now, const SettingsValues& asRead, const SettingsValues& atStart) {
+    OutputLines out = outputLines(now, asRead, atStart);
+    return {joined(out.lines), std::move(out.keptLines)};
+}
+
+SettingsOutput writeSettingsOver(const SettingsValues& now, const SettingsValues& atStart, const SettingsLines& read,
+                                 const std::optional<SettingsLines>& atExit) {
+    OutputLines out = outputLines(now, readSettings(read), atStart);
+    if (atExit) {
+        const auto& kept = out.keptLines;
+        for (std::size_t i = 0; i < kSettingsLines && i < atExit->count; ++i) {
+            const bool changedHere =
+                lineValue(now, i) != lineValue(atStart, i) && std::find(kept.begin(), kept.end(), i + 1) == kept.end();
+            const bool changedThere = i >= read.count || atExit->lines[i] != read.lines[i];
+            if (!changedHere && changedThere) out.lines[i] = atExit->lines[i];
+        }
+    }
+    return {joined(out.lines), std::move(out.keptLines)};
 }
 
 SettingsValues formDefaults() {

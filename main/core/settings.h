@@ -40,11 +40,20 @@ struct SettingsValues {
     std::string frameColour;            // text of Text59
 };
 
+// The file's first 28 lines as it holds them, each without its line end and
+// cut at kMaxLineLength bytes; `count` of them are in the file.
+struct SettingsLines {
+    std::array<std::string, kSettingsLines> lines;
+    std::size_t count = 0;
+};
+
 // What start-up shows after reading the file. A style line that holds a
 // number (blanks around it allowed) shows as that number's default text
 // (".07" -> "0.07", " 4 " -> "4"); any other line shows unchanged. Line 28 is
 // read as a whole number, 0 when it is not one.
 SettingsValues readSettings(std::string_view bytes);
+SettingsValues readSettings(const SettingsLines& lines);
+SettingsLines settingsLinesOf(std::string_view bytes);
 
 // Reads the settings file at `path` as readSettings does, a chunk at a time,
 // never holding more than its 28 values. Only a regular file is read: nullopt
@@ -52,6 +61,8 @@ SettingsValues readSettings(std::string_view bytes);
 // folder), which start-up reports as a missing file. Opening never waits for
 // a writer.
 std::optional<SettingsValues> readSettingsFile(const std::string& path);
+// The lines of the file at `path`, read as readSettingsFile reads them.
+std::optional<SettingsLines> readSettingsFileLines(const std::string& path);
 
 // The file Exit writes from the current texts of the boxes.
 std::string writeSettings(const SettingsValues& values);
@@ -73,6 +84,17 @@ struct SettingsOutput {
     std::vector<std::size_t> keptLines;  // 1-based line numbers
 };
 SettingsOutput writeSettings(const SettingsValues& now, const SettingsValues& asRead, const SettingsValues& atStart);
+
+// What Exit writes over the file as it stands at Exit, which another run of
+// the program may have written since this one read it: `read` holds the
+// lines start-up read, `atExit` those the file holds now (nullopt: there is
+// no file to read). A line this run did not change (its value in `now` is
+// still its value in `atStart`, or it cannot be stored) and that the file now
+// holds otherwise than start-up read it was written by another run: it is
+// kept as the file holds it. Every other line is written as
+// writeSettings(now, readSettings(read), atStart) writes it.
+SettingsOutput writeSettingsOver(const SettingsValues& now, const SettingsValues& atStart, const SettingsLines& read,
+                                 const std::optional<SettingsLines>& atExit);
 
 // True when `text` can stand on one line of the file.
 bool fitsOneLine(std::string_view text);

@@ -5,6 +5,7 @@ harvel_module(core LIBS ${CMAKE_DL_LIBS} SOURCES
   core/bitmap.cpp
   core/readablefile.cpp
   core/replacefile.cpp
+  core/filelocations.cpp
   core/filecalls.cpp
   core/programlibrary.cpp
 )

@@ -7,7 +7,6 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,20 +88,15 @@ bool printOn(QPrinter& printer, const ReportContent& content, ReportWrites& writ
 }
 
 // The file that a print into `path` replaces whole: `path` when it names no
-// file yet or a regular file, the regular file a link names; nullopt when
-// `path` is something else (a device, a pipe, a link to nothing), which the
+// file yet or a regular file, the file a link names when that is one of
+// these; nullopt when it is something else (a device, a pipe), which the
 // printer writes as it stands.
 std::optional<std::string> replacedFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    const std::string named = linkedFile(QFile::encodeName(path).toStdString());
+    if (named.empty()) return std::nullopt;
     struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) return name.toStdString();
-    if (S_ISREG(info.st_mode)) return name.toStdString();
-    if (!S_ISLNK(info.st_mode) || ::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    char* target = ::realpath(name.constData(), nullptr);
-    if (!target) return std::nullopt;
-    std::string named = target;
-    std::free(target);
-    return named;
+    if (::lstat(named.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return named;
+    return std::nullopt;
 }
 
 }  // namespace

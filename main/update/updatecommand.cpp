@@ -113,14 +113,17 @@ bool UpdateCommand::transferMayStart(const MarkerResult& marker) {
         say("No updates available !");
         return false;
     }
-    if (!ask || !ask("Do you want to update ?", "Update available !")) return false;
-    if (!trustedKey) {
-        say(QString::fromStdString(verdictMessage(Verdict::NoKey)));
-        return false;
-    }
+    // An update needs a program folder this user can write: asking first
+    // would offer what cannot be installed.
     QTemporaryFile probe(QDir(programFolder_).filePath("HarvelXXXXXX.probe"));
     if (!probe.open()) {
         say(folderNotWritableText(programFolder_));
+        return false;
+    }
+    probe.remove();
+    if (!ask || !ask("Do you want to update ?", "Update available !")) return false;
+    if (!trustedKey) {
+        say(QString::fromStdString(verdictMessage(Verdict::NoKey)));
         return false;
     }
     return true;

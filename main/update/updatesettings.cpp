@@ -1,7 +1,8 @@
 #include "update/updatesettings.h"
 
 #include <QSettings>
-#include <QStandardPaths>
+
+#include "core/filelocations.h"
 
 namespace harvel::update {
 
@@ -13,9 +14,7 @@ QString UpdateSettings::markerUrl() const {
     return webRoot + (webRoot.endsWith('/') ? "" : "/") + "Update.txt";
 }
 
-QString updateSettingsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/update.ini";
-}
+QString updateSettingsPath() { return QString::fromStdString(updateSettingsFile(userFolders())); }
 
 UpdateSettings readUpdateSettings(const QString& path) {
     QSettings ini(path, QSettings::IniFormat);

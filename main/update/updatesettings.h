@@ -21,7 +21,8 @@ struct UpdateSettings {
     QString markerUrl() const;
 };
 
-// The settings file: "update.ini" under QStandardPaths::AppConfigLocation.
+// The settings file: "update.ini" in the user's configuration folder of
+// Harvel (core/filelocations.h).
 QString updateSettingsPath();
 // Reads the settings at `path`; a missing file or key gives empty values.
 UpdateSettings readUpdateSettings(const QString& path);

@@ -17,14 +17,17 @@
 #include <QScreen>
 #include <QThreadPool>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "chart/chartbox.h"
 #include "chart/style.h"
 #include "core/bitmap.h"
 #include "core/disciplines.h"
 #include "core/failure.h"
+#include "core/filelocations.h"
 #include "core/replacefile.h"
 #include "core/settings.h"
 #include "evaluation/comparison.h"
@@ -82,7 +85,10 @@ constexpr int kTickMs = 300;
 }  // namespace
 
 MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), programFolder_(QDir(programFolder).absolutePath()) {
+    : MainWindow(harvel::fileLocations(str(QDir(programFolder).absolutePath())), parent) {}
+
+MainWindow::MainWindow(const FileLocations& locations, QWidget* parent)
+    : QMainWindow(parent), locations_(locations), programFolder_(qstr(locations.programFolder)) {
     setObjectName("laktat");
     setWindowTitle("Harvel Morrow");
     setWindowIcon(QIcon(QPixmap::fromImage(readLogo(programFolder_ + "/Harvel_Logo.bmp"))));
@@ -167,7 +173,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     connect(probe_, &ProbePanel::heartRateChanged, thresholds_, &ThresholdProbe::heartRateChanged);
     connect(probe_, &ProbePanel::speedChanged, thresholds_, &ThresholdProbe::speedChanged);
     connect(probe_, &ProbePanel::heartRateDoubleClicked, thresholds_, &ThresholdProbe::heartRateDoubleClicked);
-    records_ = new RecordsController(*this, programFolder_, this);
+    records_ = new RecordsController(*this, qstr(locations_.dataFolder), qstr(locations_.defaultDatabase), this);
     connect(create_, &CreatePanel::createClicked, records_, &RecordsController::createClicked);
     connect(search_, &SearchPanel::saveClicked, records_, &RecordsController::saveWorkClicked);
     connect(fileList_, &FileListPanel::eraseClicked, records_, &RecordsController::eraseFileClicked);
@@ -180,6 +186,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     // "Check for updates" talks to the user through the dialogs and ends the
     // program through Exit, so the settings are written before the update.
     update_ = new update::UpdateCommand(this, programFolder_);
+    update_->settingsPath = qstr(locations_.updateSettingsFile);
     update_->message = [this](const QString& text, const QString& title) {
         showMessage(this, text, title.isEmpty() ? kProgramTitle : title);
     };
@@ -307,15 +314,24 @@ bool MainWindow::load() {
     chart_->setStretchPictures(true);
     chart_->setDroppedPicture("dummy.jpg");
     QDir::setCurrent(programFolder_);
+    // A user who cannot write the program folder has a def4.txt of their
+    // own, copied from the program folder's at the first start; when it
+    // cannot be made, this run starts from the program folder's.
+    const std::string& settingsFile = locations_.settingsFile;
+    const bool ownSettings = provideOwnSettings(locations_);
     // A write of the settings that was ended midway left its temporary file.
-    removeReplaceLeftovers(str(QDir(programFolder_).filePath("def4.txt")));
+    removeReplaceLeftovers(settingsFile);
 
     // Only a regular file is read; anything else counts as missing.
-    const std::optional<SettingsValues> settings = readSettingsFile(str(QDir(programFolder_).filePath("def4.txt")));
+    const std::optional<SettingsLines> settings =
+        readSettingsFileLines(ownSettings ? settingsFile : locations_.shippedSettingsFile);
     if (!settings) {
         showMessage(this, "def4.txt missing !");
         return false;
     }
+    // Stored names without a folder (the default database's among them) lie
+    // in the data folder.
+    if (!locations_.ownProgramFolder && makeFolders(locations_.dataFolder)) QDir::setCurrent(qstr(locations_.dataFolder));
     focusNamePending_ = true;
     steps_->hideSeventhHeartRate();
     shown_.live = false;
@@ -327,8 +343,11 @@ bool MainWindow::load() {
     chart_->setCleared(false);
     steps_->hideSpeedUnitHeaders();
     fileList_->showFolderLists(true);
-    applySettings(*settings);
+    settingsRead_ = *settings;
+    applySettings(readSettings(*settings));
     records_->startUp();
+    // What Exit compares with to find the lines this run changed.
+    settingsAtStart_ = currentSettings();
     skipStep([this] { screenStyle_->colourHeartRateCaption(); });
     steps_->chooseUnit("SSOption5");
     return true;
@@ -342,9 +361,6 @@ void MainWindow::applySettings(const SettingsValues& v) {
     records_->setSavedDatabasePath(qstr(v.dbPath));
     heartRateState_.lastHrmFolder = qstr(v.lastHrmFolder);
     screenStyle_->setText("Text59", qstr(v.frameColour));
-    settingsAsRead_ = v;
-    settingsAtStart_ = currentSettings();
-    settingsAtStart_.dbPath = str(qstr(v.dbPath));
 }
 
 // ---------------------------------------------------------------- Exit
@@ -360,7 +376,11 @@ SettingsValues MainWindow::currentSettings() const {
 }
 
 void MainWindow::writeSettingsFile() {
-    const SettingsOutput written = writeSettings(currentSettings(), settingsAsRead_, settingsAtStart_);
+    // Written over the file as it stands now: the lines another run wrote
+    // since start-up stay, unless this run changed them too.
+    const std::string& path = locations_.settingsFile;
+    const SettingsOutput written =
+        writeSettingsOver(currentSettings(), settingsAtStart_, settingsRead_, readSettingsFileLines(path));
     const std::string& bytes = written.bytes;
     // One message, however many values could not be stored.
     const auto& kept = written.keptLines;
@@ -370,8 +390,14 @@ void MainWindow::writeSettingsFile() {
         showMessage(this, "A setting holds a line break and cannot be stored in def4.txt; its previous value is kept.");
     // Written beside the old file, synced and renamed over it: a failed
     // write keeps the previous settings.
-    if (!replaceFile(str(QDir::current().filePath("def4.txt")), bytes, *files_))
-        std::fprintf(stderr, "Harvel: def4.txt could not be written; the previous settings are kept\n");
+    if (!makeFolders(str(QFileInfo(qstr(path)).absolutePath())) || !replaceFile(path, bytes, *files_)) {
+        const int error = errno;
+        showMessage(this, settingsNotWrittenText(qstr(path), QString::fromLocal8Bit(std::strerror(error))));
+    }
+}
+
+QString MainWindow::settingsNotWrittenText(const QString& path, const QString& reason) {
+    return "The settings could not be written to " + path + " (" + reason + "); the previous settings are kept.";
 }
 
 void MainWindow::exitProgram() {
@@ -401,8 +427,9 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::helpClicked() {
-    const QString viewer = QDir::current().filePath("Tutorel");
-    if (QFileInfo(viewer).isExecutable()) QProcess::startDetached(viewer, {}, QDir::currentPath());
+    // The viewer is always the program folder's, and runs there.
+    const QString viewer = QDir(programFolder_).filePath("Tutorel");
+    if (QFileInfo(viewer).isExecutable()) QProcess::startDetached(viewer, {}, programFolder_);
 }
 
 void MainWindow::delay() {

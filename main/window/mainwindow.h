@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/filecalls.h"
+#include "core/filelocations.h"
 #include "core/settings.h"
 #include "evaluation/evaluation.h"
 #include "window/heartrateinput.h"
@@ -67,13 +68,19 @@ class MainWindow : public QMainWindow,
                    public RecordsControllerHost {
     Q_OBJECT
 public:
-    // `programFolder` holds def4.txt, Tutorel and the default database.
+    // `programFolder` holds Tutorel, the logo and the shipped def4.txt;
+    // where the settings file and the default database live follows from
+    // it (core/filelocations.h).
     explicit MainWindow(const QString& programFolder, QWidget* parent = nullptr);
+    // With the files where `locations` puts them.
+    explicit MainWindow(const FileLocations& locations, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up; false when def4.txt could not be opened (the message has
     // been shown and the program is to end).
     bool load();
+    // Where this window's files live.
+    const FileLocations& fileLocations() const { return locations_; }
 
     // Ends the program once Exit has written the settings. The default ends
     // the process at once; tests replace it.
@@ -87,6 +94,8 @@ public:
     void setPrinterDocumentEnd(std::function<void()> end) { endPrinterDocument_ = std::move(end); }
     bool ended() const override { return ended_; }
     void exitProgram();  // "Exit"
+    // Exit's message when def4.txt at `path` cannot be written.
+    static QString settingsNotWrittenText(const QString& path, const QString& reason);
 
     // Waits 0.6 s while events are handled (returns at once after Exit).
     void delay() override;
@@ -170,10 +179,13 @@ private:
     void writeSettingsFile();
     StylePanel& styleOf(const QString& box) const;
 
+    FileLocations locations_;
     QString programFolder_;
-    // def4.txt as start-up read it and as the boxes showed it then: Exit
+    // def4.txt as start-up read it and the values the window had once
+    // start-up was done: Exit writes the lines this run changed since, and
     // keeps what it cannot write anew.
-    SettingsValues settingsAsRead_, settingsAtStart_;
+    SettingsLines settingsRead_;
+    SettingsValues settingsAtStart_;
     evaluation::Evaluation evaluation_;
     HeartRateState heartRateState_;
     // The note of the recording last imported, until a calculation has put

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 #include "chart/chartbox.h"
 #include "core/failure.h"
+#include "core/filelocations.h"
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "window/chartpanel.h"
@@ -59,8 +61,9 @@ QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
-RecordsController::RecordsController(RecordsControllerHost& w, const QString& programFolder, QObject* parent)
-    : QObject(parent), window_(w), programFolder_(programFolder) {
+RecordsController::RecordsController(RecordsControllerHost& w, const QString& dataFolder,
+                                     const QString& defaultDatabase, QObject* parent)
+    : QObject(parent), window_(w), dataFolder_(dataFolder), defaultDatabase_(defaultDatabase) {
     beep_ = [] { QApplication::beep(); };
 }
 
@@ -71,8 +74,9 @@ Field RecordsController::chosenSearchField() const {
     return option >= 0 ? kOptionFields[option] : Field::Name;
 }
 
-void RecordsController::tellFailure(const QString& lead, const Outcome& o) {
-    showMessage(window_.dialogParent(), lead + qstr(records::outcomeMessage(o, str(fileNameOf(databasePath_)))));
+void RecordsController::tellFailure(const QString& lead, const Outcome& o, const QString& fileName) {
+    const QString name = fileName.isNull() ? fileNameOf(databasePath_) : fileName;
+    showMessage(window_.dialogParent(), lead + qstr(records::outcomeMessage(o, str(name))));
 }
 
 // ---------------------------------------------------------------- start-up
@@ -84,24 +88,36 @@ void RecordsController::startUp() {
     workName_ = databaseFileName_;
     std::string beforePoint;
     // The create box starts with an absolute path: a stored name without a
-    // folder lies in the working folder, as the database itself does.
-    if (pathBeforeFirstPoint(str(savedPath_), beforePoint))
+    // folder lies in the working folder (the data folder), as the database
+    // itself does. The default database is named by its own path, whatever
+    // folder the stored one names: the points of a folder such as
+    // ~/.local/share would cut it short.
+    if (databaseFileName_ == "Start.mdb")
+        window_.createPanel().setTypedPath(defaultDatabase_.chopped(4));
+    else if (pathBeforeFirstPoint(str(savedPath_), beforePoint))
         window_.createPanel().setTypedPath(QDir::current().absoluteFilePath(qstr(beforePoint)));
-    QString folder = programFolder_;
+    // The data folder, unless it could not be made.
+    QString folder = QFileInfo(dataFolder_).isDir() ? dataFolder_ : QDir::currentPath();
     if (!databaseFolder_.isEmpty() && QFileInfo(databaseFolder_).isDir()) folder = QDir(databaseFolder_).absolutePath();
     window_.fileList().setFolder(folder);  // the folder list shows it, the file list follows
     if (databaseFileName_ == "Start.mdb") {
-        databaseFolder_ = programFolder_ + "/";
-        databasePath_ = QDir::current().filePath("Start.mdb");
+        databaseFolder_ = dataFolder_ + "/";
+        databasePath_ = defaultDatabase_;
     } else {
         databasePath_ = savedPath_;
     }
+    namedDatabaseUnchecked_ = true;
     if (databaseFileName_ == "Start.mdb" && !QFileInfo::exists(databasePath_)) {
-        const Outcome o = TestDatabase(str(databasePath_)).create();
+        Outcome o;
+        if (!makeFolders(str(dataFolder_)))
+            o = {records::Status::CannotCreate, "folder " + str(dataFolder_) + ": " + std::strerror(errno)};
+        else
+            o = TestDatabase(str(databasePath_)).create();
+        // Told once the window shows, with the file's whole path.
         if (!o.ok() && o.status != records::Status::Exists)
-            std::fprintf(stderr, "Harvel: %s\n", records::outcomeMessage(o, "Start.mdb").c_str());
-    } else {
-        namedDatabaseUnchecked_ = true;
+            defaultDatabaseFailure_ = qstr(records::outcomeMessage(o, str(databasePath_)));
+        else
+            namedDatabaseUnchecked_ = false;
     }
     searchFieldName_ = "Namn";
 }
@@ -109,6 +125,11 @@ void RecordsController::startUp() {
 void RecordsController::checkNamedDatabase() {
     if (!namedDatabaseUnchecked_) return;
     namedDatabaseUnchecked_ = false;
+    if (!defaultDatabaseFailure_.isEmpty()) {
+        showMessage(window_.dialogParent(), defaultDatabaseFailure_);
+        defaultDatabaseFailure_.clear();
+        return;
+    }
     if (workName_.isEmpty() || !QFileInfo::exists(databasePath_)) return;
     // Checked as a file chosen in the list is: a damaged file or one that is
     // no test database is refused and not chosen. The stored path stays for
@@ -147,18 +168,19 @@ void RecordsController::createClicked() {
         return;
     }
     QDir().mkdir(qstr(plan.folder));  // one level; a failure shows when the file cannot be made
-    databasePath_ = qstr(plan.dbPath);
-    if (QFileInfo::exists(databasePath_) || QFileInfo(databasePath_).isSymLink()) {
-        if (beep_) beep_();
+    // The path becomes the current database once a file is there: an
+    // existing one (never overwritten) or the one made now. A file that
+    // could not be made leaves the current database as it was.
+    const QString path = qstr(plan.dbPath);
+    const Outcome o = QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? Outcome{records::Status::Exists, "exists"}
+                                                                             : TestDatabase(plan.dbPath).create();
+    if (!o.ok() && o.status != records::Status::Exists) {
+        tellFailure("", o, fileNameOf(path));
         return;
     }
-    const Outcome o = TestDatabase(plan.dbPath).create();
+    databasePath_ = path;
     if (o.status == records::Status::Exists) {
         if (beep_) beep_();
-        return;
-    }
-    if (!o.ok()) {
-        tellFailure("", o);
         return;
     }
     window_.createPanel().close();
@@ -449,7 +471,9 @@ void RecordsController::eraseFileClicked() {
     if (!QFile::remove(QDir(files.folder()).filePath(name))) return;
     files.refreshFiles();
     if (files.fileCount() == 0) {
-        if (!QDir().rmdir(files.folder())) return;
+        // The data folder stays, as the program folder does (it holds the
+        // program): it is the working folder, and the default database's.
+        if (QDir(files.folder()) == QDir(dataFolder_) || !QDir().rmdir(files.folder())) return;
         files.setFolder(QDir::currentPath());
         files.close();
     }

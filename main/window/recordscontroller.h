@@ -75,15 +75,20 @@ protected:
 class RecordsController : public QObject {
     Q_OBJECT
 public:
-    RecordsController(RecordsControllerHost& window, const QString& programFolder, QObject* parent);
+    // `dataFolder` holds the default database `defaultDatabase` (Start.mdb);
+    // the Database panel's lists start there.
+    RecordsController(RecordsControllerHost& window, const QString& dataFolder, const QString& defaultDatabase,
+                      QObject* parent);
 
     // Start-up: the database path from the settings file, the folder list
-    // showing its folder, and Start.mdb in the program folder when missing.
+    // showing its folder, and the default database made when missing.
     void setSavedDatabasePath(const QString& path) { savedPath_ = path; }
     void startUp();
-    // The check of the database named by the settings file, which start-up
-    // leaves to the window's first paint: a damaged file or one that is no
-    // test database is refused with a message and not chosen. Runs once.
+    // What start-up leaves to the window's first paint, so that its message
+    // stands over the window: the message that the default database could
+    // not be made, or the check of the database named by the settings file
+    // (a damaged file or one that is no test database is refused with a
+    // message and not chosen). Runs once.
     void checkNamedDatabase();
     bool namedDatabaseUnchecked() const { return namedDatabaseUnchecked_; }
 
@@ -121,14 +126,17 @@ public:
 private:
     records::TestDatabase currentDatabase() const;
     records::Field chosenSearchField() const;
-    void tellFailure(const QString& lead, const records::Outcome& o);
+    // The outcome's message about the database `fileName` (the current one's
+    // unless given).
+    void tellFailure(const QString& lead, const records::Outcome& o, const QString& fileName = QString());
     void openCurrentDatabase();
     void loadRecord(const records::TestRecord& r);
     void showLoadedPicture();
     void eraseSelected(const records::TestRecord& clicked);
 
     RecordsControllerHost& window_;
-    QString programFolder_;
+    QString dataFolder_, defaultDatabase_;
+    QString defaultDatabaseFailure_;  // the message start-up leaves to the first paint
     QString databasePath_, databaseFolder_, databaseFileName_, workName_, savedPath_, searchFieldName_;
     QString importDate_;
     bool searchAllowed_ = false;

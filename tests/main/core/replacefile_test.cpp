@@ -125,6 +125,11 @@ TEST_P(ReplaceFileFaults, TheOldFileStaysOrTheNewOneIsThereWhole) {
         f.write("def4.txt", before);
         point.arm(c.kind, n, c.error);
         const bool written = replaceFile(f.file("def4.txt"), after, point);
+        const int error = errno;
+        // The reason is the failing call's, for the user's message.
+        if (!written) {
+            EXPECT_EQ(error, c.error);
+        }
         EXPECT_EQ(f.read("def4.txt"), written ? after : before);
         EXPECT_EQ(f.names(), std::set<std::string>{"def4.txt"});
         if (point.calls(c.kind) < n) {
@@ -145,6 +150,55 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ReplaceFileFaults,
                                            FailingCall{"close", FileCall::Close, EIO},
                                            FailingCall{"rename", FileCall::Rename, EIO}),
                          [](const ::testing::TestParamInfo<FailingCall>& info) { return info.param.name; });
+
+// A settings file that is a symbolic link is written through to the file it
+// names, whole, beside that file; the link stays a link. A link whose file
+// is missing makes the file; a loop of links is refused.
+TEST(ReplaceFile, ALinkIsWrittenThroughToItsFile) {
+    TempFolder f;
+    fs::create_directory(f.path / "shared");
+    f.write("shared/def4.txt", "old");
+    ::chmod(f.file("shared/def4.txt").c_str(), 0640);
+    struct Case {
+        const char* what;
+        std::string link, target;  // target as the link holds it
+    };
+    const Case cases[] = {
+        {"absolute", "def4.txt", f.file("shared/def4.txt")},
+        {"relative", "def4.txt", "shared/def4.txt"},
+        {"link to a link", "def4.txt", "second-link"},
+    };
+    fs::create_symlink("shared/def4.txt", f.path / "second-link");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(f.path / c.link);
+        fs::create_symlink(c.target, f.path / c.link);
+        ASSERT_TRUE(replaceFile(f.file(c.link), std::string("new ") + c.what));
+        EXPECT_TRUE(fs::is_symlink(f.path / c.link));
+        EXPECT_EQ(fs::read_symlink(f.path / c.link).string(), c.target);
+        EXPECT_EQ(f.read("shared/def4.txt"), std::string("new ") + c.what);
+        struct stat info {};
+        ASSERT_EQ(::stat(f.file("shared/def4.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode_t(0640));
+        EXPECT_EQ(f.names(), (std::set<std::string>{"def4.txt", "second-link", "shared"}));
+        EXPECT_EQ(std::distance(fs::directory_iterator(f.path / "shared"), fs::directory_iterator()), 1);
+    }
+    // A leftover of an ended write lies beside the file the link names.
+    f.write("shared/def4.txt.harvel-a1B2c3", "half");
+    EXPECT_EQ(removeReplaceLeftovers(f.file("def4.txt")), 1);
+
+    fs::remove(f.path / "shared/def4.txt");
+    ASSERT_TRUE(replaceFile(f.file("def4.txt"), "made"));
+    EXPECT_EQ(f.read("shared/def4.txt"), "made");
+    EXPECT_TRUE(fs::is_symlink(f.path / "def4.txt"));
+
+    fs::create_symlink("loop-b", f.path / "loop-a");
+    fs::create_symlink("loop-a", f.path / "loop-b");
+    EXPECT_FALSE(replaceFile(f.file("loop-a"), "never"));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_TRUE(fs::is_symlink(f.path / "loop-a"));
+    EXPECT_EQ(linkedFile(f.file("shared")), f.file("shared"));
+}
 
 TEST(ReplaceFile, LeftoversOfAnEndedWriteAreRemovedAndNothingElse) {
     TempFolder f;

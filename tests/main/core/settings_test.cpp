@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/settings.h"
@@ -142,5 +144,69 @@ TEST(Settings, ExitKeepsWhatItCannotWriteAnew) {
         ASSERT_EQ(lines.size(), 28u) << c.what;
         EXPECT_EQ(lines[c.line - 1], c.written) << c.what;
         EXPECT_EQ(out.keptLines, c.kept ? std::vector<std::size_t>{c.line} : std::vector<std::size_t>{}) << c.what;
+    }
+}
+
+// Exit over a file that another run wrote since this one read it: the lines
+// this run changed are its own, the lines only the other run changed stay as
+// that run wrote them, and a file nobody else wrote is written as before.
+TEST(Settings, ExitKeepsTheLinesAnotherRunWrote) {
+    const SettingsLines read = settingsLinesOf(writeSettings(formDefaults()));
+    SettingsValues atStart = readSettings(read);
+    atStart.dbPath = "/prog/Start.mdb";  // the default database, as start-up found it
+    struct Line {
+        std::size_t line;  // 1-based
+        std::string value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Line> ours;    // this run's values (boxes, database, folder)
+        std::vector<Line> theirs;  // the file's lines at Exit, over those read
+        int linesAtExit;           // lines the file holds at Exit; -1: no file
+        std::vector<Line> written;
+        std::vector<std::size_t> kept;
+    };
+    const Case cases[] = {
+        {"their colour, our database", {{26, "/a/T.mdb"}}, {{28, " 3 "}}, 28, {{26, "/a/T.mdb"}, {28, " 3 "}}, {}},
+        {"their database, our colour", {{28, "5"}}, {{26, "/b/T.mdb"}}, 28, {{26, "/b/T.mdb"}, {28, " 5 "}}, {}},
+        {"both changed the colour: ours", {{28, "5"}}, {{28, " 3 "}}, 28, {{28, " 5 "}}, {}},
+        {"their import folder and box, our box",
+         {{17, "0.1"}},
+         {{27, "/hrm/"}, {2, "6"}, {5, "7"}},
+         28,
+         {{17, "0.1"}, {27, "/hrm/"}, {2, "6"}, {5, "7"}},
+         {}},
+        {"nobody else wrote", {}, {}, 28, {{26, "/prog/Start.mdb"}, {1, " 0 "}, {28, " 7 "}}, {}},
+        {"no file at Exit", {{28, "5"}}, {{28, " 3 "}}, -1, {{26, "/prog/Start.mdb"}, {28, " 5 "}}, {}},
+        {"a shorter file at Exit", {}, {{3, "0.5"}}, 10, {{3, "0.5"}, {26, "/prog/Start.mdb"}, {28, " 7 "}}, {}},
+        {"ours cannot be stored, theirs stays", {{26, "/x\ny/T.mdb"}}, {{26, "/b/T.mdb"}}, 28, {{26, "/b/T.mdb"}}, {26}},
+        {"ours cannot be stored, nobody else wrote", {{26, "/x\ny/T.mdb"}}, {}, 28, {{26, "Start.mdb"}}, {26}},
+    };
+    auto value = [](SettingsValues& v, std::size_t line) -> std::string& {
+        return line == 26 ? v.dbPath : line == 27 ? v.lastHrmFolder : line == 28 ? v.frameColour : v.style[line - 1];
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsValues now = atStart;
+        for (const Line& l : c.ours) value(now, l.line) = l.value;
+        std::optional<SettingsLines> atExit;
+        if (c.linesAtExit >= 0) {
+            atExit = read;
+            for (const Line& l : c.theirs) atExit->lines[l.line - 1] = l.value;
+            atExit->count = std::size_t(c.linesAtExit);
+        }
+        const SettingsOutput out = writeSettingsOver(now, atStart, read, atExit);
+        const auto lines = linesOf(out.bytes);
+        ASSERT_EQ(lines.size(), 28u);
+        for (const Line& l : c.written) EXPECT_EQ(lines[l.line - 1], l.value) << "line " << l.line;
+        EXPECT_EQ(out.keptLines, c.kept);
+        // Every other line is the one this run alone writes.
+        const auto alone = linesOf(writeSettings(now, readSettings(read), atStart).bytes);
+        for (std::size_t i = 0; i < 28; ++i) {
+            const bool named = std::any_of(c.written.begin(), c.written.end(), [i](const Line& l) { return l.line == i + 1; });
+            if (!named) {
+                EXPECT_EQ(lines[i], alone[i]) << "line " << i + 1;
+            }
+        }
     }
 }

@@ -324,6 +324,8 @@ private slots:
                                     QString::fromStdString(verdictMessage(Verdict::NoKey)),
                                     UpdateCommand::folderNotWritableText("/proc")};
         QCOMPARE(road->messages.last(), expected[reason]);
+        // An update that cannot be installed is not offered.
+        QCOMPARE(road->questions, reason == 1 ? 1 : 0);
         QVERIFY(!road->window());
         QVERIFY(!road->command.running());
         QCOMPARE(QDir(site.folder.path()).entryList(QDir::Files), QStringList{"rename"});

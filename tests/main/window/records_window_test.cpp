@@ -672,12 +672,14 @@ void RecordsWindowTest::createPanel() {
     QCOMPARE(bytesOf(base + ".mdb"), bytes);
     QCOMPARE(w->records().databasePath(), base + ".mdb");
 
-    // Two missing folder levels: only one is made, so the file cannot be.
+    // Two missing folder levels: only one is made, so the file cannot be,
+    // and the current database stays what it was.
     createPathBox(w)->setText(s.folder.path("A/B/Stable2"));
     createButton(w)->click();
     QCOMPARE(s.dialogs.shown.size(), std::size_t(1));
     QVERIFY(s.dialogs.texts()[0].startsWith("The database Stable2.mdb could not be created"));
     QVERIFY(!QFileInfo::exists(s.folder.path("A")));
+    QCOMPARE(w->records().databasePath(), base + ".mdb");
     QVERIFY(createDatabasePanel(w)->isVisibleTo(w));
     closeCreateButton(w)->click();
     QVERIFY(!createDatabasePanel(w)->isVisibleTo(w));

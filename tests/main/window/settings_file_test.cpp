@@ -7,6 +7,7 @@
 
 #include <QtTest>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "support/failurepoint.h"
@@ -155,7 +156,7 @@ void SettingsFileTest::startUpRemovesWhatAnEndedWriteLeft() {
     QVERIFY(QFile::exists(folder.path("def4.txt")));
 }
 
-// Exit on a full disk: the failure is reported as Exit reports it, the
+// Exit on a full disk: one message names the file and the reason, the
 // previous file stays byte for byte with nothing beside it, and the program
 // ends all the same. (Every failing call of the write: replacefile_test.cpp.)
 void SettingsFileTest::aFailedWriteAtExitKeepsThePreviousFile() {
@@ -168,11 +169,13 @@ void SettingsFileTest::aFailedWriteAtExitKeepsThePreviousFile() {
     s.window->setFileCalls(point);
     const QByteArray said = standardErrorOf([&] { s.window->exitProgram(); });
     QVERIFY(point.failed());
-    QVERIFY2(said.contains("Harvel: def4.txt could not be written; the previous settings are kept\n"), said);
+    QCOMPARE(s.dialogs.texts(),
+             QStringList{MainWindow::settingsNotWrittenText(s.folder.path("def4.txt"), std::strerror(ENOSPC))});
+    QVERIFY2(s.dialogs.texts()[0].contains(s.folder.path("def4.txt")), qPrintable(s.dialogs.texts()[0]));
+    QVERIFY2(said.isEmpty(), said);
     QCOMPARE(s.folder.read("def4.txt"), file);
     QCOMPARE(QDir(s.folder.path()).entryList({"def4.txt*"}, QDir::Files | QDir::Hidden), QStringList{"def4.txt"});
     QCOMPARE(s.ends, 1);
-    QVERIFY(s.dialogs.shown.empty());
 }
 
 QTEST_MAIN(SettingsFileTest)
