@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWebEngineScript>
 
+class QWebEngineProfile;
+
 namespace tutorel {
 
 QWebEngineScript externalScript();
@@ -20,5 +22,14 @@ QWebEngineScript externalScript();
 // its request guard: real-time peer connections (and every interface that
 // comes with them) and QUIC transports.
 QList<QWebEngineScript> closedRoutesScripts();
+
+// Puts into profile's own collection those of scripts it does not hold yet,
+// so that every page made in the profile gets them. Never into a page's own
+// collection: the engine hands a page's scripts to the page's renderer with
+// each new page and takes them back when the page goes, and after some
+// eighty pages of a session (the user windows opened one after another) the
+// renderer runs no profile script any more, window.external included, and
+// each page takes longer to show than the one before.
+void addToProfile(QWebEngineProfile& profile, const QList<QWebEngineScript>& scripts);
 
 }  // namespace tutorel
