@@ -28,8 +28,7 @@ QList<QWebEngineScript> closedRoutesScripts();
 // collection: the engine hands a page's scripts to the page's renderer with
 // each new page and takes them back when the page goes, and after some
 // eighty pages of a session (the user windows opened one after another) the
-// renderer runs no profile script any more, window.external included, and
-// each page takes longer to show than the one before.
+// renderer runs no profile script any more, window.external included.
 void addToProfile(QWebEngineProfile& profile, const QList<QWebEngineScript>& scripts);
 
 }  // namespace tutorel
