@@ -278,6 +278,55 @@ private slots:
         QCOMPARE(w->story().page(), QStringLiteral("\\p3.htm"));
     }
 
+    // A page's name is shown as the book holds it, whatever it holds: by
+    // Next, by the search and by a link.
+    void everyPageNameShowsByNextSearchAndLink() {
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, namesBook(), namesSystem());
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        QCOMPARE(w->browser()->title(), QStringLiteral("names"));
+        QStringList titles;
+        for (const NamedPage& page : kNamedPages) titles << QString::fromLatin1(page.title);
+
+        QStringList byNext;
+        for (qsizetype i = 0; i < titles.size(); ++i) byNext << clickAndWait(*w, Next);
+        QCOMPARE(byNext, titles);
+
+        QStringList found, bySearch;
+        whileShown<SearchWindow>([&](SearchWindow* search) {
+            search->findChild<QComboBox*>("cbSearchText")->setEditText(QStringLiteral("lactate"));
+            search->findChild<QPushButton*>("btnSearch")->click();
+            auto* list = search->findChild<QTreeWidget*>("lvFoundPages");
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                found << list->topLevelItem(i)->text(0);
+                QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+                list->setCurrentItem(list->topLevelItem(i));
+                search->findChild<QPushButton*>("btnShowPage")->click();
+                bySearch << (caughtOrWait(loaded) ? w->browser()->title() : QStringLiteral("<no page>"));
+            }
+            search->findChild<QPushButton*>("btnClose")->click();
+        });
+        w->viewerToolbar()->buttonAction(Search)->trigger();
+        QCOMPARE(found, titles);
+        QCOMPARE(bySearch, titles);
+
+        QStringList byLink;
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+            w->browser()->navigateTo(QStringLiteral("mfs:\\names.htm"));
+            QVERIFY(caughtOrWait(loaded));
+            loaded.clear();
+            QVERIFY(runScript(*w->browser()->page(), QStringLiteral("document.getElementById('l%1').click(), 1").arg(i)));
+            QVERIFY(waitUntil([&] { return w->browser()->title() != "names" && w->browser()->readyState() == 4; }));
+            byLink << w->browser()->title();
+            // The page sequence follows the page shown.
+            QCOMPARE(w->story().page(), u'\\' + QString::fromUtf8(kNamedPages[i].name));
+        }
+        QCOMPARE(byLink, titles);
+    }
+
     void aMarkedSectionPrintsToPdf() {
         auto w = startViewer(program_);
         QVERIFY(w);
