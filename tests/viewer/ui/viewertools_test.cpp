@@ -360,6 +360,75 @@ private slots:
         QCOMPARE(toolbar->printButton()->menu(), nullptr);
     }
 
+    // The print window's document is that window's alone: a reload there
+    // shows the section again, while the main window's page asking for its
+    // address by a request, a frame, a link or WebBrowser.Navigate gets
+    // nothing of it.
+    void theSectionShownForPrintingIsThePrintWindowsAlone() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 2; }));
+        QWebEnginePage& main = *w->browser()->page();
+        // What the main browser shows: the section alone is the document.
+        const auto mainShows = [&] {
+            const QString text = callScript(main, QStringLiteral("document.body.innerText"));
+            return text.contains(QStringLiteral("Lactate is measured")) && !text.contains(QStringLiteral("outside the section"))
+                       ? QStringLiteral("shown")
+                       : QStringLiteral("refused");
+        };
+        // Runs move in the main page, which then shows p1 again.
+        const auto mainMoves = [&](const QString& move) {
+            QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+            if (!runScript(main, move)) return QStringLiteral("<script did not run>");
+            const QString outcome = caughtOrWait(loaded) ? mainShows() : QStringLiteral("<no load>");
+            QSignalSpy back(w->browser(), &QWebEngineView::loadFinished);
+            w->browser()->navigateTo(QStringLiteral("mfs:\\p1.htm"));
+            if (!caughtOrWait(back)) return QStringLiteral("<p1 not shown again>");
+            return outcome;
+        };
+        QStringList outcomes;
+        bool shown = false;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            shown = true;
+            const QString address = window->browser()->url().toString(QUrl::FullyEncoded);
+            QVERIFY2(address.contains(QLatin1String(kOwnDocumentKey)), qPrintable(address));
+            QWebEnginePage& print = *window->browser()->page();
+            QSignalSpy reloaded(window->browser(), &QWebEngineView::loadFinished);
+            QVERIFY(runScript(print, QStringLiteral("location.reload(), 1")));
+            const bool loaded = caughtOrWait(reloaded) && reloaded.first().first().toBool();
+            outcomes << QStringLiteral("reload: ") +
+                            (loaded && callScript(print, QStringLiteral("document.body.innerText")).contains(QStringLiteral("Lactate is measured"))
+                                 ? QStringLiteral("shown")
+                                 : QStringLiteral("refused"));
+
+            outcomes << QStringLiteral("request: ") +
+                            callScript(main, QStringLiteral("(function(){var r=new XMLHttpRequest();try{r.open('GET','%1',false);"
+                                                            "r.send();}catch(e){return 'refused';}return r.responseText.indexOf("
+                                                            "'Lactate is measured')>=0?'shown':'refused';})()")
+                                                 .arg(address));
+            QVERIFY(runScript(main, QStringLiteral("window.frameSaw=undefined;var f=document.createElement('iframe');"
+                                                   "f.onload=function(){var t='';try{t=f.contentDocument.body.innerText;}catch(e){}"
+                                                   "window.frameSaw=t.indexOf('Lactate is measured')>=0?'shown':'refused';};"
+                                                   "f.src='%1';document.body.appendChild(f);1")
+                                        .arg(address)));
+            QString frame;
+            waitUntil([&] { return (frame = callScript(main, QStringLiteral("window.frameSaw"))) != QStringLiteral("undefined"); });
+            outcomes << QStringLiteral("frame: ") + frame;
+            outcomes << QStringLiteral("link: ") +
+                            mainMoves(QStringLiteral("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);"
+                                                     "a.click();1")
+                                          .arg(address));
+            outcomes << QStringLiteral("Navigate: ") +
+                            mainMoves(QStringLiteral("window.external.WebBrowser.Navigate('%1'),1").arg(address));
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return shown; }));
+        QCOMPARE(outcomes, (QStringList{"reload: shown", "request: refused", "frame: refused", "link: refused",
+                                        "Navigate: refused"}));
+        QVERIFY(dialogs_.shown.empty());
+    }
+
     // A section of any size shows in the print window, whole, and prints:
     // here one of 3 MB, past what the engine takes set directly (2 MB).
     void aLongSectionShowsAndPrints() {
