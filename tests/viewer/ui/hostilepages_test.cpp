@@ -679,7 +679,7 @@ private slots:
             browser().navigateTo(address);
         const QString text = address.contains("none") ? "none.jpg" : "p3.htm%00";
         QVERIFY(waitUntil([&] {
-            return browser().url().toString().contains(text) &&
+            return browser().locationUrl().contains(text) &&
                    call("document.body ? document.body.innerText : ''").startsWith("An exception occured during attempt to get data");
         }));
     }
