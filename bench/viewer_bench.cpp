@@ -12,6 +12,10 @@
 //   the same bytes from memory through a bare scheme handler;
 // - a scripting-object call (Story.Bof) per call, against a bare synchronous
 //   request of the same form to the bare handler, answered at once;
+// - the viewer alone: a user window (the shipped "About") opened by the page
+//   and closed from its own page, until the page that opened it has its
+//   answer, the 10th and the 200th of a session of 200 (every window of a
+//   session should open as fast as the first ones);
 // - the peak resident memory of its process (the engine's helper processes
 //   are not counted).
 // The medians and minimums of the rounds and their ratios are printed.
@@ -20,6 +24,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -42,6 +47,7 @@
 #include "protocol/schemehandler.h"
 #include "ui/hostbrowser.h"
 #include "ui/mainwindow.h"
+#include "ui/userformwindow.h"
 
 namespace {
 
@@ -122,10 +128,41 @@ private:
 
 struct Figures {
     double startMs = 0, pageUs = 0, callUs = 0, peakKib = 0;
+    double form10Ms = 0, form200Ms = 0;  // the viewer's user windows; 0 for the bare view
 };
 
 void report(const Figures& f) {
-    std::printf("figures %.1f %.2f %.2f %.0f\n", f.startMs, f.pageUs, f.callUs, f.peakKib);
+    std::printf("figures %.1f %.2f %.2f %.0f %.1f %.1f\n", f.startMs, f.pageUs, f.callUs, f.peakKib, f.form10Ms,
+                f.form200Ms);
+}
+
+// The user windows of a session.
+constexpr int kSessionForms = 200;
+
+// Milliseconds from a page's ShowUserForm('About') to its answer, the window
+// closed from its own page once that has loaded, for `count` windows one
+// after another. The window's modal loop runs inside the wait, so a timer
+// that runs there closes it.
+std::vector<double> userFormTimes(QWebEnginePage& page, int count) {
+    QPointer<tutorel::UserFormWindow> asked;  // the window asked to close
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<tutorel::UserFormWindow*>(w);
+            if (!form || form == asked || !form->isVisible() || form->browser()->readyState() != 4) continue;
+            asked = form;
+            form->browser()->page()->runJavaScript("window.external.UserForm.Close()");
+        }
+    });
+    closer.start(1);
+    std::vector<double> times;
+    for (int n = 0; n < count; ++n) {
+        QElapsedTimer clock;
+        clock.start();
+        evaluate(page, "window.external.ShowUserForm('About'), 1");
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return times;
 }
 
 QString callAddress(const char* scheme) {
@@ -204,7 +241,11 @@ int runViewer(int argc, char** argv, const QString& program, const QString& note
                                       "return performance.now()-t;})()")
                                   .arg(requests)) *
                1000.0 / requests;
+    // The memory of the start, the pages and the calls, as the bare view's.
     f.peakKib = double(statusKib("VmHWM:"));
+    const std::vector<double> forms = userFormTimes(page, kSessionForms);
+    f.form10Ms = forms[9];
+    f.form200Ms = forms[kSessionForms - 1];
     report(f);
     return 0;
 }
@@ -220,7 +261,8 @@ bool child(const QStringList& arguments, Figures& f) {
     }
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
         if (line.startsWith("noted page")) std::printf("%s\n", line.constData());
-        else if (std::sscanf(line.constData(), "figures %lf %lf %lf %lf", &f.startMs, &f.pageUs, &f.callUs, &f.peakKib) == 4)
+        else if (std::sscanf(line.constData(), "figures %lf %lf %lf %lf %lf %lf", &f.startMs, &f.pageUs, &f.callUs,
+                             &f.peakKib, &f.form10Ms, &f.form200Ms) == 6)
             return true;
     return false;
 }
@@ -261,6 +303,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s requests per loop, %d rounds, each side a process of its own\n", qPrintable(requests), rounds);
     std::vector<double> start[2], page[2], call[2], peak[2];  // [0] the viewer, [1] the bare view
+    std::vector<double> form10, form200;                        // the viewer's
     for (int r = 0; r < rounds; ++r) {
         for (int turn = 0; turn < 2; ++turn) {
             const int side = (turn + r) % 2;
@@ -274,11 +317,19 @@ int main(int argc, char** argv) {
             page[side].push_back(f.pageUs);
             call[side].push_back(f.callUs);
             peak[side].push_back(f.peakKib / 1024.0);
+            if (side == 0) {
+                form10.push_back(f.form10Ms);
+                form200.push_back(f.form200Ms);
+            }
         }
     }
     line("start to first paint", "ms", start[0], start[1]);
     line("page per request", "us", page[0], page[1]);
     line("scripting call", "us", call[0], call[1]);
     line("peak resident memory", "MiB", peak[0], peak[1]);
+    std::printf("%-22s 10th median %8.1f min %8.1f ms | 200th median %8.1f min %8.1f ms | 200th to 10th: ratio of "
+                "medians %.2f, of minimums %.2f\n",
+                "user window", median(form10), fastest(form10), median(form200), fastest(form200),
+                median(form200) / median(form10), fastest(form200) / fastest(form10));
     return 0;
 }

@@ -35,10 +35,28 @@ QString combineInImage(QString base, QString relative) {
     return base.left(base.lastIndexOf(u'\\') + 1) + relative;
 }
 
+namespace {
+
+// The rest with every percent sign of its path (up to its query or
+// fragment) escaped but that of "%20", which stands for a blank: a name's
+// "%41" is its own three characters, which the engine would read as "A".
+QString escapePercentSigns(QStringView rest) {
+    const qsizetype pathEnd = withoutQueryAndFragment(rest).size();
+    QString out;
+    out.reserve(rest.size());
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        out += rest[i];
+        if (i < pathEnd && rest[i] == u'%' && rest.mid(i, 3) != u"%20") out += QLatin1String("25");
+    }
+    return out;
+}
+
+}  // namespace
+
 QUrl engineUrl(QStringView address) {
     const qsizetype colon = address.indexOf(u':');
     if (colon < 0 || !isViewerScheme(address.left(colon))) return QUrl(address.toString());
-    QString rest = address.mid(colon + 1).toString();
+    QString rest = escapePercentSigns(address.mid(colon + 1));
     rest.replace(u'\\', u'/');
     if (!rest.isEmpty() && !rest.startsWith(u'/') && !rest.startsWith(u'?') && !rest.startsWith(u'#'))
         rest.prepend(u'/');
@@ -63,14 +81,15 @@ int escapedByte(const QString& s, qsizetype i) {
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
-// Undoes the engine's escapes of "\" and of UTF-8 sequences; keeps the rest.
+// Undoes the engine's escapes of "\", of "%" and of UTF-8 sequences; keeps
+// the rest.
 QString undoEngineEscapes(const QString& encoded) {
     QString out;
     out.reserve(encoded.size());
     for (qsizetype i = 0; i < encoded.size();) {
         const int byte = escapedByte(encoded, i);
-        if (byte == 0x5C) {
-            out += u'\\';
+        if (byte == 0x5C || byte == 0x25) {
+            out += QChar(byte);
             i += 3;
             continue;
         }

@@ -47,13 +47,16 @@ QString combineInImage(QString base, QString relative);
 
 // The viewer's address as the engine's URL. For the two schemes every "\" of
 // the rest becomes "/" (a rest that is not empty and does not begin with a
-// separator gets one, so mfs:page.htm is the root's page.htm); any other
-// address is parsed as it stands.
+// separator gets one, so mfs:page.htm is the root's page.htm), and every "%"
+// of its path but that of "%20" is escaped, so that the URL names the page
+// the address names (mfs:\t5%41.htm is the page t5%41.htm, never t5A.htm);
+// any other address is parsed as it stands.
 QUrl engineUrl(QStringView address);
 
 // The engine's URL in the viewer's form. For the two schemes: the path with
-// "/" turned into "\", the engine's own escapes of "\" and of characters
-// beyond ASCII undone (other escapes, such as %20 and %2F, stay), then the
+// "/" turned into "\", the engine's own escapes of "\", of "%" and of
+// characters beyond ASCII undone (other escapes, such as %20 and %2F, stay),
+// then the
 // query and fragment as the engine holds them. Any other URL: its full text.
 QString viewerAddress(const QUrl& url);
 

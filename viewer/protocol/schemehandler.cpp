@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QMap>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QUrlQuery>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestJob>
@@ -42,11 +44,41 @@ void replyWith(QWebEngineUrlRequestJob* job, const QByteArray& contentType, cons
     job->reply(contentType, buffer);
 }
 
+// The request header that carries the key of a page's own documents.
+constexpr char kOwnDocumentHeader[] = "X-Tutorel-Document";
+
+// Puts its page's key on every request of the page it is the interceptor
+// of: the page's own navigations, reloads, frames and requests (a page's
+// request interceptor runs after the profile's, so the page cannot have
+// sent a key of its own).
+class OwnDocumentMark : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    OwnDocumentMark(QByteArray key, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), key_(std::move(key)) {}
+    const QByteArray& key() const { return key_; }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override { info.setHttpHeader(kOwnDocumentHeader, key_); }
+
+private:
+    QByteArray key_;
+};
+
+// The key of page's documents: made once, with its mark.
+QByteArray ownDocumentKey(QWebEnginePage& page) {
+    auto* mark = page.findChild<OwnDocumentMark*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!mark) {
+        QByteArray key(16, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(key.begin(), key.end());
+        mark = new OwnDocumentMark(key.toHex(), &page);
+        page.setUrlRequestInterceptor(mark);
+    }
+    return mark->key();
+}
+
 }  // namespace
 
-QUrl ViewerSchemeHandler::offerDocument(const QString& scheme, const QByteArray& utf8Html) {
+QUrl ViewerSchemeHandler::offerDocument(QWebEnginePage& page, const QString& scheme, const QByteArray& utf8Html) {
     const QString number = QString::number(++lastDocument_);
-    documents_.insert(number, utf8Html);
+    documents_.insert(number, OwnDocument{utf8Html, ownDocumentKey(page)});
     QUrl address;
     address.setScheme(scheme.toLower());
     address.setPath(QStringLiteral("/"));
@@ -70,12 +102,13 @@ void ViewerSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     }
     const QUrlQuery query(url);
     if (query.hasQueryItem(QLatin1String(kOwnDocumentKey))) {
+        // Only the page the document was offered to asks with its key.
         const auto document = documents_.constFind(query.queryItemValue(QLatin1String(kOwnDocumentKey)));
-        if (!initiator.isEmpty() || document == documents_.constEnd()) {
+        if (document == documents_.constEnd() || job->requestHeaders().value(kOwnDocumentHeader) != document->key) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        replyWith(job, "text/html;charset=utf-8", *document);
+        replyWith(job, "text/html;charset=utf-8", document->html);
         return;
     }
     if (query.hasQueryItem(QLatin1String(kExternalCallKey))) {
@@ -140,3 +173,5 @@ void ViewerRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
 }
 
 }  // namespace tutorel
+
+#include "schemehandler.moc"

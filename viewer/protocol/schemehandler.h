@@ -24,6 +24,7 @@
 
 #include "protocol/imagescheme.h"
 
+class QWebEnginePage;
 class QWebEngineProfile;
 
 namespace tutorel {
@@ -65,21 +66,30 @@ public:
     // Installs this handler for both schemes in profile.
     void installIn(QWebEngineProfile& profile);
 
-    // A document the viewer makes and shows itself (the print window's
-    // wrapped section), of any size: served as UTF-8 HTML at the address
-    // returned, in scheme (one of the two), so that what it links and shows
-    // resolves as on that scheme's pages. Only the viewer's own navigations
-    // get it (a page's request for that address is refused), until
-    // withdrawDocument(address) or the handler's end.
-    QUrl offerDocument(const QString& scheme, const QByteArray& utf8Html);
+    // A document the viewer makes and shows itself in page (the print
+    // window's wrapped section), of any size: served as UTF-8 HTML at the
+    // address returned, in scheme (one of the two), so that what it links
+    // and shows resolves as on that scheme's pages. Only page gets it (the
+    // viewer's navigation and the page's own reload), until
+    // withdrawDocument(address) or the handler's end; whatever else asks
+    // for that address (another page, a frame, a worker, the viewer moving
+    // another browser there for a page) is refused. The handler knows the
+    // page by a key that page's own request interceptor, installed here,
+    // puts on each of its requests: made at random, never in an address.
+    QUrl offerDocument(QWebEnginePage& page, const QString& scheme, const QByteArray& utf8Html);
     void withdrawDocument(const QUrl& address);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
+    struct OwnDocument {
+        QByteArray html;
+        QByteArray key;  // of the page it is offered to
+    };
+
     const SchemeRegistry& registry_;
     ExternalSink sink_;
-    QMap<QString, QByteArray> documents_;  // by the number in their address
+    QMap<QString, OwnDocument> documents_;  // by the number in their address
     quint64 lastDocument_ = 0;
 };
 

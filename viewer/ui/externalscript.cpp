@@ -1,6 +1,8 @@
 #include "ui/externalscript.h"
 
 #include <QStringList>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 
 #include "protocol/addresses.h"
 #include "protocol/schemehandler.h"
@@ -270,6 +272,12 @@ QList<QWebEngineScript> closedRoutesScripts() {
         scripts << script;
     }
     return scripts;
+}
+
+void addToProfile(QWebEngineProfile& profile, const QList<QWebEngineScript>& scripts) {
+    QWebEngineScriptCollection* held = profile.scripts();
+    for (const QWebEngineScript& script : scripts)
+        if (!held->contains(script)) held->insert(script);
 }
 
 }  // namespace tutorel

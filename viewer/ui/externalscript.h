@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWebEngineScript>
 
+class QWebEngineProfile;
+
 namespace tutorel {
 
 QWebEngineScript externalScript();
@@ -23,5 +25,13 @@ QWebEngineScript externalScript();
 // turn the last two off in every page and worker, and leave a peer
 // connection no UDP and no name to reach.
 QList<QWebEngineScript> closedRoutesScripts();
+
+// Puts into profile's own collection those of scripts it does not hold yet,
+// so that every page made in the profile gets them. Never into a page's own
+// collection: the engine hands a page's scripts to the page's renderer with
+// each new page and takes them back when the page goes, and after some
+// eighty pages of a session (the user windows opened one after another) the
+// renderer runs no profile script any more, window.external included.
+void addToProfile(QWebEngineProfile& profile, const QList<QWebEngineScript>& scripts);
 
 }  // namespace tutorel

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <chrono>
 #include <deque>
@@ -260,7 +259,7 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
 HostBrowser::HostBrowser(QWebEngineProfile* profile, QWidget* parent)
     : QWebEngineView(parent), page_(new HostPage(profile, this)) {
     setPage(page_);
-    page_->scripts().insert(closedRoutesScripts());
+    addToProfile(*profile, closedRoutesScripts());
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     // Nothing is looked up or announced ahead of a click: no name prefetch,

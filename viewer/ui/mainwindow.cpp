@@ -22,7 +22,6 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineScriptCollection>
 #include <optional>
 
 #include "config/imagefiles.h"
@@ -150,7 +149,7 @@ void MainWindow::buildControls() {
 void MainWindow::createBrowser() {
     startEngine();
     profile_ = new QWebEngineProfile(this);
-    profile_->scripts()->insert(externalScript());
+    addToProfile(*profile_, {externalScript()});
     // The viewer saves nothing to the disk.
     connect(profile_, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });

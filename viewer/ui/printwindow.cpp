@@ -97,7 +97,7 @@ bool PrintWindow::loadHtml(const QString& html, const QUrl& baseUrl) {
     document_.clear();
     const bool served = documents_ && isViewerScheme(baseUrl.scheme());
     if (served) {
-        document_ = documents_->offerDocument(baseUrl.scheme(), html.toUtf8());
+        document_ = documents_->offerDocument(*browser_->page(), baseUrl.scheme(), html.toUtf8());
     } else if (html.toUtf8().size() > kMaxDirectHtmlBytes) {
         return false;
     }

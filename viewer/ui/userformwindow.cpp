@@ -4,15 +4,24 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/hostbrowser.h"
 
 namespace tutorel {
 
+namespace {
+
+int userFormWidth(int width) { return std::max(boundedWindowSide(width), kMinUserFormWidth); }
+int userFormHeight(int height) { return std::max(boundedWindowSide(height), kMinUserFormHeight); }
+
+}  // namespace
+
 UserFormWindow::UserFormWindow(QWebEngineProfile* profile, QWidget* parent)
     : QDialog(parent), browser_(new HostBrowser(profile, this)) {
     setObjectName(QStringLiteral("frmUserForm"));
     setWindowTitle(QStringLiteral("frmUserForm"));
+    setMinimumSize(kMinUserFormWidth, kMinUserFormHeight);
     resize(688, 453);
     browser_->setObjectName(QStringLiteral("webUserForm"));
     auto* layout = new QVBoxLayout(this);
@@ -24,8 +33,8 @@ UserFormWindow::UserFormWindow(QWebEngineProfile* profile, QWidget* parent)
 
 void UserFormWindow::applyDefinition(const UserFormDefinition& form) {
     QSize size = this->size();
-    if (form.width >= 0) size.setWidth(boundedWindowSide(form.width));
-    if (form.height >= 0) size.setHeight(boundedWindowSide(form.height));
+    if (form.width >= 0) size.setWidth(userFormWidth(form.width));
+    if (form.height >= 0) size.setHeight(userFormHeight(form.height));
     resize(size);
     QPoint place = pos();
     if (form.left >= 0) place.setX(boundedWindowPosition(form.left));
@@ -57,13 +66,13 @@ void UserFormWindow::setFormLeft(int value) { move(boundedWindowPosition(value),
 void UserFormWindow::setFormTop(int value) { move(x(), boundedWindowPosition(value)); }
 
 void UserFormWindow::setFormWidth(int value) {
-    value = boundedWindowSide(value);
+    value = userFormWidth(value);
     if (fixedSize_) setFixedWidth(value);
     else resize(value, height());
 }
 
 void UserFormWindow::setFormHeight(int value) {
-    value = boundedWindowSide(value);
+    value = userFormHeight(value);
     if (fixedSize_) setFixedHeight(value);
     else resize(width(), value);
 }

@@ -13,6 +13,14 @@ namespace tutorel {
 
 class HostBrowser;
 
+// The smallest size a user window is given, whatever its definition or its
+// page asks for: room for the caption and the buttons of its title bar and
+// for some of its page, so that it can always be seen and closed. A window
+// of no size would still be modal, blocking the viewer with nothing to
+// close.
+inline constexpr int kMinUserFormWidth = 200;
+inline constexpr int kMinUserFormHeight = 100;
+
 class UserFormWindow : public QDialog, public UserFormControl {
     Q_OBJECT
 public:
@@ -30,7 +38,7 @@ public:
     int formHeight() const override { return height(); }
     QString formCaption() const override { return windowTitle(); }
     // A place or a size beyond what a window can have is held at the
-    // nearest end (see hostbrowser.h).
+    // nearest end (see hostbrowser.h), a size below the smallest at that.
     void setFormLeft(int value) override;
     void setFormTop(int value) override;
     void setFormWidth(int value) override;

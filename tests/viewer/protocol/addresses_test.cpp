@@ -61,7 +61,12 @@ TEST(Addresses, TheEngineFormAndTheViewerFormTurnIntoEachOther) {
         {"system:\\toolbar\\first.bmp", "system:/toolbar/first.bmp", "system:\\toolbar\\first.bmp"},
         {"mfs:page.htm", "mfs:/page.htm", "mfs:\\page.htm"},
         {"mfs:\\My Page.htm", "mfs:/My%20Page.htm", "mfs:\\My%20Page.htm"},
-        {"mfs:\\a%2Fb.htm", "mfs:/a%2Fb.htm", "mfs:\\a%2Fb.htm"},
+        {"mfs:\\My%20Page.htm", "mfs:/My%20Page.htm", "mfs:\\My%20Page.htm"},
+        // A percent sign is the name's own but in "%20".
+        {"mfs:\\a%2Fb.htm", "mfs:/a%252Fb.htm", "mfs:\\a%2Fb.htm"},
+        {"mfs:\\t5%41.htm", "mfs:/t5%2541.htm", "mfs:\\t5%41.htm"},
+        {"mfs:\\%zz%%.htm?q=%3D#x", "mfs:/%25zz%25%25.htm?q=%3D#x", "mfs:\\%zz%%.htm?q=%3D#x"},
+        {"mfs:\\t5%2541.htm", "mfs:/t5%252541.htm", "mfs:\\t5%2541.htm"},
         {"mfs:\\\xc3\x84rger.htm", "mfs:/%C3%84rger.htm", "mfs:\\\xc3\x84rger.htm"},
         {"mfs:\\a.htm?x=1#part", "mfs:/a.htm?x=1#part", "mfs:\\a.htm?x=1#part"},
         {"mfs:", "mfs:", "mfs:"},
@@ -76,6 +81,8 @@ TEST(Addresses, TheEngineFormAndTheViewerFormTurnIntoEachOther) {
     // invalid UTF-8 run.
     EXPECT_EQ(viewerAddress(QUrl("mfs:%5Ccontents.htm")), "mfs:\\contents.htm");
     EXPECT_EQ(viewerAddress(QUrl("mfs:/%FF%FE.htm")), "mfs:\\%FF%FE.htm");
+    // A link to a name with a percent sign has it escaped.
+    EXPECT_EQ(viewerAddress(QUrl("mfs:/100%25%20sure.htm")), "mfs:\\100%%20sure.htm");
     EXPECT_EQ(withoutQueryAndFragment(u"\\a.htm#x?y"), "\\a.htm");
 }
 

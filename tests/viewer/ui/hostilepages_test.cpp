@@ -918,7 +918,7 @@ private slots:
             browser().navigateTo(address);
         const QString text = address.contains("none") ? "none.jpg" : "p3.htm%00";
         QVERIFY(waitUntil([&] {
-            return browser().url().toString().contains(text) &&
+            return browser().locationUrl().contains(text) &&
                    call("document.body ? document.body.innerText : ''").startsWith("An exception occured during attempt to get data");
         }));
     }
@@ -1289,10 +1289,10 @@ private slots:
             {"Top = 2147483647", kMaxWindowPosition, kMaxWindowPosition},
             {"Top = -2147483648", left, left + 8},
             {"Top = 30", 30, 30},
-            {"Width = -5", 0, 0},
+            {"Width = -5", kMinUserFormWidth, kMinUserFormWidth},
             {"Width = 2147483647", kMaxWindowSide, kMaxWindowSide},
             {"Width = 250", 250, 250},
-            {"Height = -2147483648", 0, 0},
+            {"Height = -2147483648", kMinUserFormHeight, kMinUserFormHeight},
             {"Height = 40000", kMaxWindowSide, kMaxWindowSide},
             {"Height = 150", 150, 150},
         };

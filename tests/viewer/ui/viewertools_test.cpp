@@ -278,6 +278,55 @@ private slots:
         QCOMPARE(w->story().page(), QStringLiteral("\\p3.htm"));
     }
 
+    // A page's name is shown as the book holds it, whatever it holds: by
+    // Next, by the search and by a link.
+    void everyPageNameShowsByNextSearchAndLink() {
+        QTemporaryDir dir;
+        const QString program = packViewer(dir, namesBook(), namesSystem());
+        QVERIFY(!program.isEmpty());
+        auto w = startViewer(program);
+        QVERIFY(w);
+        QCOMPARE(w->browser()->title(), QStringLiteral("names"));
+        QStringList titles;
+        for (const NamedPage& page : kNamedPages) titles << QString::fromLatin1(page.title);
+
+        QStringList byNext;
+        for (qsizetype i = 0; i < titles.size(); ++i) byNext << clickAndWait(*w, Next);
+        QCOMPARE(byNext, titles);
+
+        QStringList found, bySearch;
+        whileShown<SearchWindow>([&](SearchWindow* search) {
+            search->findChild<QComboBox*>("cbSearchText")->setEditText(QStringLiteral("lactate"));
+            search->findChild<QPushButton*>("btnSearch")->click();
+            auto* list = search->findChild<QTreeWidget*>("lvFoundPages");
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                found << list->topLevelItem(i)->text(0);
+                QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+                list->setCurrentItem(list->topLevelItem(i));
+                search->findChild<QPushButton*>("btnShowPage")->click();
+                bySearch << (caughtOrWait(loaded) ? w->browser()->title() : QStringLiteral("<no page>"));
+            }
+            search->findChild<QPushButton*>("btnClose")->click();
+        });
+        w->viewerToolbar()->buttonAction(Search)->trigger();
+        QCOMPARE(found, titles);
+        QCOMPARE(bySearch, titles);
+
+        QStringList byLink;
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+            w->browser()->navigateTo(QStringLiteral("mfs:\\names.htm"));
+            QVERIFY(caughtOrWait(loaded));
+            loaded.clear();
+            QVERIFY(runScript(*w->browser()->page(), QStringLiteral("document.getElementById('l%1').click(), 1").arg(i)));
+            QVERIFY(waitUntil([&] { return w->browser()->title() != "names" && w->browser()->readyState() == 4; }));
+            byLink << w->browser()->title();
+            // The page sequence follows the page shown.
+            QCOMPARE(w->story().page(), u'\\' + QString::fromUtf8(kNamedPages[i].name));
+        }
+        QCOMPARE(byLink, titles);
+    }
+
     void aMarkedSectionPrintsToPdf() {
         auto w = startViewer(program_);
         QVERIFY(w);
@@ -309,6 +358,75 @@ private slots:
         QCOMPARE(clickAndWait(*w, Next), QStringLiteral("two"));
         QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().isEmpty(); }));
         QCOMPARE(toolbar->printButton()->menu(), nullptr);
+    }
+
+    // The print window's document is that window's alone: a reload there
+    // shows the section again, while the main window's page asking for its
+    // address by a request, a frame, a link or WebBrowser.Navigate gets
+    // nothing of it.
+    void theSectionShownForPrintingIsThePrintWindowsAlone() {
+        auto w = startViewer(program_);
+        QVERIFY(w);
+        ViewerToolbar* toolbar = w->viewerToolbar();
+        QVERIFY(waitUntil([&] { return toolbar->printMenu()->actions().size() == 2; }));
+        QWebEnginePage& main = *w->browser()->page();
+        // What the main browser shows: the section alone is the document.
+        const auto mainShows = [&] {
+            const QString text = callScript(main, QStringLiteral("document.body.innerText"));
+            return text.contains(QStringLiteral("Lactate is measured")) && !text.contains(QStringLiteral("outside the section"))
+                       ? QStringLiteral("shown")
+                       : QStringLiteral("refused");
+        };
+        // Runs move in the main page, which then shows p1 again.
+        const auto mainMoves = [&](const QString& move) {
+            QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
+            if (!runScript(main, move)) return QStringLiteral("<script did not run>");
+            const QString outcome = caughtOrWait(loaded) ? mainShows() : QStringLiteral("<no load>");
+            QSignalSpy back(w->browser(), &QWebEngineView::loadFinished);
+            w->browser()->navigateTo(QStringLiteral("mfs:\\p1.htm"));
+            if (!caughtOrWait(back)) return QStringLiteral("<p1 not shown again>");
+            return outcome;
+        };
+        QStringList outcomes;
+        bool shown = false;
+        whileShown<PrintWindow>([&](PrintWindow* window) {
+            shown = true;
+            const QString address = window->browser()->url().toString(QUrl::FullyEncoded);
+            QVERIFY2(address.contains(QLatin1String(kOwnDocumentKey)), qPrintable(address));
+            QWebEnginePage& print = *window->browser()->page();
+            QSignalSpy reloaded(window->browser(), &QWebEngineView::loadFinished);
+            QVERIFY(runScript(print, QStringLiteral("location.reload(), 1")));
+            const bool loaded = caughtOrWait(reloaded) && reloaded.first().first().toBool();
+            outcomes << QStringLiteral("reload: ") +
+                            (loaded && callScript(print, QStringLiteral("document.body.innerText")).contains(QStringLiteral("Lactate is measured"))
+                                 ? QStringLiteral("shown")
+                                 : QStringLiteral("refused"));
+
+            outcomes << QStringLiteral("request: ") +
+                            callScript(main, QStringLiteral("(function(){var r=new XMLHttpRequest();try{r.open('GET','%1',false);"
+                                                            "r.send();}catch(e){return 'refused';}return r.responseText.indexOf("
+                                                            "'Lactate is measured')>=0?'shown':'refused';})()")
+                                                 .arg(address));
+            QVERIFY(runScript(main, QStringLiteral("window.frameSaw=undefined;var f=document.createElement('iframe');"
+                                                   "f.onload=function(){var t='';try{t=f.contentDocument.body.innerText;}catch(e){}"
+                                                   "window.frameSaw=t.indexOf('Lactate is measured')>=0?'shown':'refused';};"
+                                                   "f.src='%1';document.body.appendChild(f);1")
+                                        .arg(address)));
+            QString frame;
+            waitUntil([&] { return (frame = callScript(main, QStringLiteral("window.frameSaw"))) != QStringLiteral("undefined"); });
+            outcomes << QStringLiteral("frame: ") + frame;
+            outcomes << QStringLiteral("link: ") +
+                            mainMoves(QStringLiteral("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);"
+                                                     "a.click();1")
+                                          .arg(address));
+            outcomes << QStringLiteral("Navigate: ") +
+                            mainMoves(QStringLiteral("window.external.WebBrowser.Navigate('%1'),1").arg(address));
+        });
+        toolbar->printMenu()->actions()[0]->trigger();
+        QVERIFY(waitUntil([&] { return shown; }));
+        QCOMPARE(outcomes, (QStringList{"reload: shown", "request: refused", "frame: refused", "link: refused",
+                                        "Navigate: refused"}));
+        QVERIFY(dialogs_.shown.empty());
     }
 
     // A section of any size shows in the print window, whole, and prints:

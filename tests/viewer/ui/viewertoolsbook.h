@@ -127,4 +127,41 @@ inline tutorel::test::Files clicksSystem() {
     return system;
 }
 
+// Pages whose names hold what a name may hold: a percent sign with two
+// digits after it, a letter beyond ASCII, a blank, ";", "'" and "&". The
+// story lists them after "names.htm", which links to each of them as a
+// page's author writes the link; every page holds the word "lactate".
+struct NamedPage {
+    const char* name;   // as the book stores it (UTF-8 here, Windows-1252 in the image)
+    const char* href;   // the link to it on names.htm
+    const char* title;
+};
+inline const NamedPage kNamedPages[] = {
+    {"t5%41.htm", "t5%2541.htm", "percent"},
+    {"\xC3\x84rger.htm", "\xC4rger.htm", "umlaut"},
+    {"My Page.htm", "My Page.htm", "blank"},
+    {"a;b.htm", "a;b.htm", "semicolon"},
+    {"o'clock.htm", "o'clock.htm", "quote"},
+    {"R&D.htm", "R&amp;D.htm", "ampersand"},
+};
+inline tutorel::test::Files namesBook() {
+    tutorel::test::Files book;
+    QByteArray links;
+    int n = 0;
+    for (const NamedPage& page : kNamedPages) {
+        book[QString::fromUtf8(page.name)] = toolsPage(page.title, "<p>lactate</p>");
+        links += "<a id=\"l" + QByteArray::number(n++) + "\" href=\"" + page.href + "\">" + page.title + "</a> ";
+    }
+    book["names.htm"] = toolsPage("names", links.constData());
+    return book;
+}
+inline tutorel::test::Files namesSystem() {
+    tutorel::test::Files system = kToolsSystem;
+    QByteArray story = "<Book><N Page=\"\\names.htm\" Pagename=\"names\"/>";
+    for (const NamedPage& page : kNamedPages)
+        story += QByteArray("<P Page=\"\\") + QString::fromUtf8(page.name).toLatin1() + "\" Pagename=\"" + page.title + "\"/>";
+    system["Story.xml"] = story + "</Book>";
+    return system;
+}
+
 }  // namespace
