@@ -1,6 +1,7 @@
 #include "records/record.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/numbers.h"
 
@@ -122,12 +123,13 @@ std::vector<TestStep> loadedSteps(const DecodedSteps& decoded) {
 
 std::string TestRecord::entryText() const { return text(Field::Name) + '\t' + text(Field::TakenAt); }
 
-TestRecord recordFromRow(const StoredRow& row, std::int64_t rowId) {
+TestRecord recordFromRow(StoredRow row, std::int64_t rowId) {
     TestRecord r;
     r.rowId = rowId;
-    r.stored = row;
-    for (Field f : allFields()) r.text(f) = at(row, f).value_or(std::string());
+    for (Field f : allFields())
+        if (f != Field::TakenAt) r.text(f) = at(row, f).value_or(std::string());
     r.text(Field::TakenAt) = datumText(at(row, Field::TakenAt));
+    r.stored = std::move(row);
     return r;
 }
 
