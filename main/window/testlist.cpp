@@ -27,6 +27,7 @@ void FoundTestsModel::setTests(std::vector<records::TestRecord> found) {
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&entries](std::size_t a, std::size_t b) { return records::collate(entries[a], entries[b]) < 0; });
+    ++changes_;
     beginResetModel();
     tests_.clear();
     texts_.clear();
@@ -40,6 +41,7 @@ void FoundTestsModel::setTests(std::vector<records::TestRecord> found) {
 }
 
 void FoundTestsModel::clear() {
+    ++changes_;
     if (tests_.empty()) return;
     beginResetModel();
     tests_.clear();

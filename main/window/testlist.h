@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <cstdint>
 #include <vector>
 
 #include "records/record.h"
@@ -24,8 +25,13 @@ public:
     void setTests(std::vector<records::TestRecord> found);
     void clear();
     const records::TestRecord& test(int row) const { return tests_.at(std::size_t(row)); }
+    // Counts the changes of the list, clear() of an empty one as well: a
+    // search that reads finds out whether the list is still the one it
+    // cleared.
+    std::uint64_t changes() const { return changes_; }
 
 private:
+    std::uint64_t changes_ = 0;
     std::vector<records::TestRecord> tests_;
     std::vector<QString> texts_;
 };
