@@ -154,21 +154,33 @@ std::optional<ShellTimes> shellMs(const std::string& file, const std::string& sq
     return ShellTimes{runs[0], runs[1]};
 }
 
+// Processor time of `run` after `prepare`, in milliseconds.
+double processorMsOf(const std::function<void()>& run, const std::function<void()>& prepare) {
+    if (prepare) prepare();
+    const double t0 = processorMs();
+    run();
+    return processorMs() - t0;
+}
+
+// One pair: this program's `run`, then the shell's `sql`; nullopt (and said)
+// when the shell could not be run.
+std::optional<ShellTimes> pairWithShell(const char* what, std::vector<double>& own, const std::function<void()>& run,
+                                        const std::string& file, const std::string& sql,
+                                        const std::function<void()>& prepare) {
+    own.push_back(processorMsOf(run, prepare));
+    std::optional<ShellTimes> s = shellMs(file, sql);
+    if (!s) std::printf("%-28s the sqlite3 shell could not be run\n", what);
+    return s;
+}
+
 // Pairs of (this program, the shell) in turn; prints the medians and the
 // median of the pairs' ratios against the shell's first and repeated run.
 void againstShell(const char* what, int rounds, const std::function<void()>& run, const std::string& file,
                   const std::string& sql, const std::function<void()>& prepare = {}) {
     std::vector<double> own, first, again, ratioFirst, ratioAgain;
     for (int r = 0; r < rounds; ++r) {
-        if (prepare) prepare();
-        const double t0 = processorMs();
-        run();
-        own.push_back(processorMs() - t0);
-        const std::optional<ShellTimes> s = shellMs(file, sql);
-        if (!s) {
-            std::printf("%-28s the sqlite3 shell could not be run\n", what);
-            return;
-        }
+        const std::optional<ShellTimes> s = pairWithShell(what, own, run, file, sql, prepare);
+        if (!s) return;
         first.push_back(s->first);
         again.push_back(s->again);
         ratioFirst.push_back(own.back() / std::max(s->first, 1e-3));
@@ -189,19 +201,9 @@ void againstFloor(const char* what, int rounds, const std::function<void()>& run
                   const std::string& sql, const std::function<void()>& bare, const std::function<void()>& prepare) {
     std::vector<double> own, shell, list, ratio;
     for (int r = 0; r < rounds; ++r) {
-        prepare();
-        double t0 = processorMs();
-        run();
-        own.push_back(processorMs() - t0);
-        const std::optional<ShellTimes> s = shellMs(file, sql);
-        if (!s) {
-            std::printf("%-28s the sqlite3 shell could not be run\n", what);
-            return;
-        }
-        prepare();
-        t0 = processorMs();
-        bare();
-        list.push_back(processorMs() - t0);
+        const std::optional<ShellTimes> s = pairWithShell(what, own, run, file, sql, prepare);
+        if (!s) return;
+        list.push_back(processorMsOf(bare, prepare));
         shell.push_back(s->first);
         ratio.push_back(own.back() / std::max(s->first + list.back(), 1e-3));
     }

@@ -211,13 +211,7 @@ struct DuringRead {
 };
 
 void typeTest(MainWindow* w) {
-    minPerKmOption(w)->setValue(true);
-    const char* steps[3][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}};
-    for (int i = 0; i < 3; ++i) {
-        lactateBox(w, i)->setText(steps[i][0]);
-        heartRateBox(w, i)->setText(steps[i][1]);
-        speedBox(w, i)->setText(steps[i][2]);
-    }
+    typeThreeSteps(w);
     nameBox(w)->setText("Dora");
     breedBox(w)->setText("Varmblod");
     ageBox(w)->setText("5");
