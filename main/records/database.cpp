@@ -317,6 +317,10 @@ private:
 // Steps through a statement of selectAll() into records, at most `mostRows`.
 Outcome readRecords(Session& session, sqlite3_stmt* s, std::size_t mostRows, Pauses& pauses,
                     std::vector<TestRecord>& out) {
+    // Room for a search's few thousand records at once, so that they are not
+    // moved each time the vector grows; what a search leaves unused of it is
+    // never touched.
+    if (mostRows <= kMostFoundTests) out.reserve(mostRows);
     while (out.size() < mostRows) {
         if (!pauses.goOn()) return Pauses::stop();
         const int rc = sqlite3_step(s);
