@@ -513,8 +513,10 @@ Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out,
     std::vector<std::string> values;
     std::unordered_map<std::string, std::size_t> seen;
     bool allTexts = true;
+    // Every row is read, so the pause is asked before the first and then
+    // only now and then, as the engine steps.
+    if (!pauses.goOn()) return Pauses::stop();
     for (;;) {
-        if (!pauses.goOn()) return Pauses::stop();
         const int rc = sqlite3_step(st.get());
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) return pauses.failure(s, rc);
@@ -539,8 +541,8 @@ Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out,
         values.clear();
         o = s.prepare("SELECT DISTINCT " + column + " COLLATE " + kCollation + where + " ORDER BY 1", st);
         if (!o.ok()) return o;
+        if (!pauses.goOn()) return Pauses::stop();
         for (;;) {
-            if (!pauses.goOn()) return Pauses::stop();
             const int rc = sqlite3_step(st.get());
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) return pauses.failure(s, rc);

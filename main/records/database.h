@@ -70,10 +70,11 @@ struct Outcome {
 // empty for Ok.
 std::string outcomeMessage(const Outcome& outcome, std::string_view fileName);
 
-// Asked by a read before each row it takes, and now and then while the
-// engine looks for the next row; false ends the read at once (Stopped). It
-// may run anything but a save or an erase of the same file, which would wait
-// for the lock that this read holds until it returns.
+// Asked by a search before each row it takes, by a value list before its
+// first, and by both now and then as the engine steps through the rows;
+// false ends the read at once (Stopped). It may run anything but a save or an
+// erase of the same file, which would wait for the lock that this read holds
+// until it returns.
 using ReadPause = std::function<bool()>;
 
 // As many rows as there are.

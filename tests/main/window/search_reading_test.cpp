@@ -177,17 +177,23 @@ void SearchReadingTest::eventsRunUnderTheWaitCursorWhileASearchOrARefillReads() 
     QVERIFY(ranWhileReading);
     QCOMPARE(testList(w)->count(), 3);
 
-    // With the events let run before every row, they run all through the
-    // reading, under the wait cursor, the list still empty; the cursor
-    // is restored after.
+    // With the events let run as often as the reading asks (a search before
+    // every row, a refill every hundred rows or so), they run all through
+    // it, under the wait cursor, the list still empty; the cursor is
+    // restored after.
     w->records().setEventInterval(0);
-    const std::pair<const char*, std::function<void()>> reads[] = {
-        {"search", [w] { search(w, "Bella"); }},
-        {"refill", [w] { refillValuesButton(w)->click(); }},
+    struct Read {
+        const char* what;
+        std::function<void()> read;
+        int leastTimes;
     };
-    for (const auto& [what, read] : reads) {
+    const Read reads[] = {
+        {"search", [w] { search(w, "Bella"); }, 1000},
+        {"refill", [w] { refillValuesButton(w)->click(); }, 20},
+    };
+    for (const auto& [what, read, leastTimes] : reads) {
         const Ticks t = tickWhile(w, read);
-        QVERIFY2(t.whileReading > 1000, what);
+        QVERIFY2(t.whileReading >= leastTimes, what);
         QVERIFY2(t.waitCursorEachTime, what);
         QVERIFY2(t.listEmptyEachTime, what);
         QVERIFY2(!QGuiApplication::overrideCursor(), what);
@@ -309,10 +315,11 @@ void SearchReadingTest::commandsGivenWhileReading() {
     refillValuesButton(w)->click();
     typeTest(w);
     w->records().setEventInterval(0);
-    // Well into the reading: some hundred rows read.
+    // Well into the reading: a search has read 20 rows, a refill some
+    // thousand.
     const Ticks t = tickWhile(
-        w, [&] { d.refill ? refillValuesButton(w)->click() : search(w, "Bella"); }, 200, [&] { d.command(s); });
-    QVERIFY(t.whileReading >= 200);
+        w, [&] { d.refill ? refillValuesButton(w)->click() : search(w, "Bella"); }, 20, [&] { d.command(s); });
+    QVERIFY(t.whileReading >= 20);
     QVERIFY(!QGuiApplication::overrideCursor());
     // What had to wait for the reading has not run yet.
     QCOMPARE(s.dialogs.texts(), QStringList());
