@@ -4,7 +4,11 @@
 // horse are also timed against the same query in the sqlite3 shell, in
 // processor time, as pairs within one run: the database calls alone, and
 // the window's commands from the click to the list painted on the shown
-// window (the figure a user sees).
+// window (the figure a user sees). The test list of one horse is also set
+// against its floor: the shell's time for the same query plus a bare Qt list
+// showing the same entries. A search that every stored test matches, and the
+// value list of names, are timed whole and by the window's longest stretch
+// without answering its events.
 //   records_bench [stored tests]
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,7 +19,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -148,21 +154,33 @@ std::optional<ShellTimes> shellMs(const std::string& file, const std::string& sq
     return ShellTimes{runs[0], runs[1]};
 }
 
+// Processor time of `run` after `prepare`, in milliseconds.
+double processorMsOf(const std::function<void()>& run, const std::function<void()>& prepare) {
+    if (prepare) prepare();
+    const double t0 = processorMs();
+    run();
+    return processorMs() - t0;
+}
+
+// One pair: this program's `run`, then the shell's `sql`; nullopt (and said)
+// when the shell could not be run.
+std::optional<ShellTimes> pairWithShell(const char* what, std::vector<double>& own, const std::function<void()>& run,
+                                        const std::string& file, const std::string& sql,
+                                        const std::function<void()>& prepare) {
+    own.push_back(processorMsOf(run, prepare));
+    std::optional<ShellTimes> s = shellMs(file, sql);
+    if (!s) std::printf("%-28s the sqlite3 shell could not be run\n", what);
+    return s;
+}
+
 // Pairs of (this program, the shell) in turn; prints the medians and the
 // median of the pairs' ratios against the shell's first and repeated run.
 void againstShell(const char* what, int rounds, const std::function<void()>& run, const std::string& file,
                   const std::string& sql, const std::function<void()>& prepare = {}) {
     std::vector<double> own, first, again, ratioFirst, ratioAgain;
     for (int r = 0; r < rounds; ++r) {
-        if (prepare) prepare();
-        const double t0 = processorMs();
-        run();
-        own.push_back(processorMs() - t0);
-        const std::optional<ShellTimes> s = shellMs(file, sql);
-        if (!s) {
-            std::printf("%-28s the sqlite3 shell could not be run\n", what);
-            return;
-        }
+        const std::optional<ShellTimes> s = pairWithShell(what, own, run, file, sql, prepare);
+        if (!s) return;
         first.push_back(s->first);
         again.push_back(s->again);
         ratioFirst.push_back(own.back() / std::max(s->first, 1e-3));
@@ -174,6 +192,55 @@ void againstShell(const char* what, int rounds, const std::function<void()>& run
                 median(first), median(ratioFirst), median(again), median(ratioAgain));
     std::printf("%-24s %6.2f ms | shell %6.2f ms, ratio %.2f | shell again %6.2f ms, ratio %.2f   (fastest runs)\n", "",
                 fastest(own), fastest(first), fastest(own) / fastest(first), fastest(again), fastest(own) / fastest(again));
+}
+
+// Pairs of (this program, its floor) in turn: the floor is the shell's first
+// run of `sql` plus `bare`, the same entries in a bare Qt list, in processor
+// time of this process. Prints the medians and the median of the ratios.
+void againstFloor(const char* what, int rounds, const std::function<void()>& run, const std::string& file,
+                  const std::string& sql, const std::function<void()>& bare, const std::function<void()>& prepare) {
+    std::vector<double> own, shell, list, ratio;
+    for (int r = 0; r < rounds; ++r) {
+        const std::optional<ShellTimes> s = pairWithShell(what, own, run, file, sql, prepare);
+        if (!s) return;
+        list.push_back(processorMsOf(bare, prepare));
+        shell.push_back(s->first);
+        ratio.push_back(own.back() / std::max(s->first + list.back(), 1e-3));
+    }
+    auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("%-24s %6.2f ms | shell %6.2f ms + bare list %5.2f ms, ratio %.2f\n", what, median(own), median(shell),
+                median(list), median(ratio));
+    std::printf("%-24s %6.2f ms | shell %6.2f ms + bare list %5.2f ms, ratio %.2f   (fastest runs)\n", "", fastest(own),
+                fastest(shell), fastest(list), fastest(own) / (fastest(shell) + fastest(list)));
+}
+
+// A command that reads, timed whole (click to the list painted, wall clock)
+// and by the longest time in it during which the window's events did not
+// run: a zero timer fires whenever they do.
+void answering(const char* what, int rounds, const std::function<void()>& run) {
+    std::vector<double> whole, stretch;
+    for (int r = 0; r < rounds; ++r) {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point last = Clock::now();
+        const Clock::time_point start = last;
+        double longest = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        });
+        timer.start();
+        run();
+        timer.stop();
+        const Clock::time_point end = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(end - last).count());
+        whole.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        stretch.push_back(longest);
+    }
+    std::printf("%-46s whole %8.2f ms   longest without events %6.2f ms   (medians of %d)\n", what, median(whole),
+                median(stretch), rounds);
 }
 
 std::string columnsForShell() {
@@ -210,7 +277,7 @@ int main(int argc, char** argv) {
     std::printf("database calls\n");
     harvel::records::StoredRow row;
     for (Field f : harvel::records::allFields()) harvel::records::at(row, f) = "x";
-    harvel::records::at(row, Field::Name) = "Horse 0042";
+    harvel::records::at(row, Field::Name) = "Saved horse";  // the searched horse keeps its own tests
     harvel::records::at(row, Field::TakenAt) = "2020-01-01 10:00:00";
     measure("save one test (open, check, insert, commit)", 20, [&] { db.append(row); });
     std::vector<std::string> values;
@@ -267,9 +334,49 @@ int main(int argc, char** argv) {
                      control<TestList>(&w, "List1")->clear();
                      painted();
                  });
-    std::printf("  %d entries\n\n", control<TestList>(&w, "List1")->count());
+    std::printf("  %d entries\n", control<TestList>(&w, "List1")->count());
+
+    // The floor of the test list of one horse: the same entries in a bare list.
+    QStringList entries;
+    for (int k = 0; k < control<TestList>(&w, "List1")->count(); ++k) entries << control<TestList>(&w, "List1")->entryText(k);
+    QListWidget bare;
+    bare.resize(control<TestList>(&w, "List1")->size());
+    bare.show();
+    std::printf("\nprocessor time at the shown window, click to the list painted, against its floor, 31 pairs\n");
+    againstFloor("window: test list", 31, [&] {
+        search("Horse 0042");
+        painted();
+    }, path, "SELECT rowid" + columnsForShell() + " FROM \"MyTable\" WHERE \"Namn\" = 'Horse 0042' COLLATE NOCASE;",
+                 [&] {
+                     bare.addItems(entries);
+                     painted();
+                 },
+                 [&] {
+                     control<TestList>(&w, "List1")->clear();
+                     bare.clear();
+                     painted();
+                 });
+    bare.hide();
+
+    std::printf("\nthe window answering while it reads\n");
     action(&w, "dbas1")->trigger();
     control<Frame>(&w, "fillista")->hide();
+    searchOption(&w, 1)->setValue(true);
+    answering("search that every test matches (Breed)", 5, [&] {
+        search("Varmblod");
+        painted();
+    });
+    std::printf("  %d entries\n", control<TestList>(&w, "List1")->count());
+    searchOption(&w, 0)->setValue(true);
+    answering("value-list refill of names", 5, [&] {
+        control<Button>(&w, "SSCommand8")->click();
+        painted();
+    });
+    answering("search one horse", 5, [&] {
+        search("Horse 0042");
+        painted();
+    });
+    std::printf("\n");
     searchOption(&w, 3)->setValue(true);
     measure("search one sex into List1 (half of all tests)", 3, [&] { search("Sto"); });
     std::printf("  %d entries\n", control<TestList>(&w, "List1")->count());

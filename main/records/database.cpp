@@ -274,16 +274,63 @@ void bindOptional(sqlite3_stmt* s, int index, const std::optional<std::string>& 
         sqlite3_bind_null(s, index);
 }
 
-// Steps through a statement of selectAll() into records.
-Outcome readRecords(Session& session, sqlite3_stmt* s, std::vector<TestRecord>& out) {
-    for (;;) {
+// How many of the engine's steps a read runs between two questions to its
+// pause: a scan past rows that do not match asks now and then too.
+constexpr int kStepsBetweenPauses = 1000;
+
+// A read's pause, asked before each row and, while the engine looks for the
+// next one, every kStepsBetweenPauses of its steps; a pause that says stop
+// interrupts the statement. Nothing is asked without a pause.
+class Pauses {
+public:
+    Pauses(sqlite3* db, const ReadPause& pause) : db_(db), pause_(pause) {
+        if (pause_) sqlite3_progress_handler(db_, kStepsBetweenPauses, &Pauses::whileStepping, this);
+    }
+    ~Pauses() { end(); }
+    Pauses(const Pauses&) = delete;
+    Pauses& operator=(const Pauses&) = delete;
+
+    // Before the next row: false once the pause said stop.
+    bool goOn() {
+        if (pause_ && !stopped_ && !pause_()) stopped_ = true;
+        return !stopped_;
+    }
+    // A step's result code: Stopped for the interruption the pause asked for.
+    Outcome failure(Session& session, int rc) const {
+        if (stopped_) return {Status::Stopped, "stopped"};
+        return session.failure(rc);
+    }
+    static Outcome stop() { return {Status::Stopped, "stopped"}; }
+    // The read is over: the rest of the transaction runs without its pause.
+    void end() {
+        if (pause_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+
+private:
+    static int whileStepping(void* self) { return static_cast<Pauses*>(self)->goOn() ? 0 : 1; }
+
+    sqlite3* db_;
+    const ReadPause& pause_;
+    bool stopped_ = false;
+};
+
+// Steps through a statement of selectAll() into records, at most `mostRows`.
+Outcome readRecords(Session& session, sqlite3_stmt* s, std::size_t mostRows, Pauses& pauses,
+                    std::vector<TestRecord>& out) {
+    // Room for a search's few thousand records at once, so that they are not
+    // moved each time the vector grows; what a search leaves unused of it is
+    // never touched.
+    if (mostRows <= kMostFoundTests) out.reserve(mostRows);
+    while (out.size() < mostRows) {
+        if (!pauses.goOn()) return Pauses::stop();
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) return {};
-        if (rc != SQLITE_ROW) return session.failure(rc);
+        if (rc != SQLITE_ROW) return pauses.failure(session, rc);
         StoredRow row;
         for (int k = 0; k < kFieldCount; ++k) row[k] = columnText(s, k + 1);
-        out.push_back(recordFromRow(row, sqlite3_column_int64(s, 0)));
+        out.push_back(recordFromRow(std::move(row), sqlite3_column_int64(s, 0)));
     }
+    return {};
 }
 
 // SQLite makes a new database file with this mode, less the umask; the
@@ -355,6 +402,7 @@ std::string outcomeMessage(const Outcome& o, std::string_view fileName) {
         return "The field " + o.detail + " is longer than " + std::to_string(kFieldSize) + " characters.";
     case Status::Changed: return "The database " + name + " was changed since the search. Search again.";
     case Status::Failed: return "The database " + name + " could not be used (" + o.detail + ").";
+    case Status::Stopped: return {};
     }
     return {};
 }
@@ -447,10 +495,11 @@ Outcome TestDatabase::append(const StoredRow& row) const {
     return s.commit();
 }
 
-Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out) const {
+Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out, const ReadPause& pause) const {
     out.clear();
     Session s(path_, busyTimeoutMs_);
     if (Outcome o = s.begin(false, false); !o.ok()) return o;
+    Pauses pauses(s.db(), pause);
     const std::string column = quoted(fieldName(field));
     const std::string where = " FROM " + quoted(kTableName) + " WHERE " + column + " IS NOT NULL AND " + column + " <> ''";
     // What SELECT DISTINCT ... COLLATE ... ORDER BY 1 gives (of values that
@@ -464,10 +513,13 @@ Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out)
     std::vector<std::string> values;
     std::unordered_map<std::string, std::size_t> seen;
     bool allTexts = true;
+    // Every row is read, so the pause is asked before the first and then
+    // only now and then, as the engine steps.
+    if (!pauses.goOn()) return Pauses::stop();
     for (;;) {
         const int rc = sqlite3_step(st.get());
         if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) return s.failure(rc);
+        if (rc != SQLITE_ROW) return pauses.failure(s, rc);
         if (sqlite3_column_type(st.get(), 0) != SQLITE_TEXT) {
             allTexts = false;
             break;
@@ -489,27 +541,30 @@ Outcome TestDatabase::distinctValues(Field field, std::vector<std::string>& out)
         values.clear();
         o = s.prepare("SELECT DISTINCT " + column + " COLLATE " + kCollation + where + " ORDER BY 1", st);
         if (!o.ok()) return o;
+        if (!pauses.goOn()) return Pauses::stop();
         for (;;) {
             const int rc = sqlite3_step(st.get());
             if (rc == SQLITE_DONE) break;
-            if (rc != SQLITE_ROW) return s.failure(rc);
+            if (rc != SQLITE_ROW) return pauses.failure(s, rc);
             if (auto v = columnText(st.get(), 0)) values.push_back(std::move(*v));
         }
         st.reset();
     }
+    pauses.end();
     if (o = s.commit(); !o.ok()) return o;
     out = std::move(values);
     return {};
 }
 
-Outcome TestDatabase::find(Field field, std::string_view value, std::vector<TestRecord>& out) const {
-    return select(" WHERE " + quoted(fieldName(field)) + " = ?1 COLLATE " + kCollation, &value, out);
+Outcome TestDatabase::find(Field field, std::string_view value, std::vector<TestRecord>& out, std::size_t mostRows,
+                           const ReadPause& pause) const {
+    return select(" WHERE " + quoted(fieldName(field)) + " = ?1 COLLATE " + kCollation, &value, mostRows, pause, out);
 }
 
-Outcome TestDatabase::readAll(std::vector<TestRecord>& out) const { return select("", nullptr, out); }
+Outcome TestDatabase::readAll(std::vector<TestRecord>& out) const { return select("", nullptr, kEveryRow, {}, out); }
 
-Outcome TestDatabase::select(const std::string& where, const std::string_view* value,
-                             std::vector<TestRecord>& out) const {
+Outcome TestDatabase::select(const std::string& where, const std::string_view* value, std::size_t mostRows,
+                             const ReadPause& pause, std::vector<TestRecord>& out) const {
     out.clear();
     Session s(path_, busyTimeoutMs_);
     if (Outcome o = s.begin(false, false); !o.ok()) return o;
@@ -518,8 +573,10 @@ Outcome TestDatabase::select(const std::string& where, const std::string_view* v
     if (!o.ok()) return o;
     if (value) sqlite3_bind_text(st.get(), 1, value->data(), int(value->size()), SQLITE_TRANSIENT);
     std::vector<TestRecord> found;
-    if (o = readRecords(s, st.get(), found); !o.ok()) return o;
+    Pauses pauses(s.db(), pause);
+    if (o = readRecords(s, st.get(), mostRows, pauses, found); !o.ok()) return o;
     st.reset();
+    pauses.end();
     if (o = s.commit(); !o.ok()) return o;
     out = std::move(found);
     return {};

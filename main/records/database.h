@@ -33,6 +33,9 @@
 //   from the fixed field list only.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +57,7 @@ enum class Status {
     TooLong,           // append: a value longer than kFieldSize characters
     Changed,           // erase: a row is no longer as the search read it
     Failed,            // anything else the engine reports
+    Stopped,           // a read that its caller's pause ended
 };
 
 struct Outcome {
@@ -65,6 +69,16 @@ struct Outcome {
 // The user's message for a failed outcome, naming the file by `fileName`;
 // empty for Ok.
 std::string outcomeMessage(const Outcome& outcome, std::string_view fileName);
+
+// Asked by a search before each row it takes, by a value list before its
+// first, and by both now and then as the engine steps through the rows;
+// false ends the read at once (Stopped). It may run anything but a save or an
+// erase of the same file, which would wait for the lock that this read holds
+// until it returns.
+using ReadPause = std::function<bool()>;
+
+// As many rows as there are.
+inline constexpr std::size_t kEveryRow = std::numeric_limits<std::size_t>::max();
 
 // A test database named by its path. Holds no connection: each call opens
 // the file, does its work in one transaction and closes it again.
@@ -93,11 +107,13 @@ public:
     // The distinct values of one field in the table's collating order
     // (case-insensitive; å, ä, ö after z), leaving out fields without a value
     // and empty texts. `out` is replaced; empty on failure.
-    Outcome distinctValues(Field field, std::vector<std::string>& out) const;
+    Outcome distinctValues(Field field, std::vector<std::string>& out, const ReadPause& pause = {}) const;
 
-    // Every row whose `field` equals `value` in the collating order above,
-    // in the order the file returns them. `out` is replaced; empty on failure.
-    Outcome find(Field field, std::string_view value, std::vector<TestRecord>& out) const;
+    // The rows whose `field` equals `value` in the collating order above, in
+    // the order the file returns them: the first `mostRows` of them, the read
+    // ending there. `out` is replaced; empty on failure.
+    Outcome find(Field field, std::string_view value, std::vector<TestRecord>& out, std::size_t mostRows = kEveryRow,
+                 const ReadPause& pause = {}) const;
 
     // Deletes exactly the rows the records were read from (rowId), each only
     // while all 13 fields are still as stored in the record. All or nothing:
@@ -109,7 +125,8 @@ public:
 
 private:
     // Rows of the table, optionally with one bound value in `where` (?1).
-    Outcome select(const std::string& where, const std::string_view* value, std::vector<TestRecord>& out) const;
+    Outcome select(const std::string& where, const std::string_view* value, std::size_t mostRows,
+                   const ReadPause& pause, std::vector<TestRecord>& out) const;
 
     std::string path_;
     int busyTimeoutMs_;

@@ -1,6 +1,7 @@
 #include "records/record.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/numbers.h"
 
@@ -122,12 +123,13 @@ std::vector<TestStep> loadedSteps(const DecodedSteps& decoded) {
 
 std::string TestRecord::entryText() const { return text(Field::Name) + '\t' + text(Field::TakenAt); }
 
-TestRecord recordFromRow(const StoredRow& row, std::int64_t rowId) {
+TestRecord recordFromRow(StoredRow row, std::int64_t rowId) {
     TestRecord r;
     r.rowId = rowId;
-    r.stored = row;
-    for (Field f : allFields()) r.text(f) = at(row, f).value_or(std::string());
+    for (Field f : allFields())
+        if (f != Field::TakenAt) r.text(f) = at(row, f).value_or(std::string());
     r.text(Field::TakenAt) = datumText(at(row, Field::TakenAt));
+    r.stored = std::move(row);
     return r;
 }
 
@@ -156,15 +158,51 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
     return d;
 }
 
+namespace {
+
+// Every part of `d` fits its width (a date that was read does), so that the
+// parts can be written digit by digit: each record of a search writes one.
+bool fitsItsDigits(const DateTime& d) {
+    const auto twoDigits = [](int v) { return v >= 0 && v <= 99; };
+    return d.year >= 0 && d.year <= 9999 && twoDigits(d.month) && twoDigits(d.day) && twoDigits(d.hour) &&
+           twoDigits(d.minute) && twoDigits(d.second);
+}
+
+void putDigits(std::string& out, int value, int width) {
+    for (int place = width == 4 ? 1000 : 10; place > 0; place /= 10) out += char('0' + value / place % 10);
+}
+
+std::string digitsOf(const DateTime& d, bool withTime) {
+    std::string out;
+    out.reserve(19);
+    putDigits(out, d.year, 4);
+    for (const int v : {d.month, d.day}) {
+        out += '-';
+        putDigits(out, v, 2);
+    }
+    if (!withTime) return out;
+    out += ' ';
+    putDigits(out, d.hour, 2);
+    for (const int v : {d.minute, d.second}) {
+        out += ':';
+        putDigits(out, v, 2);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string storedDateTime(const DateTime& d) {
-    char buf[32];
+    if (fitsItsDigits(d)) return digitsOf(d, true);
+    char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
                   d.second);
     return buf;
 }
 
 std::string storedDate(const DateTime& d) {
-    char buf[16];
+    if (fitsItsDigits(d)) return digitsOf(d, false);
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
     return buf;
 }

@@ -110,8 +110,12 @@ struct TestRecord {
     std::string entryText() const;
 };
 
+// A search reads at most this many rows, the tables of found and listed
+// tests having as many places (0 to 5000); a further matching row is not read.
+inline constexpr std::size_t kMostFoundTests = 5001;
+
 // The record of a row as read; a field without a value reads as empty text.
-TestRecord recordFromRow(const StoredRow& row, std::int64_t rowId);
+TestRecord recordFromRow(StoredRow row, std::int64_t rowId);
 
 // ---------------------------------------------------------------- dates
 

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -192,6 +194,10 @@ void RecordsController::createClicked() {
 // ---------------------------------------------------------------- save
 
 void RecordsController::saveWorkClicked() {
+    if (reading()) {
+        afterReads([this] { saveWorkClicked(); });
+        return;
+    }
     if (workName_.isEmpty()) {
         showMessage(window_.dialogParent(), "Database not selected !");
         return;
@@ -269,41 +275,120 @@ void RecordsController::searchOptionClicked(int option) {
     window_.search().refill();
 }
 
+// While a search or a refill reads, the window's events run (the window
+// repaints and answers) and the wait cursor shows. What those events may
+// start meanwhile:
+// - another search or refill reads on a connection of its own, inside the
+//   first one's events; the later one wins: a search is over once the test
+//   list has changed since it emptied it, a refill once another refill has
+//   begun, and what is over shows nothing of what it read;
+// - Exit ends every read at its next row;
+// - a save and an erase wait until no read is left (afterReads): the file
+//   cannot be written while a read holds it;
+// - a load needs no file and runs at once. The test list is empty while a
+//   search or a refill reads (both empty it first), so only a search that
+//   ended inside a refill's events leaves entries to click.
+class RecordsController::Reading {
+public:
+    explicit Reading(RecordsController& records) : records_(records) {
+        ++records_.readDepth_;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~Reading() {
+        QGuiApplication::restoreOverrideCursor();
+        if (--records_.readDepth_ == 0 && !records_.afterReads_.empty())
+            QMetaObject::invokeMethod(&records_, [r = &records_] { r->runAfterReads(); }, Qt::QueuedConnection);
+    }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    RecordsController& records_;
+};
+
+records::ReadPause RecordsController::readPause(std::function<bool()> wanted) {
+    return [this, wanted = std::move(wanted), since = QElapsedTimer()]() mutable {
+        if (window_.ended()) return false;
+        if (!since.isValid() || since.nsecsElapsed() >= std::int64_t(eventIntervalMs_) * 1000000) {
+            QCoreApplication::processEvents();
+            since.start();
+        }
+        return !window_.ended() && wanted();
+    };
+}
+
+void RecordsController::afterReads(std::function<void()> work) {
+    if (readDepth_ == 0)
+        work();
+    else
+        afterReads_.push_back(std::move(work));
+}
+
+void RecordsController::runAfterReads() {
+    // Inside the events of a read that began since, the work waits for it.
+    while (!afterReads_.empty() && readDepth_ == 0 && !window_.ended()) {
+        std::function<void()> work = std::move(afterReads_.front());
+        afterReads_.erase(afterReads_.begin());
+        work();
+    }
+}
+
 void RecordsController::refillValueList() {
     // Never reported: with no usable database the value list stays empty.
     SearchPanel& search = window_.search();
     search.clearValues();
+    // Emptied first, so that nothing of the list is loaded or erased while
+    // the values are read; a search chosen meanwhile keeps what it found.
+    search.testList().clear();
+    const std::uint64_t refill = ++refills_;
     const Field field = chosenSearchField();
     std::vector<std::string> values;
     // The options choose the query; the values are taken from the field the
     // options last set, so an option chosen before "List" gives no values.
-    if (searchFieldName_ == records::fieldName(field)) currentDatabase().distinctValues(field, values);
+    if (searchFieldName_ == records::fieldName(field)) {
+        const Reading reading(*this);
+        const Outcome o =
+            currentDatabase().distinctValues(field, values, readPause([this, refill] { return refills_ == refill; }));
+        if (o.status == records::Status::Stopped) return;
+    }
     QStringList texts;
+    texts.reserve(qsizetype(values.size()));
     for (const std::string& v : values) texts << qstr(v);
     search.setValues(texts);
-    search.testList().clear();
 }
 
 void RecordsController::searchClicked() {
     SearchPanel& search = window_.search();
-    search.testList().clear();
+    FoundTestsModel& listed = search.testList().tests();
+    listed.clear();
+    const std::uint64_t emptied = listed.changes();
     window_.shownTest().imported = false;
     window_.fileList().close();
     search.setComments(" ");
     const QString value = search.typedValue();
     std::vector<TestRecord> found;
-    const Outcome o = currentDatabase().find(chosenSearchField(), str(value), found);
+    Outcome o;
+    {
+        const Reading reading(*this);
+        o = currentDatabase().find(chosenSearchField(), str(value), found, records::kMostFoundTests,
+                                   readPause([&listed, emptied] { return listed.changes() == emptied; }));
+    }
+    if (o.status == records::Status::Stopped) return;
     if (!o.ok()) {
         tellFailure("", o);
         return;
     }
-    search.testList().tests().setTests(std::move(found));
+    listed.setTests(std::move(found));
 }
 
 // ---------------------------------------------------------------- the test list
 
 void RecordsController::testListClicked() {
     if (listBusy_) return;  // a click while a load or erase pumps events
+    if (reading() && window_.search().eraseValue() == 1) {
+        afterReads([this] { testListClicked(); });
+        return;
+    }
     listBusy_ = true;
     window_.chartPanel().setHeartRateSlider(120);
     window_.chartPanel().setLactateSlider(0);

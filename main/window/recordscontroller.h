@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -111,6 +112,12 @@ public:
     void setImportDate(const QString& date) { importDate_ = date; }
     // The create command's beep; tests count it.
     void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+    // While a search or a refill reads, the window's events run before the
+    // first row and again whenever this many milliseconds have passed (0:
+    // before every row); tests set it.
+    void setEventInterval(int ms) { eventIntervalMs_ = ms; }
+    // A search or a refill is reading.
+    bool reading() const { return readDepth_ > 0; }
 
     void createClicked();
     void saveWorkClicked();
@@ -124,6 +131,15 @@ public:
     void eraseFileClicked();
 
 private:
+    class Reading;
+    // The pause of a read: lets the window's events run now and then; false
+    // once the program has ended or `wanted` says the read is no longer.
+    records::ReadPause readPause(std::function<bool()> wanted);
+    // Work that would write the file a read holds: done once no read is
+    // left, or at once when none runs.
+    void afterReads(std::function<void()> work);
+    void runAfterReads();
+
     records::TestDatabase currentDatabase() const;
     records::Field chosenSearchField() const;
     // The outcome's message about the database `fileName` (the current one's
@@ -144,6 +160,10 @@ private:
     int busyTimeoutMs_ = 2000;  // how long to wait for another program's lock
     std::function<void()> beep_;
     bool namedDatabaseUnchecked_ = false;
+    int eventIntervalMs_ = 5;
+    int readDepth_ = 0;          // searches and refills reading, one inside another's events
+    std::uint64_t refills_ = 0;  // refills begun: a refill that reads is over once another begins
+    std::vector<std::function<void()>> afterReads_;
 };
 
 }  // namespace harvel

@@ -27,22 +27,22 @@ void FoundTestsModel::setTests(std::vector<records::TestRecord> found) {
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&entries](std::size_t a, std::size_t b) { return records::collate(entries[a], entries[b]) < 0; });
+    ++changes_;
     beginResetModel();
-    tests_.clear();
+    tests_ = std::move(found);
     texts_.clear();
-    tests_.reserve(found.size());
-    texts_.reserve(found.size());
-    for (std::size_t n : order) {
-        tests_.push_back(std::move(found[n]));
-        texts_.push_back(qstr(entries[n]));
-    }
+    texts_.reserve(order.size());
+    for (std::size_t n : order) texts_.push_back(qstr(entries[n]));
+    order_ = std::move(order);
     endResetModel();
 }
 
 void FoundTestsModel::clear() {
+    ++changes_;
     if (tests_.empty()) return;
     beginResetModel();
     tests_.clear();
+    order_.clear();
     texts_.clear();
     endResetModel();
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <cstdint>
 #include <vector>
 
 #include "records/record.h"
@@ -23,11 +24,17 @@ public:
     // The found tests, sorted by entry text; equal texts keep their found order.
     void setTests(std::vector<records::TestRecord> found);
     void clear();
-    const records::TestRecord& test(int row) const { return tests_.at(std::size_t(row)); }
+    const records::TestRecord& test(int row) const { return tests_.at(order_.at(std::size_t(row))); }
+    // Counts the changes of the list, clear() of an empty one as well: a
+    // search that reads finds out whether the list is still the one it
+    // cleared.
+    std::uint64_t changes() const { return changes_; }
 
 private:
-    std::vector<records::TestRecord> tests_;
-    std::vector<QString> texts_;
+    std::uint64_t changes_ = 0;
+    std::vector<records::TestRecord> tests_;  // in the order found
+    std::vector<std::size_t> order_;          // the list's rows: places in tests_
+    std::vector<QString> texts_;              // the list's rows: their entries
 };
 
 class TestList : public QListView {

@@ -283,6 +283,16 @@ inline QStringList entries(InWindow w) {
     for (int i = 0; i < list->count(); ++i) out << list->entryText(i);
     return out;
 }
+// Three steps of a test in min/km typed into the grid.
+inline void typeThreeSteps(InWindow w) {
+    minPerKmOption(w)->setValue(true);
+    const char* steps[3][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}};
+    for (int i = 0; i < 3; ++i) {
+        lactateBox(w, i)->setText(steps[i][0]);
+        heartRateBox(w, i)->setText(steps[i][1]);
+        speedBox(w, i)->setText(steps[i][2]);
+    }
+}
 inline void selectRow(TestList* list, int row) {
     list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
 }

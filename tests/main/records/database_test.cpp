@@ -287,6 +287,66 @@ std::vector<std::string> distinctByQuery(const std::string& path, const char* co
     return out;
 }
 
+TEST_F(Database, SearchReadsAtMostItsRowsAndAsksItsPauseBeforeEach) {
+    for (int day = 1; day <= 5; ++day) ASSERT_TRUE(db.append(row("Bella", "2015-03-0" + std::to_string(day))).ok());
+    ASSERT_TRUE(db.append(row("Castor", "2015-03-06")).ok());
+    std::vector<TestRecord> found;
+    int asked = 0;
+    const ReadPause count = [&asked] { return ++asked > 0; };
+    // The first rows in the order the file returns them.
+    ASSERT_TRUE(db.find(Field::Name, "Bella", found, 3, count).ok());
+    ASSERT_EQ(found.size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(found[k].text(Field::TakenAt), "2015-03-0" + std::to_string(k + 1));
+    EXPECT_GE(asked, 3);
+    ASSERT_TRUE(db.find(Field::Name, "Bella", found, 5).ok());
+    EXPECT_EQ(found.size(), 5u);
+
+    // A pause that says stop ends the read with nothing.
+    struct Stop {
+        int after;
+        const char* read;
+    };
+    for (const Stop stop : {Stop{0, "search"}, Stop{2, "search"}, Stop{0, "values"}}) {
+        SCOPED_TRACE(testing::Message() << stop.read << " stopped after " << stop.after);
+        asked = 0;
+        const ReadPause stopping = [&asked, stop] { return asked++ < stop.after; };
+        const bool search = std::string(stop.read) == "search";
+        found.assign(1, TestRecord{});
+        std::vector<std::string> values{"kept?"};
+        const Outcome o = search ? db.find(Field::Name, "Bella", found, kEveryRow, stopping)
+                                 : db.distinctValues(Field::Name, values, stopping);
+        EXPECT_EQ(o.status, Status::Stopped);
+        EXPECT_TRUE(search ? found.empty() : values.empty());
+        EXPECT_EQ(asked, stop.after + 1);
+        EXPECT_EQ(outcomeMessage(o, "Horses.mdb"), "");
+    }
+    // The file is free again: a save goes in.
+    EXPECT_TRUE(db.append(row("Castor", "2015-03-07")).ok());
+}
+
+TEST_F(Database, AScanPastRowsThatDoNotMatchAsksItsPauseNowAndThen) {
+    rawExec(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                  "INSERT INTO MyTable (Namn, Data) SELECT 'Horse ' || i, 'x' FROM n");
+    for (const bool values : {false, true}) {
+        SCOPED_TRACE(values ? "values" : "search");
+        int asked = 0;
+        const ReadPause count = [&asked] { return ++asked > 0; };
+        std::vector<TestRecord> found;
+        std::vector<std::string> names;
+        // One row at most, yet the pause is asked while the engine looks.
+        ASSERT_TRUE(values ? db.distinctValues(Field::Trainer, names, count).ok()
+                           : db.find(Field::Name, "Nobody", found, kEveryRow, count).ok());
+        EXPECT_GT(asked, 2);
+        // A stop asked for in the middle of the scan ends it there.
+        asked = 0;
+        const ReadPause stopping = [&asked] { return asked++ < 1; };
+        EXPECT_EQ((values ? db.distinctValues(Field::Trainer, names, stopping)
+                          : db.find(Field::Name, "Nobody", found, kEveryRow, stopping)).status,
+                  Status::Stopped);
+        EXPECT_EQ(asked, 2);
+    }
+}
+
 TEST_F(Database, ValueListIsWhatTheCollatingQueryGives) {
     // Enough names that a sort which is not stable would show it.
     std::vector<std::string> many;

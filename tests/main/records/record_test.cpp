@@ -128,6 +128,15 @@ TEST(Dates, AcceptedForms) {
         EXPECT_FALSE(parseDateTime(bad)) << bad;
 }
 
+TEST(Dates, WrittenWithEveryPartAtItsWidth) {
+    EXPECT_EQ(storedDate(DateTime{2015, 3, 4}), "2015-03-04");
+    EXPECT_EQ(storedDateTime(DateTime{100, 1, 2, 3, 4, 5}), "0100-01-02 03:04:05");
+    EXPECT_EQ(storedDateTime(DateTime{9999, 12, 31, 23, 59, 59}), "9999-12-31 23:59:59");
+    // A part too wide for its place is written whole.
+    EXPECT_EQ(storedDate(DateTime{12345, 1, 2}), "12345-01-02");
+    EXPECT_EQ(storedDateTime(DateTime{2015, 3, 4, 100, 0, -1}), "2015-03-04 100:00:-1");
+}
+
 TEST(Dates, RecordShowsTheDateAloneAtMidnight) {
     EXPECT_EQ(datumText(std::string("2015-03-04 10:22:33")), "2015-03-04 10:22:33");
     EXPECT_EQ(datumText(std::string("2015-03-04 00:00:00")), "2015-03-04");

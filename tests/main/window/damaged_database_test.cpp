@@ -86,13 +86,7 @@ void DamagedDatabaseTest::damagedFileIsRefusedAndNeverWritten() {
     // refused, the test stays on screen, the file stays as it was.
     s.dialogs.shown.clear();
     w->records().setWorkName(" ");
-    minPerKmOption(w)->setValue(true);
-    const char* steps[3][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}};
-    for (int i = 0; i < 3; ++i) {
-        lactateBox(w, i)->setText(steps[i][0]);
-        heartRateBox(w, i)->setText(steps[i][1]);
-        speedBox(w, i)->setText(steps[i][2]);
-    }
+    typeThreeSteps(w);
     for (TextBox* b : {nameBox(w), breedBox(w), ageBox(w), sexBox(w)}) b->setText("Bella");
     saveWorkButton(w)->click();
     QCOMPARE(s.dialogs.texts(), QStringList{"The test was not saved. " + message});
