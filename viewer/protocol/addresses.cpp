@@ -81,14 +81,27 @@ int escapedByte(const QString& s, qsizetype i) {
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
-// Undoes the engine's escapes of "\", of "%" and of UTF-8 sequences; keeps
-// the rest.
+// The characters a name may hold that the engine escapes in a path of its
+// own accord: "\", "%" (escaped by engineUrl) and those that URLs write
+// escaped. Their escape and the character name the same page; a blank
+// ("%20"), "/", "?" and "#" keep their escapes.
+bool escapedByEngine(int byte) {
+    switch (byte) {
+    case '\\': case '%': case '"': case '<': case '>': case '`': case '{': case '}': case '^': case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Undoes the engine's escapes of the characters above and of UTF-8
+// sequences; keeps the rest.
 QString undoEngineEscapes(const QString& encoded) {
     QString out;
     out.reserve(encoded.size());
     for (qsizetype i = 0; i < encoded.size();) {
         const int byte = escapedByte(encoded, i);
-        if (byte == 0x5C || byte == 0x25) {
+        if (escapedByEngine(byte)) {
             out += QChar(byte);
             i += 3;
             continue;

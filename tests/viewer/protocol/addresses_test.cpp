@@ -67,6 +67,8 @@ TEST(Addresses, TheEngineFormAndTheViewerFormTurnIntoEachOther) {
         {"mfs:\\t5%41.htm", "mfs:/t5%2541.htm", "mfs:\\t5%41.htm"},
         {"mfs:\\%zz%%.htm?q=%3D#x", "mfs:/%25zz%25%25.htm?q=%3D#x", "mfs:\\%zz%%.htm?q=%3D#x"},
         {"mfs:\\t5%2541.htm", "mfs:/t5%252541.htm", "mfs:\\t5%2541.htm"},
+        // Characters that URLs write escaped stand as they are.
+        {"mfs:\\\"<b>\" {x}^|`.htm", "mfs:/%22%3Cb%3E%22%20%7Bx%7D%5E%7C%60.htm", "mfs:\\\"<b>\"%20{x}^|`.htm"},
         {"mfs:\\\xc3\x84rger.htm", "mfs:/%C3%84rger.htm", "mfs:\\\xc3\x84rger.htm"},
         {"mfs:\\a.htm?x=1#part", "mfs:/a.htm?x=1#part", "mfs:\\a.htm?x=1#part"},
         {"mfs:", "mfs:", "mfs:"},

@@ -102,7 +102,7 @@ private slots:
     void aMissingPageShowsTheErrorPage() {
         QVERIFY(show("mfs:\\<b>bold.htm"));
         QVERIFY(js("document.body.innerText").contains("An exception occured during attempt to get data"));
-        QVERIFY(js("document.body.innerText").contains("File \"\\%3Cb%3Ebold.htm\" not found"));
+        QVERIFY(js("document.body.innerText").contains("File \"\\<b>bold.htm\" not found"));
         // The echoed address is text, not markup: only the page's own two
         // bold elements.
         QCOMPARE(js("document.querySelectorAll('b').length"), "2");

@@ -128,7 +128,8 @@ inline tutorel::test::Files clicksSystem() {
 }
 
 // Pages whose names hold what a name may hold: a percent sign with two
-// digits after it, a letter beyond ASCII, a blank, ";", "'" and "&". The
+// digits after it, a letter beyond ASCII, a blank, ";", "'", "&" and the
+// characters URLs write escaped ("{", "}", "^", "`"). The
 // story lists them after "names.htm", which links to each of them as a
 // page's author writes the link; every page holds the word "lactate".
 struct NamedPage {
@@ -143,6 +144,7 @@ inline const NamedPage kNamedPages[] = {
     {"a;b.htm", "a;b.htm", "semicolon"},
     {"o'clock.htm", "o'clock.htm", "quote"},
     {"R&D.htm", "R&amp;D.htm", "ampersand"},
+    {"{x}^`.htm", "{x}^`.htm", "braces"},
 };
 inline tutorel::test::Files namesBook() {
     tutorel::test::Files book;
