@@ -21,6 +21,12 @@ class HostBrowser;
 inline constexpr int kMinUserFormWidth = 200;
 inline constexpr int kMinUserFormHeight = 100;
 
+// A window's place and size (without its frame, which adds `frame`) kept on
+// the desktop's `area`: no larger than the area, and placed so that the
+// whole window, its title bar and close button with it, lies on it. An
+// empty area (no screen) keeps `wanted` as it is.
+QRect keptOnDesktop(QRect wanted, const QSize& frame, const QRect& area);
+
 class UserFormWindow : public QDialog, public UserFormControl {
     Q_OBJECT
 public:
@@ -38,7 +44,8 @@ public:
     int formHeight() const override { return height(); }
     QString formCaption() const override { return windowTitle(); }
     // A place or a size beyond what a window can have is held at the
-    // nearest end (see hostbrowser.h), a size below the smallest at that.
+    // nearest end (see hostbrowser.h), a size below the smallest at that;
+    // then the window is kept on the desktop (keptOnDesktop).
     void setFormLeft(int value) override;
     void setFormTop(int value) override;
     void setFormWidth(int value) override;
@@ -49,8 +56,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Once framed, the window is kept on the desktop with its frame.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Gives the window `wanted` (its place and its size without the frame)
+    // as far as it fits on the desktop.
+    void place(QRect wanted);
+
     HostBrowser* browser_;
     bool fixedSize_ = false;
 };

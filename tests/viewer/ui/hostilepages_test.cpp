@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QJsonObject>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -1236,18 +1238,22 @@ private slots:
         QString answer;
         QString title;
         QSize size;
+        QSize room;
         whileShown<UserFormWindow>([&](UserFormWindow* form) {
             HostBrowser* formBrowser = form->browser();
             QVERIFY(waitUntil([&] { return formBrowser->title() == "bare"; }));
             answer = callScript(*formBrowser->page(), "window.external.UserForm.Width = 40000, "
                                                       "window.external.UserForm.Height = 40000, window.external.UserForm.Width");
             size = form->size();
+            room = QGuiApplication::primaryScreen()->availableVirtualGeometry().size() -
+                   (form->frameGeometry().size() - form->size());
             title = callScript(*formBrowser->page(), "document.title");
         });
         browser().page()->runJavaScript("window.external.ShowUserForm('Bare')");
         QVERIFY(waitUntil([&] { return !title.isEmpty(); }));
-        QCOMPARE(answer, QString::number(kMaxWindowSide));
-        QCOMPARE(size, QSize(kMaxWindowSide, kMaxWindowSide));
+        // A user window is also kept on the desktop, its frame with it.
+        QCOMPARE(answer, QString::number(std::min(kMaxWindowSide, room.width())));
+        QCOMPARE(size, room.boundedTo(QSize(kMaxWindowSide, kMaxWindowSide)));
         QCOMPARE(title, "bare");
 
         QTemporaryDir dir;
@@ -1263,7 +1269,9 @@ private slots:
 
     // A user window's place and size stay in the range a window can have,
     // from its definition and from its page: a value beyond it is held at
-    // the nearest end, never wrapped, and Qt has nothing to warn about.
+    // the nearest end, never wrapped, and Qt has nothing to warn about; and
+    // the window stays on the desktop, its title bar and close button with
+    // it, wherever its page puts it.
     void aUserWindowKeepsAPlaceAndSizeItCanHave_data() {
         QTest::addColumn<QString>("form");
         QTest::newRow("fixed frame") << "Bare";
@@ -1273,47 +1281,55 @@ private slots:
     void aUserWindowKeepsAPlaceAndSizeItCanHave() {
         QFETCH(QString, form);
         QVERIFY(viewer_);
-        // Each assignment with the values it may read back as: a place off
-        // the screen's left or top edge the platform may move by a few
-        // pixels (its frame).
+        const QRect desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+        // Each assignment with the value it reads back as: a number, or the
+        // last place at which the window's far side still lies on the desktop.
+        enum class Expected { Value, LastLeft, LastTop, DesktopWidth, DesktopHeight };
         struct Case {
             QString assignment;
-            int least;
-            int most;
+            Expected kind;
+            int value;
         };
-        const int left = kMinWindowPosition;
         const std::vector<Case> cases = {
-            {"Left = 2147483647", kMaxWindowPosition, kMaxWindowPosition},
-            {"Left = -2147483648", left, left + 8},
-            {"Left = 40", 40, 40},
-            {"Top = 2147483647", kMaxWindowPosition, kMaxWindowPosition},
-            {"Top = -2147483648", left, left + 8},
-            {"Top = 30", 30, 30},
-            {"Width = -5", kMinUserFormWidth, kMinUserFormWidth},
-            {"Width = 2147483647", kMaxWindowSide, kMaxWindowSide},
-            {"Width = 250", 250, 250},
-            {"Height = -2147483648", kMinUserFormHeight, kMinUserFormHeight},
-            {"Height = 40000", kMaxWindowSide, kMaxWindowSide},
-            {"Height = 150", 150, 150},
+            {"Left = 2147483647", Expected::LastLeft, 0},
+            {"Left = -2147483648", Expected::Value, desktop.left()},
+            {"Left = 40", Expected::Value, 40},
+            {"Top = 2147483647", Expected::LastTop, 0},
+            {"Top = -2147483648", Expected::Value, desktop.top()},
+            {"Top = 30", Expected::Value, 30},
+            {"Width = -5", Expected::Value, kMinUserFormWidth},
+            {"Width = 2147483647", Expected::DesktopWidth, 0},
+            {"Width = 250", Expected::Value, 250},
+            {"Height = -2147483648", Expected::Value, kMinUserFormHeight},
+            {"Height = 40000", Expected::DesktopHeight, 0},
+            {"Height = 150", Expected::Value, 150},
         };
         QStringList messages;
         QStringList answers;
         QStringList expected;
         QString placed;
+        QSize formSize;
         whileShown<UserFormWindow>([&](UserFormWindow* window) {
             HostBrowser* b = window->browser();
             QVERIFY(waitUntil([&] { return b->title() == "bare"; }));
             placed = callScript(*b->page(), "window.external.UserForm.Left + ',' + window.external.UserForm.Top");
+            formSize = window->frameGeometry().size();
             caught = &messages;
             for (const Case& c : cases) {
                 const QString property = c.assignment.section(' ', 0, 0);
                 const QString script = QString("window.external.UserForm.%1, window.external.UserForm.%2");
                 const QString answer = callScript(*b->page(), script.arg(c.assignment, property));
-                bool number = false;
-                const int value = answer.toInt(&number);
-                const bool held = number && value >= c.least && value <= c.most;
-                answers << c.assignment + ": " + (held ? "held" : answer);
-                expected << c.assignment + ": held";
+                const QRect frame = window->frameGeometry();
+                // The desktop's room, less the window's frame.
+                const QSize room = desktop.size() - (frame.size() - window->size());
+                const int want = c.kind == Expected::LastLeft        ? desktop.right() + 1 - frame.width()
+                                 : c.kind == Expected::LastTop       ? desktop.bottom() + 1 - frame.height()
+                                 : c.kind == Expected::DesktopWidth  ? std::min(kMaxWindowSide, room.width())
+                                 : c.kind == Expected::DesktopHeight ? std::min(kMaxWindowSide, room.height())
+                                                                     : c.value;
+                answers << c.assignment + ": " + answer;
+                expected << c.assignment + ": " + QString::number(want);
+                if (!desktop.contains(frame)) answers << c.assignment + ": off the desktop";
             }
             caught = nullptr;
         });
@@ -1324,7 +1340,8 @@ private slots:
         QVERIFY(done);
         QCOMPARE(answers, expected);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-        if (form == "Far") QCOMPARE(placed, QString("%1,%1").arg(kMaxWindowPosition));
+        if (form == "Far")
+            QCOMPARE(placed, QString("%1,%2").arg(desktop.right() + 1 - formSize.width()).arg(desktop.bottom() + 1 - formSize.height()));
     }
 
     // A chain of user windows, each opening the next from its page, stops

@@ -3,6 +3,7 @@
 
 #include "storage/errors.h"
 #include "ui/userforms.h"
+#include "ui/userformwindow.h"
 
 using namespace tutorel;
 
@@ -69,6 +70,29 @@ TEST(UserForms, NoFileNoForms) {
         EXPECT_EQ(e.message().toStdString(), "Could not convert variant of type (String) into type (Integer)");
     }
     EXPECT_EQ(system.session().currentFolder(), &system.root());
+}
+
+// A user window stays whole on the desktop, its frame with it, whatever
+// place and size it is given.
+TEST(UserFormPlace, KeptOnTheDesktop) {
+    struct Case {
+        QRect wanted;
+        QSize frame;
+        QRect area;
+        QRect kept;
+    };
+    const QRect screen(0, 0, 800, 600);
+    const QRect second(-1024, 100, 1024, 768);  // a screen left of the first
+    const Case cases[] = {
+        {{40, 30, 300, 200}, {0, 0}, screen, {40, 30, 300, 200}},
+        {{32767, 32767, 300, 200}, {0, 0}, screen, {500, 400, 300, 200}},
+        {{32767, 32767, 300, 200}, {4, 24}, screen, {496, 376, 300, 200}},
+        {{-32768, -32768, 300, 200}, {4, 24}, screen, {0, 0, 300, 200}},
+        {{10, 10, 8192, 8192}, {4, 24}, screen, {0, 0, 796, 576}},
+        {{-2000, 0, 300, 200}, {0, 0}, second, {-1024, 100, 300, 200}},
+        {{32767, 32767, 300, 200}, {0, 0}, QRect(), {32767, 32767, 300, 200}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keptOnDesktop(c.wanted, c.frame, c.area), c.kept) << c.wanted.x() << "," << c.wanted.y();
 }
 
 }  // namespace
