@@ -29,6 +29,11 @@ namespace tutorel::test {
 // Bounds every wait of these tests; reaching it means something hangs.
 inline constexpr int kWaitMs = harvel::test::kEventWaitMs;
 
+// A book page of the tests: its title and its body's markup.
+inline QByteArray bookPage(const char* title, const char* body = "") {
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
 // True once `spy` has caught a signal: at once when it already caught one
 // (a synchronous script call or a click that lets events run may see the
 // page finish before the wait starts), else when one comes within kWaitMs.

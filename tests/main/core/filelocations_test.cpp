@@ -11,32 +11,15 @@
 #include <sstream>
 
 #include "core/filelocations.h"
+#include "support/tempfolder.h"
 
 namespace fs = std::filesystem;
 using namespace harvel;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "filelocations.XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+struct TempFolder : harvel::test::TempFolder {
+    TempFolder() : harvel::test::TempFolder("filelocations") {}
 };
 
 // Sets the environment variables for the scope, and restores them.

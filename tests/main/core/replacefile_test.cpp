@@ -14,6 +14,7 @@
 #include "core/replacefile.h"
 #include "core/settings.h"
 #include "support/failurepoint.h"
+#include "support/tempfolder.h"
 
 namespace fs = std::filesystem;
 using namespace harvel;
@@ -23,30 +24,8 @@ using harvel::test::nameOf;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "replacefile.XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, ec);
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const { std::ofstream(file(name)) << bytes; }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::set<std::string> names() const {
-        std::set<std::string> out;
-        for (const auto& e : fs::directory_iterator(path)) out.insert(e.path().filename().string());
-        return out;
-    }
+struct TempFolder : harvel::test::TempFolder {
+    TempFolder() : harvel::test::TempFolder("replacefile") {}
 };
 
 }  // namespace

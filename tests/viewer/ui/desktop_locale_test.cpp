@@ -19,13 +19,9 @@ using namespace tutorel::test;
 
 namespace {
 
-QByteArray page(const char* title, const char* body) {
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
-}
-
 const Files kBook = {
-    {"p1.htm", page("%{0.5}", "<p>%{0.5} %{1e20} %{-2.5e-7}</p>")},
-    {"form.htm", page("form", "<p>%{1e20}</p>")},
+    {"p1.htm", bookPage("%{0.5}", "<p>%{0.5} %{1e20} %{-2.5e-7}</p>")},
+    {"form.htm", bookPage("form", "<p>%{1e20}</p>")},
 };
 const Files kSystem = {
     {"System.xml", "<System Forms=\"Forms.xml\" Variables=\"Variables.xml\" MainFormCaption=2.5e-7/>"},

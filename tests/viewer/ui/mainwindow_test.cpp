@@ -27,17 +27,13 @@ using namespace tutorel::test;
 
 namespace {
 
-QByteArray page(const char* title, const char* body = "") {
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
-}
-
 // A small book whose pages are named after their place in the sequence.
 const Files kBook = {
-    {"p1.htm", page("one", "<a id=link href='sub/p2.htm'>two</a>")},
-    {"sub/p2.htm", page("two")},
-    {"p3.htm", page("three")},
-    {"form.htm", page("form %{Name}")},
-    {"self.htm", page("self")},
+    {"p1.htm", bookPage("one", "<a id=link href='sub/p2.htm'>two</a>")},
+    {"sub/p2.htm", bookPage("two")},
+    {"p3.htm", bookPage("three")},
+    {"form.htm", bookPage("form %{Name}")},
+    {"self.htm", bookPage("self")},
 };
 const Files kSystem = {
     {"System.xml", "<System Forms=\"forms\\Forms.xml\" Variables=\"Variables.xml\" MainFormCaption=\"%{Name} book\"/>"},

@@ -20,19 +20,15 @@ using namespace tutorel::test;
 
 namespace {
 
-QByteArray page(const char* title, const char* body) {
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
-}
-
 // A user window without a system menu, so only its page closes it: once it
 // has loaded, through window.external; a page without the scripting object
 // says so in its title.
 const Files kBook = {
-    {"p1.htm", page("one", "")},
-    {"self.htm", page("self", "<script>window.onload = function () {"
+    {"p1.htm", bookPage("one", "")},
+    {"self.htm", bookPage("self", "<script>window.onload = function () {"
                               "  if (typeof window.external.UserForm === 'undefined') document.title = 'no external';"
                               "  else window.external.UserForm.Close(); };</script>")},
-    {"tiny.htm", page("tiny", "")},
+    {"tiny.htm", bookPage("tiny", "")},
 };
 
 const Files kSystem = {

@@ -16,9 +16,7 @@ enum : int {
     Exit = 17,
 };
 
-inline QByteArray toolsPage(const char* title, const char* body) {
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
-}
+inline QByteArray toolsPage(const char* title, const char* body) { return tutorel::test::bookPage(title, body); }
 
 const tutorel::test::Files kToolsBook = {
     {"p1.htm", toolsPage("one", "<p>outside the section</p><div id=\"introPage\"><h1>Intro</h1>"
