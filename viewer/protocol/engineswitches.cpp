@@ -19,7 +19,7 @@ struct OwnSwitch {
 // resolves, an address written in digits included (so no TURN over TCP, no
 // QUIC connection, no prefetched name); pages and their workers have no
 // QUIC transport, and no shared worker (whose requests the request guard
-// does not see).
+// does not see). What these lists turn off, the user's text cannot turn on.
 constexpr std::array<OwnSwitch, 4> kOwnSwitches{{
     {"force-webrtc-ip-handling-policy", "disable_non_proxied_udp", false},
     {"host-resolver-rules", "MAP * ~NOTFOUND", false},
@@ -42,6 +42,40 @@ QString switchName(const QString& part, QString* value) {
 
 QString quoted(const QString& part) { return u'"' + part + u'"'; }
 
+// The list switch that turns on what `disabling` turns off. The engine lets
+// an entry turned on win over the same entry turned off for features, so
+// the user's may not name the viewer's.
+QString enablingOf(const char* disabling) {
+    const QString name = QLatin1String(disabling);
+    return name.startsWith(QLatin1String("disable-")) ? QStringLiteral("enable-") + name.mid(8) : QString();
+}
+
+// The feature an entry of a list names: "Name", "Name<Trial" or
+// "Name:param/value" (a "*" before it, the engine's own mark, left aside).
+QString featureOf(QString entry) {
+    if (entry.startsWith(u'*')) entry.remove(0, 1);
+    for (const QChar end : {u'<', u':'})
+        if (const qsizetype at = entry.indexOf(end); at >= 0) entry.truncate(at);
+    return entry.trimmed();
+}
+
+// `part` without the entries that turn on one of the viewer's features
+// turned off; the part as it stands when it is no such switch.
+QString withoutEnabledOwnFeatures(const QString& part) {
+    QString value;
+    const QString name = switchName(part, &value);
+    if (name.isEmpty()) return part;
+    for (const OwnSwitch& own : kOwnSwitches) {
+        if (!own.list || name != enablingOf(own.name)) continue;
+        const QStringList ownFeatures = QString::fromLatin1(own.value).split(u',');
+        QStringList kept;
+        for (const QString& entry : value.split(u',', Qt::SkipEmptyParts))
+            if (!ownFeatures.contains(featureOf(entry))) kept << entry;
+        return QStringLiteral("--%1=%2").arg(name, kept.join(u','));
+    }
+    return part;
+}
+
 }  // namespace
 
 EngineText splitEngineText(const QString& text) {
@@ -54,7 +88,7 @@ EngineText splitEngineText(const QString& text) {
             inQuotes = !inQuotes;
             inPart = true;
         } else if (c == u' ' && !inQuotes) {
-            if (inPart) result.parts << part;
+            if (inPart) result.parts << withoutEnabledOwnFeatures(part);
             part.clear();
             inPart = false;
         } else {
@@ -63,7 +97,7 @@ EngineText splitEngineText(const QString& text) {
         }
     }
     // The engine drops an empty part at the end.
-    if (!part.isEmpty() && !inQuotes) result.parts << part;
+    if (!part.isEmpty() && !inQuotes) result.parts << withoutEnabledOwnFeatures(part);
     result.unpairedQuote = inQuotes;
     return result;
 }
@@ -80,7 +114,8 @@ EngineSwitches engineSwitches(const std::optional<QString>& userText) {
                 if (part.trimmed() == QLatin1String("--"))
                     result.refusal = QStringLiteral("it ends the engine's switches with \"--\"");
         }
-        if (result.refusal.isEmpty()) parts = text.parts;
+        if (result.refusal.isEmpty())
+            for (const QString& part : text.parts) parts << withoutEnabledOwnFeatures(part);
     }
     QStringList variable;
     for (const QString& part : std::as_const(parts)) variable << quoted(part);

@@ -88,6 +88,10 @@ TEST(EngineSwitches, TheViewersSwitchesHoldBesideTheUsers) {
          {},
          {{"disable-features", "D,WebRtcHideLocalIpsWithMdns"}, {"disable-blink-features", "C,WebTransport,SharedWorker"}},
          false},
+        {"the user's lists that turn the viewer's features on",
+         QStringLiteral("--enable-features=A,WebRtcHideLocalIpsWithMdns<Trial,B "
+                        "--enable-blink-features=SharedWorker,C,*WebTransport:p/1"),
+         {{"enable-features", "A,B"}, {"enable-blink-features", "C"}}, {}, false},
         {"a part with blanks", QStringLiteral("\"--user-agent=a \"--b\" c\" --d"), {{"user-agent", "a --b c"}, {"d", ""}},
          {}, false},
     };
