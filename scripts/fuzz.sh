@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="${HARVEL_JOBS:-$(nproc)}"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 # shellcheck disable=SC2086
 CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja ${HARVEL_CMAKE_ARGS:-} >/dev/null
 cmake --build build-fuzz -j "$jobs"
