@@ -1,6 +1,7 @@
 #include "records/record.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "core/numbers.h"
@@ -160,52 +161,40 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
 
 namespace {
 
-// Every part of `d` fits its width (a date that was read does), so that the
-// parts can be written digit by digit: each record of a search writes one.
-bool fitsItsDigits(const DateTime& d) {
-    const auto twoDigits = [](int v) { return v >= 0 && v <= 99; };
-    return d.year >= 0 && d.year <= 9999 && twoDigits(d.month) && twoDigits(d.day) && twoDigits(d.hour) &&
-           twoDigits(d.minute) && twoDigits(d.second);
+// `value` as printf's "%0<width>d" writes it (a sign counts in the width),
+// without its call: each record of a search writes a date.
+void putPadded(std::string& out, int value, int width) {
+    char digits[16];
+    const std::string_view text(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    const std::string_view magnitude = value < 0 ? text.substr(1) : text;
+    if (value < 0) out += '-';
+    for (int n = int(magnitude.size()) + (value < 0); n < width; ++n) out += '0';
+    out += magnitude;
 }
 
-void putDigits(std::string& out, int value, int width) {
-    for (int place = width == 4 ? 1000 : 10; place > 0; place /= 10) out += char('0' + value / place % 10);
-}
-
-std::string digitsOf(const DateTime& d, bool withTime) {
+std::string dateText(const DateTime& d, bool withTime) {
     std::string out;
     out.reserve(19);
-    putDigits(out, d.year, 4);
+    putPadded(out, d.year, 4);
     for (const int v : {d.month, d.day}) {
         out += '-';
-        putDigits(out, v, 2);
+        putPadded(out, v, 2);
     }
     if (!withTime) return out;
     out += ' ';
-    putDigits(out, d.hour, 2);
+    putPadded(out, d.hour, 2);
     for (const int v : {d.minute, d.second}) {
         out += ':';
-        putDigits(out, v, 2);
+        putPadded(out, v, 2);
     }
     return out;
 }
 
 }  // namespace
 
-std::string storedDateTime(const DateTime& d) {
-    if (fitsItsDigits(d)) return digitsOf(d, true);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                  d.second);
-    return buf;
-}
+std::string storedDateTime(const DateTime& d) { return dateText(d, true); }
 
-std::string storedDate(const DateTime& d) {
-    if (fitsItsDigits(d)) return digitsOf(d, false);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
-}
+std::string storedDate(const DateTime& d) { return dateText(d, false); }
 
 std::string datumText(const std::optional<std::string>& stored) {
     if (!stored) return {};

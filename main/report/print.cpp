@@ -106,11 +106,10 @@ PrintOutcome printReport(QPrinter& chosen, const ReportContent& content, FileCal
     outcome.failure = kPrintFailedMessage;
     chosen.setPageOrientation(QPageLayout::Portrait);
     const QString file = chosen.outputFileName();
+    const std::optional<std::string> replaced = file.isEmpty() ? std::nullopt : replacedFile(file);
     ReportWrites writes;
     bool printed = false;
-    if (file.isEmpty()) {
-        printed = printOn(*printerLike(chosen, QString()), content, writes);
-    } else if (const std::optional<std::string> replaced = replacedFile(file)) {
+    if (replaced) {
         // What an earlier print left when the program was ended midway goes.
         removeReplaceLeftovers(*replaced);
         printed = replaceFileBy(
@@ -120,6 +119,7 @@ PrintOutcome printReport(QPrinter& chosen, const ReportContent& content, FileCal
             },
             files);
     } else {
+        // The printer, or a device or pipe written as it stands.
         printed = printOn(*printerLike(chosen, file), content, writes);
     }
     if (!printed) return outcome;
