@@ -14,6 +14,7 @@
 #include "evaluation/zones.h"
 #include "report/page.h"
 #include "support/gridsteps.h"
+#include "support/numbertext.h"
 
 namespace harvel::test {
 
@@ -38,7 +39,7 @@ inline evaluation::CalcInputs sampleInputs(double factor = 1.0, int freezeValue 
     evaluation::CalcInputs in;
     const auto& steps = sampleSteps();
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        in.steps[i].lactate = factor == 1.0 ? steps[i].lactate : std::to_string(std::stod(steps[i].lactate) * factor);
+        in.steps[i].lactate = factor == 1.0 ? steps[i].lactate : fixedText(pointNumber(steps[i].lactate) * factor);
         in.steps[i].heartRate = std::to_string(std::stoi(steps[i].heartRate) - static_cast<int>((factor - 1.0) * 40));
         in.steps[i].speed = steps[i].kmPerHour;
         in.speedsInMs[i] = steps[i].metresPerSecond;

@@ -20,6 +20,7 @@
 #include "chart/surface.h"
 #include "evaluation/evaluation.h"
 #include "support/gridsteps.h"
+#include "support/numbertext.h"
 #include "support/plainscreen.h"
 
 namespace harvel::chart {
@@ -170,7 +171,7 @@ CalcInputs variant(int k) {
     const int hr[] = {150, 172, 190, 205, 212, 218};
     CalcInputs in = speedTest({"7.24", "7.93", "10.75", "11.49", "11.9", "12.34"}, {}, {});
     for (int i = 0; i < 6; ++i) {
-        in.steps[i].lactate = std::to_string(la[i] + 0.1 * k);
+        in.steps[i].lactate = harvel::test::fixedText(la[i] + 0.1 * k);
         in.steps[i].heartRate = std::to_string(hr[i] - k);
     }
     return in;
