@@ -6,13 +6,10 @@
 
 #include "protocol/addresses.h"
 #include "protocol/imagescheme.h"
+#include "../qtprinters.h"
 #include "storage/errors.h"
 
 using namespace tutorel;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
 
 namespace {
 

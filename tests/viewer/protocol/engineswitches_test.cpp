@@ -5,12 +5,10 @@
 #include <QMap>
 #include <QStringList>
 
+#include "../qtprinters.h"
 #include "protocol/engineswitches.h"
 
 using namespace tutorel;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
 
 namespace {
 

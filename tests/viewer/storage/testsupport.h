@@ -2,14 +2,10 @@
 // and the text of the viewer error a piece of code throws.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-#include <ostream>
 
+#include "../qtprinters.h"
 #include "storage/errors.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
 
 // The message of the viewer error that run throws, or "<no failure>".
 template <typename F>

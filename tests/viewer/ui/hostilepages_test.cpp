@@ -237,6 +237,23 @@ const QJsonObject kRoutesClosed = [] {
     return QJsonObject{{"candidates", 0}, {"routes", routes}};
 }();
 
+// The desktop: the room of every screen, less the desktop's own bars.
+QRect desktopArea() { return QGuiApplication::primaryScreen()->availableVirtualGeometry(); }
+
+// The largest size a shown user window can have: the desktop's room less
+// the window's frame, at most kMaxWindowSide a side.
+QSize largestUserWindow(const QWidget& window) {
+    const QSize room = desktopArea().size() - (window.frameGeometry().size() - window.size());
+    return room.boundedTo(QSize(kMaxWindowSide, kMaxWindowSide));
+}
+
+// The last place at which a window's frame of that size lies whole on the
+// desktop.
+QPoint lastPlaceOnDesktop(const QSize& frame) {
+    const QRect desktop = desktopArea();
+    return {desktop.right() + 1 - frame.width(), desktop.bottom() + 1 - frame.height()};
+}
+
 }  // namespace
 
 // Stands in for the desktop's programs of some schemes: what the viewer
@@ -1238,22 +1255,21 @@ private slots:
         QString answer;
         QString title;
         QSize size;
-        QSize room;
+        QSize largest;
         whileShown<UserFormWindow>([&](UserFormWindow* form) {
             HostBrowser* formBrowser = form->browser();
             QVERIFY(waitUntil([&] { return formBrowser->title() == "bare"; }));
             answer = callScript(*formBrowser->page(), "window.external.UserForm.Width = 40000, "
                                                       "window.external.UserForm.Height = 40000, window.external.UserForm.Width");
             size = form->size();
-            room = QGuiApplication::primaryScreen()->availableVirtualGeometry().size() -
-                   (form->frameGeometry().size() - form->size());
+            largest = largestUserWindow(*form);
             title = callScript(*formBrowser->page(), "document.title");
         });
         browser().page()->runJavaScript("window.external.ShowUserForm('Bare')");
         QVERIFY(waitUntil([&] { return !title.isEmpty(); }));
         // A user window is also kept on the desktop, its frame with it.
-        QCOMPARE(answer, QString::number(std::min(kMaxWindowSide, room.width())));
-        QCOMPARE(size, room.boundedTo(QSize(kMaxWindowSide, kMaxWindowSide)));
+        QCOMPARE(answer, QString::number(largest.width()));
+        QCOMPARE(size, largest);
         QCOMPARE(title, "bare");
 
         QTemporaryDir dir;
@@ -1281,7 +1297,7 @@ private slots:
     void aUserWindowKeepsAPlaceAndSizeItCanHave() {
         QFETCH(QString, form);
         QVERIFY(viewer_);
-        const QRect desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+        const QRect desktop = desktopArea();
         // Each assignment with the value it reads back as: a number, or the
         // last place at which the window's far side still lies on the desktop.
         enum class Expected { Value, LastLeft, LastTop, DesktopWidth, DesktopHeight };
@@ -1320,12 +1336,12 @@ private slots:
                 const QString script = QString("window.external.UserForm.%1, window.external.UserForm.%2");
                 const QString answer = callScript(*b->page(), script.arg(c.assignment, property));
                 const QRect frame = window->frameGeometry();
-                // The desktop's room, less the window's frame.
-                const QSize room = desktop.size() - (frame.size() - window->size());
-                const int want = c.kind == Expected::LastLeft        ? desktop.right() + 1 - frame.width()
-                                 : c.kind == Expected::LastTop       ? desktop.bottom() + 1 - frame.height()
-                                 : c.kind == Expected::DesktopWidth  ? std::min(kMaxWindowSide, room.width())
-                                 : c.kind == Expected::DesktopHeight ? std::min(kMaxWindowSide, room.height())
+                const QPoint last = lastPlaceOnDesktop(frame.size());
+                const QSize largest = largestUserWindow(*window);
+                const int want = c.kind == Expected::LastLeft        ? last.x()
+                                 : c.kind == Expected::LastTop       ? last.y()
+                                 : c.kind == Expected::DesktopWidth  ? largest.width()
+                                 : c.kind == Expected::DesktopHeight ? largest.height()
                                                                      : c.value;
                 answers << c.assignment + ": " + answer;
                 expected << c.assignment + ": " + QString::number(want);
@@ -1340,8 +1356,10 @@ private slots:
         QVERIFY(done);
         QCOMPARE(answers, expected);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-        if (form == "Far")
-            QCOMPARE(placed, QString("%1,%2").arg(desktop.right() + 1 - formSize.width()).arg(desktop.bottom() + 1 - formSize.height()));
+        if (form == "Far") {
+            const QPoint last = lastPlaceOnDesktop(formSize);
+            QCOMPARE(placed, QString("%1,%2").arg(last.x()).arg(last.y()));
+        }
     }
 
     // A chain of user windows, each opening the next from its page, stops

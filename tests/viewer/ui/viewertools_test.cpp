@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "browsertest.h"
@@ -67,6 +68,34 @@ class ViewerToolsTest : public QObject {
         w.viewerToolbar()->buttonAction(button)->trigger();
         if (loaded.isEmpty() && !loaded.wait(kWaitMs)) return QStringLiteral("<no page>");
         return w.browser()->title();
+    }
+
+    // The search window, opened by the Search button, looking for `text`:
+    // the captions of the pages it found, and then the titles of those its
+    // Show button shows, every found page in turn or only the one at
+    // `onlyRow` ("<no page>" for one that shows none).
+    struct Searched {
+        QStringList found;
+        QStringList shown;
+    };
+    Searched searchAndShow(MainWindow& w, const QString& text, std::optional<int> onlyRow = std::nullopt) {
+        Searched searched;
+        whileShown<SearchWindow>([&](SearchWindow* search) {
+            search->findChild<QComboBox*>("cbSearchText")->setEditText(text);
+            search->findChild<QPushButton*>("btnSearch")->click();
+            auto* list = search->findChild<QTreeWidget*>("lvFoundPages");
+            for (int i = 0; i < list->topLevelItemCount(); ++i) searched.found << list->topLevelItem(i)->text(0);
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                if (onlyRow && i != *onlyRow) continue;
+                QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
+                list->setCurrentItem(list->topLevelItem(i));
+                search->findChild<QPushButton*>("btnShowPage")->click();
+                searched.shown << (caughtOrWait(loaded) ? w.browser()->title() : QStringLiteral("<no page>"));
+            }
+            search->findChild<QPushButton*>("btnClose")->click();
+        });
+        w.viewerToolbar()->buttonAction(Search)->trigger();
+        return searched;
     }
 
     // Clicks button idle, which must show no page, and then has the page
@@ -259,22 +288,9 @@ private slots:
     void aSearchFindsTwoPagesAndShowsOne() {
         auto w = startViewer(program_);
         QVERIFY(w);
-        QStringList found;
-        QString shownTitle;
-        whileShown<SearchWindow>([&](SearchWindow* search) {
-            search->findChild<QComboBox*>("cbSearchText")->setEditText(QStringLiteral("lactate"));
-            search->findChild<QPushButton*>("btnSearch")->click();
-            auto* list = search->findChild<QTreeWidget*>("lvFoundPages");
-            for (int i = 0; i < list->topLevelItemCount(); ++i) found << list->topLevelItem(i)->text(0);
-            QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
-            list->setCurrentItem(list->topLevelItem(1));
-            search->findChild<QPushButton*>("btnShowPage")->click();
-            if (caughtOrWait(loaded)) shownTitle = w->browser()->title();
-            search->findChild<QPushButton*>("btnClose")->click();
-        });
-        w->viewerToolbar()->buttonAction(Search)->trigger();
-        QCOMPARE(found, (QStringList{"Page one", "Page three"}));
-        QCOMPARE(shownTitle, QStringLiteral("three"));
+        const Searched searched = searchAndShow(*w, QStringLiteral("lactate"), 1);
+        QCOMPARE(searched.found, (QStringList{"Page one", "Page three"}));
+        QCOMPARE(searched.shown, QStringList{"three"});
         QCOMPARE(w->story().page(), QStringLiteral("\\p3.htm"));
     }
 
@@ -294,23 +310,9 @@ private slots:
         for (qsizetype i = 0; i < titles.size(); ++i) byNext << clickAndWait(*w, Next);
         QCOMPARE(byNext, titles);
 
-        QStringList found, bySearch;
-        whileShown<SearchWindow>([&](SearchWindow* search) {
-            search->findChild<QComboBox*>("cbSearchText")->setEditText(QStringLiteral("lactate"));
-            search->findChild<QPushButton*>("btnSearch")->click();
-            auto* list = search->findChild<QTreeWidget*>("lvFoundPages");
-            for (int i = 0; i < list->topLevelItemCount(); ++i) {
-                found << list->topLevelItem(i)->text(0);
-                QSignalSpy loaded(w->browser(), &QWebEngineView::loadFinished);
-                list->setCurrentItem(list->topLevelItem(i));
-                search->findChild<QPushButton*>("btnShowPage")->click();
-                bySearch << (caughtOrWait(loaded) ? w->browser()->title() : QStringLiteral("<no page>"));
-            }
-            search->findChild<QPushButton*>("btnClose")->click();
-        });
-        w->viewerToolbar()->buttonAction(Search)->trigger();
-        QCOMPARE(found, titles);
-        QCOMPARE(bySearch, titles);
+        const Searched bySearch = searchAndShow(*w, QStringLiteral("lactate"));
+        QCOMPARE(bySearch.found, titles);
+        QCOMPARE(bySearch.shown, titles);
 
         QStringList byLink;
         for (qsizetype i = 0; i < titles.size(); ++i) {
