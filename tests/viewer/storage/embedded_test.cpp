@@ -52,9 +52,12 @@ TEST(EmbeddedCabinets, AProgramWithoutTheSectionsFailsWithTheResourceError) {
     QTemporaryDir dir;
     // The viewer makes its application object before it reads its sections:
     // it runs on the offscreen platform, with a runtime folder of its own so
-    // that Qt has nothing to warn about.
+    // that Qt has nothing to warn about, and with the engine's sandbox
+    // turned off as for a test (run by root without it, the viewer says so
+    // first).
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     struct Case { const char* what; QStringList removed; };
     const Case cases[] = {
         {"both sections removed", {"--remove-section=FILES_MFS", "--remove-section=SYSTEM_MFS"}},
