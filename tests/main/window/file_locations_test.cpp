@@ -80,21 +80,6 @@ bool endProcessesRunning(const QString& program) {
     return QTest::qWaitFor([&] { return running().isEmpty(); }, kEventWaitMs);
 }
 
-// Three steps of a "Trav" test and the identity a save needs.
-void typeTest(MainWindow* w, const QString& name) {
-    minPerKmOption(w)->setValue(true);
-    const char* steps[][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}};
-    for (int i = 0; i < 3; ++i) {
-        lactateBox(w, i)->setText(steps[i][0]);
-        heartRateBox(w, i)->setText(steps[i][1]);
-        speedBox(w, i)->setText(steps[i][2]);
-    }
-    nameBox(w)->setText(name);
-    breedBox(w)->setText("Varmblod");
-    ageBox(w)->setText("5");
-    sexBox(w)->setText("Sto");
-}
-
 QStringList storedNames(const QString& database) {
     std::vector<records::TestRecord> rows;
     records::TestDatabase(database.toStdString()).readAll(rows);
@@ -241,7 +226,7 @@ void AsOrdinaryUser::firstStart() {
     const QString start = home + "/.local/share/Harvel/Start.mdb";
     QCOMPARE(w.records().databasePath(), start);
     QVERIFY(records::TestDatabase(start.toStdString()).check().ok());
-    typeTest(&w, "Bella");
+    typeTestToSave(&w, "Bella");
     saveWorkButton(&w)->click();
     QCOMPARE(dialogs.texts(), QStringList());
     QCOMPARE(storedNames(start), QStringList{"Bella"});
@@ -251,7 +236,7 @@ void AsOrdinaryUser::firstStart() {
     createButton(&w)->click();
     QCOMPARE(dialogs.texts(), QStringList());
     QCOMPARE(w.records().databasePath(), home + "/Stable.mdb");
-    typeTest(&w, "Castor");
+    typeTestToSave(&w, "Castor");
     saveWorkButton(&w)->click();
     QCOMPARE(dialogs.texts(), QStringList());
     screenSpeedAxisColourBox(&w)->setText("3");
@@ -377,7 +362,7 @@ void FileLocationsTest::aProgramFolderNotTheUsersStartsInTheUsersFolders() {
         QCOMPARE(w->fileList().folder(), home.dataFolder());
         QCOMPARE(createPathBox(w.get())->text(), home.dataFolder() + "/Start");
         QCOMPARE(QDir::currentPath(), QFileInfo(home.dataFolder()).canonicalFilePath());
-        typeTest(w.get(), "Bella");
+        typeTestToSave(w.get(), "Bella");
         saveWorkButton(w.get())->click();
         QCOMPARE(storedNames(home.dataFolder() + "/Start.mdb"), QStringList{"Bella"});
         screenSpeedAxisColourBox(w.get())->setText("3");
@@ -428,7 +413,7 @@ void FileLocationsTest::aProgramFolderTheUserCanWriteKeepsEverything() {
         QVERIFY(w.load());
         QCOMPARE(w.records().databasePath(), program.path("Start.mdb"));
         QCOMPARE(w.fileList().folder(), program.path());
-        typeTest(&w, "Bella");
+        typeTestToSave(&w, "Bella");
         saveWorkButton(&w)->click();
         screenSpeedAxisColourBox(&w)->setText("3");
         w.exitProgram();
@@ -613,7 +598,7 @@ void FileLocationsTest::aFailedCreateKeepsTheCurrentDatabase() {
             QVERIFY(createDatabasePanel(w)->isVisibleTo(w));
             // The next save goes into the database that is still current.
             s.dialogs.shown.clear();
-            typeTest(w, "Bella");
+            typeTestToSave(w, "Bella");
             saveWorkButton(w)->click();
             QCOMPARE(s.dialogs.texts(), QStringList());
             QCOMPARE(storedNames(before), QStringList{"Bella"});
