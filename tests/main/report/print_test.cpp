@@ -19,6 +19,7 @@
 #include "evaluation/probe.h"
 #include "report/print.h"
 #include "support/failurepoint.h"
+#include "support/filebytes.h"
 #include "support/filesizelimit.h"
 #include "support/pdfpage.h"
 #include "support/reportsample.h"
@@ -26,6 +27,7 @@
 namespace harvel::report {
 namespace {
 
+using test::bytesOf;
 using test::chartScalePoint;
 using test::PdfWord;
 using test::textScalePoint;
@@ -583,11 +585,6 @@ TEST(PrintedReport, PrinterThatCannotStartOrFinishGivesTheOneMessage) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no such folder/report.pdf")));
     // A device is written as it stands: nothing is put beside it.
     EXPECT_EQ(QDir("/dev").entryList({"full.*"}, QDir::AllEntries | QDir::System | QDir::Hidden), QStringList());
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The names in `dir` but those of the words that pdfWords() read.

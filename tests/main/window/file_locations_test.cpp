@@ -25,6 +25,7 @@
 #include "support/eventwait.h"
 #include "support/failurepoint.h"
 #include "support/faultvfs.h"
+#include "support/filebytes.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 #include "window/programstyle.h"
@@ -35,18 +36,6 @@ using namespace harvel::test;
 namespace {
 
 constexpr const char* kAsOrdinaryUser = "--as-ordinary-user";
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QList<QByteArray> linesOf(const QByteArray& file) {
-    QList<QByteArray> lines = file.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QByteArray& l : lines) l.chop(1);  // the CR
-    return lines;
-}
 
 // Every entry below `folder` with a digest of its bytes: what a run may not
 // change.

@@ -7,6 +7,7 @@
 
 #include "chart/chartbox.h"
 #include "records/database.h"
+#include "support/filebytes.h"
 #include "support/started.h"
 #include "core/failure.h"
 #include "window/mainwindow.h"
@@ -68,11 +69,6 @@ std::vector<records::TestRecord> allRows(const QString& path) {
     std::vector<records::TestRecord> all;
     records::TestDatabase(path.toStdString()).readAll(all);
     return all;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
