@@ -22,6 +22,7 @@
 
 #include "core/filelocations.h"
 #include "records/database.h"
+#include "support/environment.h"
 #include "support/eventwait.h"
 #include "support/failurepoint.h"
 #include "support/faultvfs.h"
@@ -82,15 +83,13 @@ QStringList storedNames(const QString& database) {
 // A window that made the data folder current leaves it again with the home.
 struct UserHome {
     QTemporaryDir dir;
-    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedData = qgetenv("XDG_DATA_HOME");
+    Environment desktop;
     QString before = QDir::currentPath();
     UserHome() {
-        qputenv("XDG_CONFIG_HOME", config().toUtf8());
-        qputenv("XDG_DATA_HOME", data().toUtf8());
+        desktop.set("XDG_CONFIG_HOME", QFile::encodeName(config()).constData());
+        desktop.set("XDG_DATA_HOME", QFile::encodeName(data()).constData());
     }
     ~UserHome() {
-        qputenv("XDG_CONFIG_HOME", savedConfig);
-        qputenv("XDG_DATA_HOME", savedData);
         if (QDir::currentPath().startsWith(dir.path())) QDir::setCurrent(before);
     }
     QString path(const QString& name = QString()) const { return name.isEmpty() ? dir.path() : dir.filePath(name); }
