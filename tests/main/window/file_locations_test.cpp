@@ -167,6 +167,11 @@ struct ForeignProgramFolder {
         return QFile::copy(from, program(name)) &&
                QFile::setPermissions(program(name), QFileDevice::Permissions(executable ? 0x7755 : 0x6444));
     }
+    // The files that ship beside the program: def4.txt and the logo.
+    bool placeShippedFiles() const {
+        return place(HARVEL_SOURCE_DIR "/assets/def4.txt", "def4.txt", false) &&
+               place(HARVEL_SOURCE_DIR "/assets/Harvel_Logo.bmp", "Harvel_Logo.bmp", false);
+    }
     // What is in the program folder is done: an ordinary user who made it
     // can no longer write it.
     void close() const {
@@ -174,8 +179,9 @@ struct ForeignProgramFolder {
     }
     ~ForeignProgramFolder() { QFile::setPermissions(program(), QFileDevice::Permissions(0x7700)); }
 
-    // The environment of the user's runs: their home and the desktop's folders.
-    QProcessEnvironment environment() const {
+    // Starts the folder's program `name` as the user, in their home, with
+    // the desktop's folders there; what it says goes into one channel.
+    void start(QProcess& run, const QString& name, const QStringList& arguments) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home());
         env.insert("XDG_CONFIG_HOME", home(".config"));
@@ -183,10 +189,11 @@ struct ForeignProgramFolder {
         env.insert("XDG_RUNTIME_DIR", home("runtime"));
         env.insert("TMPDIR", home());
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }
-    QStringList commandFor(const QString& program, const QStringList& arguments) const {
-        return user.command + QStringList{program} + arguments;
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(home());
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        const QStringList command = user.command + QStringList{program(name)} + arguments;
+        run.start(command.first(), command.mid(1));
     }
 };
 
@@ -275,18 +282,13 @@ void FileLocationsTest::anOrdinaryUserKeepsTheSettingsAndWritesNothingIntoThePro
     ForeignProgramFolder folder(user);
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     QVERIFY(folder.place(QCoreApplication::applicationFilePath(), self, true));
-    QVERIFY(folder.place(HARVEL_SOURCE_DIR "/assets/def4.txt", "def4.txt", false));
-    QVERIFY(folder.place(HARVEL_SOURCE_DIR "/assets/Harvel_Logo.bmp", "Harvel_Logo.bmp", false));
+    QVERIFY(folder.placeShippedFiles());
     folder.close();
     const QStringList before = contentsOf(folder.program());
 
     for (const char* step : {"firstStart", "startAgain"}) {
         QProcess run;
-        run.setProcessEnvironment(folder.environment());
-        run.setWorkingDirectory(folder.home());
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        const QStringList command = folder.commandFor(folder.program(self), {kAsOrdinaryUser, step});
-        run.start(command.first(), command.mid(1));
+        folder.start(run, self, {kAsOrdinaryUser, step});
         QVERIFY2(run.waitForFinished(kEventWaitMs), step);
         const QByteArray said = run.readAll();
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
@@ -307,17 +309,12 @@ void FileLocationsTest::harvelStartedByAnOrdinaryUserMakesTheUsersFilesOnly() {
     if (!user.skipReason.isEmpty()) QSKIP(qPrintable(user.skipReason));
     ForeignProgramFolder folder(user);
     QVERIFY(folder.place(HARVEL_PROGRAM_FOLDER "/Harvel", "Harvel", true));
-    QVERIFY(folder.place(HARVEL_SOURCE_DIR "/assets/def4.txt", "def4.txt", false));
-    QVERIFY(folder.place(HARVEL_SOURCE_DIR "/assets/Harvel_Logo.bmp", "Harvel_Logo.bmp", false));
+    QVERIFY(folder.placeShippedFiles());
     folder.close();
     const QStringList before = contentsOf(folder.program());
 
     QProcess harvel;
-    harvel.setProcessEnvironment(folder.environment());
-    harvel.setWorkingDirectory(folder.home());
-    harvel.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList command = folder.commandFor(folder.program("Harvel"), {});
-    harvel.start(command.first(), command.mid(1));
+    folder.start(harvel, "Harvel", {});
     QVERIFY(harvel.waitForStarted(kEventWaitMs));
     const QString settings = folder.home(".config/Harvel/def4.txt"), start = folder.home(".local/share/Harvel/Start.mdb");
     const bool made = QTest::qWaitFor(
