@@ -28,6 +28,7 @@ namespace harvel::report {
 namespace {
 
 using test::bytesOf;
+using test::FailingCall;
 using test::chartScalePoint;
 using test::PdfWord;
 using test::textScalePoint;
@@ -639,13 +640,6 @@ TEST(PrintedReport, AFailedWriteKeepsTheEarlierFileAndNeverAffectsTheNextPrint) 
     }
     EXPECT_EQ(namesIn(dir), (QStringList{"new.pdf", "report.pdf"}));
 }
-
-struct FailingCall {
-    const char* name;
-    test::FileCall kind;
-    int error;
-};
-void PrintTo(const FailingCall& c, std::ostream* out) { *out << c.name; }
 
 class PrintIntoAFileFaults : public ::testing::TestWithParam<FailingCall> {};
 
