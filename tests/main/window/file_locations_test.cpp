@@ -8,7 +8,6 @@
 // runs) through setpriv or runuser, in a process of its own that is this
 // program again (main() below), copied into a program folder of root's.
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "support/failurepoint.h"
 #include "support/faultvfs.h"
 #include "support/filebytes.h"
+#include "support/processes.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 #include "window/programstyle.h"
@@ -51,23 +51,6 @@ QStringList contentsOf(const QString& folder) {
     }
     out.sort();
     return out;
-}
-
-// Ends the processes that run the program file `program` (a runuser that
-// forks leaves the program a child of its own); true once they are gone.
-bool endProcessesRunning(const QString& program) {
-    const QString wanted = QFileInfo(program).canonicalFilePath();
-    auto running = [&wanted] {
-        QList<pid_t> found;
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool number = false;
-            const pid_t id = pid_t(entry.toLongLong(&number));
-            if (number && QFileInfo("/proc/" + entry + "/exe").canonicalFilePath() == wanted) found << id;
-        }
-        return found;
-    };
-    for (pid_t id : running()) ::kill(id, SIGKILL);
-    return QTest::qWaitFor([&] { return running().isEmpty(); }, kEventWaitMs);
 }
 
 QStringList storedNames(const QString& database) {
@@ -323,6 +306,7 @@ void FileLocationsTest::harvelStartedByAnOrdinaryUserMakesTheUsersFilesOnly() {
     const bool running = harvel.state() == QProcess::Running;
     harvel.kill();
     harvel.waitForFinished(kEventWaitMs);
+    // A runuser that forks leaves the program a child of its own.
     QVERIFY(endProcessesRunning(folder.program("Harvel")));
     QVERIFY2(made && running, harvel.readAll().constData());
     QCOMPARE(bytesOf(settings), bytesOf(HARVEL_SOURCE_DIR "/assets/def4.txt"));
