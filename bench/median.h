@@ -1,4 +1,4 @@
-// Medians of benchmark rounds.
+// Medians and minimums of benchmark rounds.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,9 @@ inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+// The fastest round.
+inline double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 // The median time of a piece of work over some rounds, in milliseconds.
 inline double medianMs(int rounds, const std::function<void()>& work) {

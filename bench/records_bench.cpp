@@ -187,7 +187,6 @@ void againstShell(const char* what, int rounds, const std::function<void()>& run
         ratioAgain.push_back(own.back() / std::max(s->again, 1e-3));
     }
     // The fastest runs as well: on a busy machine they vary least.
-    auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
     std::printf("%-24s %6.2f ms | shell %6.2f ms, ratio %.2f | shell again %6.2f ms, ratio %.2f\n", what, median(own),
                 median(first), median(ratioFirst), median(again), median(ratioAgain));
     std::printf("%-24s %6.2f ms | shell %6.2f ms, ratio %.2f | shell again %6.2f ms, ratio %.2f   (fastest runs)\n", "",
@@ -207,7 +206,6 @@ void againstFloor(const char* what, int rounds, const std::function<void()>& run
         shell.push_back(s->first);
         ratio.push_back(own.back() / std::max(s->first + list.back(), 1e-3));
     }
-    auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
     std::printf("%-24s %6.2f ms | shell %6.2f ms + bare list %5.2f ms, ratio %.2f\n", what, median(own), median(shell),
                 median(list), median(ratio));
     std::printf("%-24s %6.2f ms | shell %6.2f ms + bare list %5.2f ms, ratio %.2f   (fastest runs)\n", "", fastest(own),

@@ -119,7 +119,6 @@ void drawFloor(const std::vector<PageCall>& calls, const QString& file) {
 }
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 

@@ -123,7 +123,6 @@ int main(int argc, char** argv) {
         ratios.push_back(ours.back() / theirs.back());
     }
     QDir(extracted).removeRecursively();
-    const auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
     std::printf("extract and load: median %.1f ms, min %.1f ms; cabextract into tmpfs: median %.1f ms, min %.1f ms "
                 "(%d rounds)\n",
                 median(ours), fastest(ours), median(theirs), fastest(theirs), rounds);

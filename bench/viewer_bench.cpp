@@ -267,8 +267,6 @@ bool child(const QStringList& arguments, Figures& f) {
     return false;
 }
 
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void line(const char* what, const char* unit, const std::vector<double>& viewer, const std::vector<double>& bare) {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < viewer.size(); ++i) ratios.push_back(viewer[i] / bare[i]);

@@ -283,6 +283,29 @@ inline QStringList entries(InWindow w) {
     for (int i = 0; i < list->count(); ++i) out << list->entryText(i);
     return out;
 }
+inline void selectRow(TestList* list, int row) {
+    list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+}
+// A click on entry `k`, which loads its test.
+inline void clickEntry(InWindow w, int k) {
+    testList(w)->setCurrentRow(k);
+    testList(w)->onClick();
+}
+// The value list's items, and a click on one of them, which searches it;
+// false when the list does not hold it.
+inline QStringList valueListItems(InWindow w) {
+    QStringList out;
+    for (int i = 0; i < valueList(w)->count(); ++i) out << valueList(w)->itemText(i);
+    return out;
+}
+inline bool chooseValue(InWindow w, const QString& value) {
+    const int i = valueList(w)->findText(value);
+    if (i < 0) return false;
+    valueList(w)->setCurrentIndex(i);
+    valueList(w)->onClick();
+    return true;
+}
+
 // Three steps of a test in min/km typed into the grid.
 inline void typeThreeSteps(InWindow w) {
     minPerKmOption(w)->setValue(true);
@@ -293,8 +316,17 @@ inline void typeThreeSteps(InWindow w) {
         speedBox(w, i)->setText(steps[i][2]);
     }
 }
-inline void selectRow(TestList* list, int row) {
-    list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+// The identity a save needs, of the horse `name`.
+inline void typeIdentity(InWindow w, const QString& name) {
+    nameBox(w)->setText(name);
+    breedBox(w)->setText("Varmblod");
+    ageBox(w)->setText("5");
+    sexBox(w)->setText("Sto");
+}
+// A test that "Save work" stores: three steps and the identity.
+inline void typeTestToSave(InWindow w, const QString& name) {
+    typeThreeSteps(w);
+    typeIdentity(w, name);
 }
 
 // The heart-rate import window.

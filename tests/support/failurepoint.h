@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <mutex>
+#include <ostream>
 
 #include "core/filecalls.h"
 
@@ -20,6 +21,17 @@ inline constexpr int kFileCallKinds = 8;
 
 // "open", "write", ...: a failing case names its kind with it.
 const char* nameOf(FileCall kind);
+
+// A case of a test that makes the calls of one kind fail in turn: its name
+// (a parameterised GoogleTest case is named and printed by it), the kind, the
+// error, and whether every call after the failing one fails too.
+struct FailingCall {
+    const char* name;
+    FileCall kind;
+    int error;
+    bool persistent = false;
+};
+inline void PrintTo(const FailingCall& c, std::ostream* out) { *out << c.name; }
 
 class FailurePoint : public FileCalls {
 public:

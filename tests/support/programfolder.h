@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/filebytes.h"
+
 namespace harvel::test {
 
 class ProgramFolder {
@@ -25,10 +27,7 @@ public:
 
     QString path() const { return dir_.path(); }
     QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
-    QByteArray read(const QString& name) const {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray read(const QString& name) const { return bytesOf(path(name)); }
     void write(const QString& name, const QByteArray& bytes) const {
         QFile f(path(name));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);

@@ -3,14 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <sstream>
 
 #include "core/filelocations.h"
+#include "support/environment.h"
 #include "support/tempfolder.h"
 
 namespace fs = std::filesystem;
@@ -20,28 +16,6 @@ namespace {
 
 struct TempFolder : harvel::test::TempFolder {
     TempFolder() : harvel::test::TempFolder("filelocations") {}
-};
-
-// Sets the environment variables for the scope, and restores them.
-class Environment {
-public:
-    void set(const char* name, const char* value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~Environment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
 };
 
 }  // namespace
@@ -80,7 +54,7 @@ TEST(FileLocations, UserFoldersFollowTheDesktopsRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Environment env;
+        test::Environment env;
         env.set("HOME", c.home);
         env.set("XDG_CONFIG_HOME", c.config);
         env.set("XDG_DATA_HOME", c.data);

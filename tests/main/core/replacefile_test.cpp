@@ -18,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using namespace harvel;
+using harvel::test::FailingCall;
 using harvel::test::FailurePoint;
 using harvel::test::FileCall;
 using harvel::test::nameOf;
@@ -80,14 +81,6 @@ TEST(ReplaceFile, AWriterOfItsOwnFillsATemporaryFileBeside) {
 // there whole, or false came back and the old file is there byte for byte;
 // never a temporary file beside it. (Files are removed only after a failed
 // call of another kind, so removal is not a kind of its own here.)
-struct FailingCall {
-    const char* name;
-    FileCall kind;
-    int error;
-};
-
-void PrintTo(const FailingCall& c, std::ostream* out) { *out << c.name; }
-
 class ReplaceFileFaults : public ::testing::TestWithParam<FailingCall> {};
 
 TEST_P(ReplaceFileFaults, TheOldFileStaysOrTheNewOneIsThereWhole) {

@@ -20,6 +20,11 @@ std::vector<std::string> linesOf(const std::string& bytes) {
     }
     return out;
 }
+
+// The value that line `line` (1-based) of def4.txt holds.
+std::string& valueOnLine(SettingsValues& v, std::size_t line) {
+    return line == 26 ? v.dbPath : line == 27 ? v.lastHrmFolder : line == 28 ? v.frameColour : v.style[line - 1];
+}
 }  // namespace
 
 TEST(Settings, FormDefaultsWriteTheShippedFile) {
@@ -132,13 +137,10 @@ TEST(Settings, ExitKeepsWhatItCannotWriteAnew) {
     };
     for (const Case& c : cases) {
         SettingsValues asRead = formDefaults(), atStart = formDefaults();
-        auto value = [&c](SettingsValues& v) -> std::string& {
-            return c.line == 26 ? v.dbPath : c.line == 27 ? v.lastHrmFolder : v.style[c.line - 1];
-        };
-        value(asRead) = c.read;
-        value(atStart) = c.shown;
+        valueOnLine(asRead, c.line) = c.read;
+        valueOnLine(atStart, c.line) = c.shown;
         SettingsValues now = atStart;
-        value(now) = c.now;
+        valueOnLine(now, c.line) = c.now;
         const SettingsOutput out = writeSettings(now, asRead, atStart);
         const auto lines = linesOf(out.bytes);
         ASSERT_EQ(lines.size(), 28u) << c.what;
@@ -182,13 +184,10 @@ TEST(Settings, ExitKeepsTheLinesAnotherRunWrote) {
         {"ours cannot be stored, theirs stays", {{26, "/x\ny/T.mdb"}}, {{26, "/b/T.mdb"}}, 28, {{26, "/b/T.mdb"}}, {26}},
         {"ours cannot be stored, nobody else wrote", {{26, "/x\ny/T.mdb"}}, {}, 28, {{26, "Start.mdb"}}, {26}},
     };
-    auto value = [](SettingsValues& v, std::size_t line) -> std::string& {
-        return line == 26 ? v.dbPath : line == 27 ? v.lastHrmFolder : line == 28 ? v.frameColour : v.style[line - 1];
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SettingsValues now = atStart;
-        for (const Line& l : c.ours) value(now, l.line) = l.value;
+        for (const Line& l : c.ours) valueOnLine(now, l.line) = l.value;
         std::optional<SettingsLines> atExit;
         if (c.linesAtExit >= 0) {
             atExit = read;

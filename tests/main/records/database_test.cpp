@@ -19,6 +19,7 @@
 #include "support/faultvfs.h"
 
 using namespace harvel::records;
+using harvel::test::FailingCall;
 using harvel::test::FailurePoint;
 using harvel::test::FaultVfs;
 using harvel::test::FileCall;
@@ -754,15 +755,6 @@ TEST(CrashSafety, KilledWriterLosesNoCommittedRow) {
 // passes SQLite's integrity check and is still a test database. (Neither
 // truncates a file: the rollback journal is deleted when a write ends.)
 namespace {
-
-struct FailingCall {
-    const char* name;
-    FileCall kind;
-    int error;
-    bool persistent;
-};
-
-void PrintTo(const FailingCall& c, std::ostream* out) { *out << c.name; }
 
 std::vector<StoredRow> storedRows(const TestDatabase& db) {
     std::vector<TestRecord> all;

@@ -84,10 +84,7 @@ void typeTest(Started& s, int t) {
         lactateBox(s, i)->setText(lactate);
         heartRateBox(s, i)->setText(QString::number(heartRates[i] - 3 * t));
     }
-    nameBox(s)->setText("Bella");
-    breedBox(s)->setText("Varmblod");
-    ageBox(s)->setText("5");
-    sexBox(s)->setText("Sto");
+    typeIdentity(s, "Bella");
     maxHeartRateBox(s)->setText("223");
 }
 
@@ -117,13 +114,9 @@ void session(const char* name, QStringList& out) {
     }
     QVERIFY(s.dialogs.shown.empty());
     // Loaded one after another with "Freeze curve" ticked, and compared.
-    valueList(s)->setCurrentIndex(valueList(s)->findText("Bella"));
-    valueList(s)->onClick();
+    QVERIFY(chooseValue(s, "Bella"));
     freezeCheck(s)->setValue(1);
-    for (int k = 0; k < testList(s)->count(); ++k) {
-        testList(s)->setCurrentRow(k);
-        testList(s)->onClick();
-    }
+    for (int k = 0; k < testList(s)->count(); ++k) clickEntry(s, k);
     QVERIFY(!historyCell(s, History::SpeedAt200Percent, 2)->caption().isEmpty());
     addWindowTexts(s.window.get(), out);
     const QImage chart = chartBox(s)->snapshot();

@@ -19,6 +19,7 @@
 #include "evaluation/probe.h"
 #include "report/print.h"
 #include "support/failurepoint.h"
+#include "support/filebytes.h"
 #include "support/filesizelimit.h"
 #include "support/pdfpage.h"
 #include "support/reportsample.h"
@@ -26,6 +27,8 @@
 namespace harvel::report {
 namespace {
 
+using test::bytesOf;
+using test::FailingCall;
 using test::chartScalePoint;
 using test::PdfWord;
 using test::textScalePoint;
@@ -585,11 +588,6 @@ TEST(PrintedReport, PrinterThatCannotStartOrFinishGivesTheOneMessage) {
     EXPECT_EQ(QDir("/dev").entryList({"full.*"}, QDir::AllEntries | QDir::System | QDir::Hidden), QStringList());
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The names in `dir` but those of the words that pdfWords() read.
 QStringList namesIn(const QTemporaryDir& dir) {
     QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -642,13 +640,6 @@ TEST(PrintedReport, AFailedWriteKeepsTheEarlierFileAndNeverAffectsTheNextPrint) 
     }
     EXPECT_EQ(namesIn(dir), (QStringList{"new.pdf", "report.pdf"}));
 }
-
-struct FailingCall {
-    const char* name;
-    test::FileCall kind;
-    int error;
-};
-void PrintTo(const FailingCall& c, std::ostream* out) { *out << c.name; }
 
 class PrintIntoAFileFaults : public ::testing::TestWithParam<FailingCall> {};
 

@@ -78,20 +78,12 @@ void loadStoredTests(Started& s, bool recovery, int count) {
             test::heartRateBox(s, i)->setText(QString::number(heartRate));
             test::speedBox(s, i)->setText(speed);
         }
-        for (const auto& [box, text] : {std::pair{test::nameBox(s), "Bella"}, {test::breedBox(s), "Varmblod"},
-                                        {test::ageBox(s), "5"}, {test::sexBox(s), "Sto"}})
-            box->setText(text);
+        test::typeIdentity(s, "Bella");
         test::saveWorkButton(s)->click();
     }
-    auto* search = test::valueList(s);
-    search->setCurrentIndex(search->findText("Bella"));
-    search->onClick();
+    QVERIFY(test::chooseValue(s, "Bella"));
     freezeBox(s)->setValue(1);
-    auto* tests = test::testList(s);
-    for (int k = 0; k < tests->count(); ++k) {
-        tests->setCurrentRow(k);
-        tests->onClick();
-    }
+    for (int k = 0; k < test::testList(s)->count(); ++k) test::clickEntry(s, k);
 }
 
 // A history cell of the window and where the page prints it.

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "records/database.h"
+#include "support/filebytes.h"
 #include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
@@ -16,11 +17,6 @@ using harvel::test::ProgramFolder;
 using harvel::test::Started;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A test database of a few dozen pages with one page in the middle
 // overwritten; the pages a new row would touch are sound.

@@ -8,7 +8,6 @@
 // runs) through setpriv or runuser, in a process of its own that is this
 // program again (main() below), copied into a program folder of root's.
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +21,12 @@
 
 #include "core/filelocations.h"
 #include "records/database.h"
+#include "support/environment.h"
 #include "support/eventwait.h"
 #include "support/failurepoint.h"
 #include "support/faultvfs.h"
+#include "support/filebytes.h"
+#include "support/processes.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 #include "window/programstyle.h"
@@ -35,18 +37,6 @@ using namespace harvel::test;
 namespace {
 
 constexpr const char* kAsOrdinaryUser = "--as-ordinary-user";
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QList<QByteArray> linesOf(const QByteArray& file) {
-    QList<QByteArray> lines = file.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QByteArray& l : lines) l.chop(1);  // the CR
-    return lines;
-}
 
 // Every entry below `folder` with a digest of its bytes: what a run may not
 // change.
@@ -63,38 +53,6 @@ QStringList contentsOf(const QString& folder) {
     return out;
 }
 
-// Ends the processes that run the program file `program` (a runuser that
-// forks leaves the program a child of its own); true once they are gone.
-bool endProcessesRunning(const QString& program) {
-    const QString wanted = QFileInfo(program).canonicalFilePath();
-    auto running = [&wanted] {
-        QList<pid_t> found;
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool number = false;
-            const pid_t id = pid_t(entry.toLongLong(&number));
-            if (number && QFileInfo("/proc/" + entry + "/exe").canonicalFilePath() == wanted) found << id;
-        }
-        return found;
-    };
-    for (pid_t id : running()) ::kill(id, SIGKILL);
-    return QTest::qWaitFor([&] { return running().isEmpty(); }, kEventWaitMs);
-}
-
-// Three steps of a "Trav" test and the identity a save needs.
-void typeTest(MainWindow* w, const QString& name) {
-    minPerKmOption(w)->setValue(true);
-    const char* steps[][3] = {{"1.2", "150", "2.30"}, {"1.9", "172", "2.10"}, {"3.6", "190", "1.55"}};
-    for (int i = 0; i < 3; ++i) {
-        lactateBox(w, i)->setText(steps[i][0]);
-        heartRateBox(w, i)->setText(steps[i][1]);
-        speedBox(w, i)->setText(steps[i][2]);
-    }
-    nameBox(w)->setText(name);
-    breedBox(w)->setText("Varmblod");
-    ageBox(w)->setText("5");
-    sexBox(w)->setText("Sto");
-}
-
 QStringList storedNames(const QString& database) {
     std::vector<records::TestRecord> rows;
     records::TestDatabase(database.toStdString()).readAll(rows);
@@ -108,15 +66,13 @@ QStringList storedNames(const QString& database) {
 // A window that made the data folder current leaves it again with the home.
 struct UserHome {
     QTemporaryDir dir;
-    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedData = qgetenv("XDG_DATA_HOME");
+    Environment desktop;
     QString before = QDir::currentPath();
     UserHome() {
-        qputenv("XDG_CONFIG_HOME", config().toUtf8());
-        qputenv("XDG_DATA_HOME", data().toUtf8());
+        desktop.set("XDG_CONFIG_HOME", QFile::encodeName(config()).constData());
+        desktop.set("XDG_DATA_HOME", QFile::encodeName(data()).constData());
     }
     ~UserHome() {
-        qputenv("XDG_CONFIG_HOME", savedConfig);
-        qputenv("XDG_DATA_HOME", savedData);
         if (QDir::currentPath().startsWith(dir.path())) QDir::setCurrent(before);
     }
     QString path(const QString& name = QString()) const { return name.isEmpty() ? dir.path() : dir.filePath(name); }
@@ -194,6 +150,11 @@ struct ForeignProgramFolder {
         return QFile::copy(from, program(name)) &&
                QFile::setPermissions(program(name), QFileDevice::Permissions(executable ? 0x7755 : 0x6444));
     }
+    // The files that ship beside the program: def4.txt and the logo.
+    bool placeShippedFiles() const {
+        return place(HARVEL_SOURCE_DIR "/assets/def4.txt", "def4.txt", false) &&
+               place(HARVEL_SOURCE_DIR "/assets/Harvel_Logo.bmp", "Harvel_Logo.bmp", false);
+    }
     // What is in the program folder is done: an ordinary user who made it
     // can no longer write it.
     void close() const {
@@ -201,8 +162,9 @@ struct ForeignProgramFolder {
     }
     ~ForeignProgramFolder() { QFile::setPermissions(program(), QFileDevice::Permissions(0x7700)); }
 
-    // The environment of the user's runs: their home and the desktop's folders.
-    QProcessEnvironment environment() const {
+    // Starts the folder's program `name` as the user, in their home, with
+    // the desktop's folders there; what it says goes into one channel.
+    void start(QProcess& run, const QString& name, const QStringList& arguments) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home());
         env.insert("XDG_CONFIG_HOME", home(".config"));
@@ -210,10 +172,11 @@ struct ForeignProgramFolder {
         env.insert("XDG_RUNTIME_DIR", home("runtime"));
         env.insert("TMPDIR", home());
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }
-    QStringList commandFor(const QString& program, const QStringList& arguments) const {
-        return user.command + QStringList{program} + arguments;
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(home());
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        const QStringList command = user.command + QStringList{program(name)} + arguments;
+        run.start(command.first(), command.mid(1));
     }
 };
 
@@ -241,7 +204,7 @@ void AsOrdinaryUser::firstStart() {
     const QString start = home + "/.local/share/Harvel/Start.mdb";
     QCOMPARE(w.records().databasePath(), start);
     QVERIFY(records::TestDatabase(start.toStdString()).check().ok());
-    typeTest(&w, "Bella");
+    typeTestToSave(&w, "Bella");
     saveWorkButton(&w)->click();
     QCOMPARE(dialogs.texts(), QStringList());
     QCOMPARE(storedNames(start), QStringList{"Bella"});
@@ -251,7 +214,7 @@ void AsOrdinaryUser::firstStart() {
     createButton(&w)->click();
     QCOMPARE(dialogs.texts(), QStringList());
     QCOMPARE(w.records().databasePath(), home + "/Stable.mdb");
-    typeTest(&w, "Castor");
+    typeTestToSave(&w, "Castor");
     saveWorkButton(&w)->click();
     QCOMPARE(dialogs.texts(), QStringList());
     screenSpeedAxisColourBox(&w)->setText("3");
@@ -302,18 +265,13 @@ void FileLocationsTest::anOrdinaryUserKeepsTheSettingsAndWritesNothingIntoThePro
     ForeignProgramFolder folder(user);
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     QVERIFY(folder.place(QCoreApplication::applicationFilePath(), self, true));
-    QVERIFY(folder.place(HARVEL_SOURCE_DIR "/assets/def4.txt", "def4.txt", false));
-    QVERIFY(folder.place(HARVEL_SOURCE_DIR "/assets/Harvel_Logo.bmp", "Harvel_Logo.bmp", false));
+    QVERIFY(folder.placeShippedFiles());
     folder.close();
     const QStringList before = contentsOf(folder.program());
 
     for (const char* step : {"firstStart", "startAgain"}) {
         QProcess run;
-        run.setProcessEnvironment(folder.environment());
-        run.setWorkingDirectory(folder.home());
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        const QStringList command = folder.commandFor(folder.program(self), {kAsOrdinaryUser, step});
-        run.start(command.first(), command.mid(1));
+        folder.start(run, self, {kAsOrdinaryUser, step});
         QVERIFY2(run.waitForFinished(kEventWaitMs), step);
         const QByteArray said = run.readAll();
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
@@ -334,17 +292,12 @@ void FileLocationsTest::harvelStartedByAnOrdinaryUserMakesTheUsersFilesOnly() {
     if (!user.skipReason.isEmpty()) QSKIP(qPrintable(user.skipReason));
     ForeignProgramFolder folder(user);
     QVERIFY(folder.place(HARVEL_PROGRAM_FOLDER "/Harvel", "Harvel", true));
-    QVERIFY(folder.place(HARVEL_SOURCE_DIR "/assets/def4.txt", "def4.txt", false));
-    QVERIFY(folder.place(HARVEL_SOURCE_DIR "/assets/Harvel_Logo.bmp", "Harvel_Logo.bmp", false));
+    QVERIFY(folder.placeShippedFiles());
     folder.close();
     const QStringList before = contentsOf(folder.program());
 
     QProcess harvel;
-    harvel.setProcessEnvironment(folder.environment());
-    harvel.setWorkingDirectory(folder.home());
-    harvel.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList command = folder.commandFor(folder.program("Harvel"), {});
-    harvel.start(command.first(), command.mid(1));
+    folder.start(harvel, "Harvel", {});
     QVERIFY(harvel.waitForStarted(kEventWaitMs));
     const QString settings = folder.home(".config/Harvel/def4.txt"), start = folder.home(".local/share/Harvel/Start.mdb");
     const bool made = QTest::qWaitFor(
@@ -353,6 +306,7 @@ void FileLocationsTest::harvelStartedByAnOrdinaryUserMakesTheUsersFilesOnly() {
     const bool running = harvel.state() == QProcess::Running;
     harvel.kill();
     harvel.waitForFinished(kEventWaitMs);
+    // A runuser that forks leaves the program a child of its own.
     QVERIFY(endProcessesRunning(folder.program("Harvel")));
     QVERIFY2(made && running, harvel.readAll().constData());
     QCOMPARE(bytesOf(settings), bytesOf(HARVEL_SOURCE_DIR "/assets/def4.txt"));
@@ -377,7 +331,7 @@ void FileLocationsTest::aProgramFolderNotTheUsersStartsInTheUsersFolders() {
         QCOMPARE(w->fileList().folder(), home.dataFolder());
         QCOMPARE(createPathBox(w.get())->text(), home.dataFolder() + "/Start");
         QCOMPARE(QDir::currentPath(), QFileInfo(home.dataFolder()).canonicalFilePath());
-        typeTest(w.get(), "Bella");
+        typeTestToSave(w.get(), "Bella");
         saveWorkButton(w.get())->click();
         QCOMPARE(storedNames(home.dataFolder() + "/Start.mdb"), QStringList{"Bella"});
         screenSpeedAxisColourBox(w.get())->setText("3");
@@ -428,7 +382,7 @@ void FileLocationsTest::aProgramFolderTheUserCanWriteKeepsEverything() {
         QVERIFY(w.load());
         QCOMPARE(w.records().databasePath(), program.path("Start.mdb"));
         QCOMPARE(w.fileList().folder(), program.path());
-        typeTest(&w, "Bella");
+        typeTestToSave(&w, "Bella");
         saveWorkButton(&w)->click();
         screenSpeedAxisColourBox(&w)->setText("3");
         w.exitProgram();
@@ -613,7 +567,7 @@ void FileLocationsTest::aFailedCreateKeepsTheCurrentDatabase() {
             QVERIFY(createDatabasePanel(w)->isVisibleTo(w));
             // The next save goes into the database that is still current.
             s.dialogs.shown.clear();
-            typeTest(w, "Bella");
+            typeTestToSave(w, "Bella");
             saveWorkButton(w)->click();
             QCOMPARE(s.dialogs.texts(), QStringList());
             QCOMPARE(storedNames(before), QStringList{"Bella"});

@@ -7,6 +7,7 @@
 
 #include "chart/chartbox.h"
 #include "records/database.h"
+#include "support/filebytes.h"
 #include "support/started.h"
 #include "core/failure.h"
 #include "window/mainwindow.h"
@@ -47,10 +48,7 @@ void typeTest(MainWindow* w, const TypedTest& t, const QString& name, bool heart
         heartRateBox(w, i)->setText(t.steps[i][1]);
         speedBox(w, i)->setText(t.steps[i][2]);
     }
-    nameBox(w)->setText(name);
-    breedBox(w)->setText("Varmblod");
-    ageBox(w)->setText("5");
-    sexBox(w)->setText("Sto");
+    typeIdentity(w, name);
 }
 
 QStringList historyRow(MainWindow* w, int k) {
@@ -61,40 +59,16 @@ QStringList historyRow(MainWindow* w, int k) {
     return row;
 }
 
-bool choose(MainWindow* w, const QString& value) {
-    const int i = valueList(w)->findText(value);
-    if (i < 0) return false;
-    valueList(w)->setCurrentIndex(i);
-    valueList(w)->onClick();
-    return true;
-}
-
-QStringList comboValues(MainWindow* w) {
-    QStringList out;
-    for (int i = 0; i < valueList(w)->count(); ++i) out << valueList(w)->itemText(i);
-    return out;
-}
-
 QStringList listEntries(MainWindow* w) {
     QStringList out;
     for (int i = 0; i < testList(w)->count(); ++i) out << testList(w)->entryText(i);
     return out;
 }
 
-void clickEntry(MainWindow* w, int k) {
-    testList(w)->setCurrentRow(k);
-    testList(w)->onClick();
-}
-
 std::vector<records::TestRecord> allRows(const QString& path) {
     std::vector<records::TestRecord> all;
     records::TestDatabase(path.toStdString()).readAll(all);
     return all;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -137,7 +111,7 @@ void RecordsWindowTest::defaultDatabaseAtStartUp() {
         typeTest(s.window.get(), kTrav, "Bella");
         saveWorkButton(s)->click();
         QVERIFY(s.dialogs.shown.empty());
-        QCOMPARE(comboValues(s.window.get()), QStringList{"Bella"});
+        QCOMPARE(valueListItems(s.window.get()), QStringList{"Bella"});
         settings = s.folder.read("def4.txt");
     }
     // An existing Start.mdb is kept as it is.
@@ -197,10 +171,10 @@ void RecordsWindowTest::saveAndLoadEveryKindOfTest() {
         QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.texts().join("|")));
         QCOMPARE(nameBox(w)->text(), QString());  // cleared after the save
     }
-    QCOMPARE(comboValues(w).size(), int(cases.size()));
+    QCOMPARE(valueListItems(w).size(), int(cases.size()));
     {
         const Case& c = cases[0];
-        QVERIFY(choose(w, c.name));
+        QVERIFY(chooseValue(w, c.name));
         QCOMPARE(testList(w)->count(), 1);
         QVERIFY(testList(w)->entryText(0).startsWith(c.name + "\t"));
         clickEntry(w, 0);
@@ -387,12 +361,12 @@ void RecordsWindowTest::searchByEachField() {
         saveWorkButton(w)->click();
     }
     // No option chosen yet: the names.
-    QCOMPARE(comboValues(w), (QStringList{"Bella", "Castor"}));
+    QCOMPARE(valueListItems(w), (QStringList{"Bella", "Castor"}));
     // Before "List" an option only chooses itself; the values stay empty.
     searchOption(w, 1)->setValue(true);
     QCOMPARE(w->records().searchFieldName(), QString("Namn"));
     clearScreenButton(w)->click();  // the next refill asks for breeds and takes names
-    QVERIFY(comboValues(w).isEmpty());
+    QVERIFY(valueListItems(w).isEmpty());
     databaseListAction(w)->trigger();
     struct Search {
         int option;
@@ -410,9 +384,9 @@ void RecordsWindowTest::searchByEachField() {
     for (const Search& q : searches) {
         searchOption(w, q.option)->setValue(true);
         QCOMPARE(w->records().searchFieldName(), QString::fromUtf8(records::fieldName(records::allFields()[std::array{0, 2, 3, 4, 8, 9, 10}[q.option]])));
-        QCOMPARE(comboValues(w), q.values);
+        QCOMPARE(valueListItems(w), q.values);
         QVERIFY(testList(w)->count() == 0);
-        QVERIFY(choose(w, q.chosen));
+        QVERIFY(chooseValue(w, q.chosen));
         QCOMPARE(testList(w)->count(), q.found);
         QCOMPARE(int(w->search().testList().count()), q.found);
         for (int k = 0; k < testList(w)->count(); ++k)
@@ -420,7 +394,7 @@ void RecordsWindowTest::searchByEachField() {
     }
     // Sorted by name, then date text.
     searchOption(w, 6)->setValue(true);
-    QVERIFY(choose(w, QDate::currentDate().toString("yyyy-MM-dd")));
+    QVERIFY(chooseValue(w, QDate::currentDate().toString("yyyy-MM-dd")));
     const QStringList entries = listEntries(w);
     QVERIFY(entries[0].startsWith("Bella\t") && entries[1].startsWith("Bella\t") && entries[2].startsWith("Castor\t"));
     QVERIFY(s.dialogs.shown.empty());
@@ -437,22 +411,22 @@ void RecordsWindowTest::testListSortsAsTheValueListAndTypingSearchesNothing() {
     }
     const QStringList sorted = {"bella", "Castor", "Zorro", QString::fromUtf8("\xC3\x85sa"),
                                 QString::fromUtf8("\xC3\x84rla"), QString::fromUtf8("\xC3\x96rn")};
-    QCOMPARE(comboValues(w), sorted);
+    QCOMPARE(valueListItems(w), sorted);
     databaseListAction(w)->trigger();
     searchOption(w, 1)->setValue(true);
-    QVERIFY(choose(w, "Varmblod"));
+    QVERIFY(chooseValue(w, "Varmblod"));
     QStringList listed;
     for (const QString& e : listEntries(w)) listed << e.section('\t', 0, 0);
     QCOMPARE(listed, sorted);
 
     // Return in the value list's text line neither adds the text nor searches.
-    const QStringList breeds = comboValues(w);
+    const QStringList breeds = valueListItems(w);
     for (const char* typed : {"Nobody", "Varmblod"}) {
         commentsBox(w)->setText("KEEP");
         valueList(w)->lineEdit()->clear();
         QTest::keyClicks(valueList(w)->lineEdit(), typed);
         QTest::keyClick(valueList(w)->lineEdit(), Qt::Key_Return);
-        QCOMPARE(comboValues(w), breeds);
+        QCOMPARE(valueListItems(w), breeds);
         QCOMPARE(testList(w)->count(), int(names.size()));
         QCOMPARE(commentsBox(w)->text(), QString("KEEP"));
     }
@@ -467,7 +441,7 @@ void RecordsWindowTest::freezeCurveAccumulatesLoads() {
     typeTest(w, kTrav, "Bella");
     for (TextBox* b : {speedBox(w, 0), speedBox(w, 1), speedBox(w, 2), speedBox(w, 3)}) b->setText(QString::number(b->text().toDouble() - 0.05));
     saveWorkButton(w)->click();
-    QVERIFY(choose(w, "Bella"));
+    QVERIFY(chooseValue(w, "Bella"));
     QCOMPARE(testList(w)->count(), 2);
     freezeCheck(w)->setValue(1);
     clickEntry(w, 0);
@@ -493,7 +467,7 @@ void RecordsWindowTest::aSpeedTestKeepsTheRecoveryPerCentsBeforeIt() {
     }
     databaseListAction(w)->trigger();  // after "List" an option searches
     searchOption(w, 1)->setValue(true);  // by breed: the three, sorted by name
-    QVERIFY(choose(w, "Varmblod"));
+    QVERIFY(chooseValue(w, "Varmblod"));
     QCOMPARE(testList(w)->count(), 3);
     freezeCheck(w)->setValue(1);
     const History recoveryOnly[] = {History::HeartRateAt5Percent, History::HeartRateAt10Percent,
@@ -524,7 +498,7 @@ void RecordsWindowTest::eraseTests() {
         saveWorkButton(w)->click();
     }
     const auto before = allRows(w->records().databasePath());
-    QVERIFY(choose(w, "O'Neil"));
+    QVERIFY(chooseValue(w, "O'Neil"));
     QCOMPARE(testList(w)->count(), 3);
 
     // No: nothing is erased, "Erase work" is unticked, the entry's four fields are in.
@@ -556,7 +530,7 @@ void RecordsWindowTest::eraseTests() {
 
     // Yes with nothing selected: nothing erased, the clicked test is loaded
     // without its comments, "Erase work" stays ticked.
-    QVERIFY(choose(w, "Castor"));
+    QVERIFY(chooseValue(w, "Castor"));
     eraseCheck(w)->setValue(1);
     commentsBox(w)->setText("TYPED");
     testList(w)->setCurrentRow(0);
@@ -569,7 +543,7 @@ void RecordsWindowTest::eraseTests() {
     QCOMPARE(eraseCheck(w)->value(), 1);
 
     // A row changed by another program since the search: nothing is erased.
-    QVERIFY(choose(w, "O'Neil"));
+    QVERIFY(chooseValue(w, "O'Neil"));
     sqlite3* other = nullptr;
     sqlite3_open(w->records().databasePath().toUtf8().constData(), &other);
     sqlite3_exec(other, "UPDATE MyTable SET Ras = 'x'", nullptr, nullptr, nullptr);
@@ -599,7 +573,7 @@ void RecordsWindowTest::rowsWithoutDataStillListAndLoad() {
     typeTest(w, kTrav, "Bella");
     saveWorkButton(w)->click();
     clearScreenButton(w)->click();
-    QVERIFY(choose(w, "Bella"));
+    QVERIFY(chooseValue(w, "Bella"));
     QCOMPARE(testList(w)->count(), 3);
     QCOMPARE(testList(w)->entryText(0), QString("Bella\t2001-01-01"));  // the date alone at midnight
     clickEntry(w, 0);
@@ -630,7 +604,7 @@ void RecordsWindowTest::storedPictureStaysInTheDatabaseFolder() {
     saveWorkButton(w)->click();
     QCOMPARE(*records::at(allRows(path)[0].stored, records::Field::Picture), std::string("../horse.bmp"));
     adjustFrameOnAction(w)->trigger();  // the picture at its own size
-    QVERIFY(choose(w, "Bella"));
+    QVERIFY(chooseValue(w, "Bella"));
     backgroundCheck(w)->setValue(1);
     clickEntry(w, 0);
     QCOMPARE(w->chartPanel().testPicture(), QString("../horse.bmp"));
@@ -747,7 +721,7 @@ void RecordsWindowTest::fileListPanel() {
     QVERIFY(!fileListFrame(w)->isVisibleTo(w));
     QVERIFY(searchOption(w, 0)->value());
     QCOMPARE(w->records().searchFieldName(), QString("Namn"));
-    QCOMPARE(comboValues(w), QStringList{"Stored horse"});
+    QCOMPARE(valueListItems(w), QStringList{"Stored horse"});
     QCOMPARE(valueList(w)->currentText(), QString());
 
     // In picture mode the list chooses no database.
@@ -804,7 +778,7 @@ void RecordsWindowTest::saveInPictureModeKeepsTheTest() {
     QVERIFY(!fileListFrame(w)->isVisibleTo(w));
     QVERIFY(tickTimer(w)->isActive());
     QCOMPARE(testList(w)->count(), 0);
-    QCOMPARE(comboValues(w), QStringList{"Bella"});
+    QCOMPARE(valueListItems(w), QStringList{"Bella"});
     QCOMPARE(valueList(w)->currentText(), QString());  // no value is chosen by the refill
     // Saving again stores the same test a second time.
     saveWorkButton(w)->click();
@@ -834,7 +808,7 @@ void RecordsWindowTest::loadSkipsAFailingBoxAndGoesOn() {
     typeTest(w, kRid, "Bella");
     stableBox(w)->setText("Stall A");
     saveWorkButton(w)->click();
-    QVERIFY(choose(w, "Bella"));
+    QVERIFY(chooseValue(w, "Bella"));
     QCOMPARE(valueList(w)->currentText(), QString("Bella"));
 
     // From the identity fields on a failing box is skipped: the others and

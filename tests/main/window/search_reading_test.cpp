@@ -53,23 +53,12 @@ void search(MainWindow* w, const QString& value) {
     w->records().searchClicked();
 }
 
-void clickEntry(MainWindow* w, int k) {
-    testList(w)->setCurrentRow(k);
-    testList(w)->onClick();
-}
-
 // Every entry is the entry of the test it holds.
 bool entriesShowTheirTests(MainWindow* w) {
     const FoundTestsModel& tests = w->search().testList().tests();
     for (int k = 0; k < testList(w)->count(); ++k)
         if (QString::fromStdString(tests.test(k).entryText()) != testList(w)->entryText(k)) return false;
     return true;
-}
-
-QStringList values(MainWindow* w) {
-    QStringList out;
-    for (int i = 0; i < valueList(w)->count(); ++i) out << valueList(w)->itemText(i);
-    return out;
 }
 
 Qt::CursorShape overrideShape() {
@@ -199,7 +188,7 @@ void SearchReadingTest::eventsRunUnderTheWaitCursorWhileASearchOrARefillReads() 
         QVERIFY2(!QGuiApplication::overrideCursor(), what);
         QVERIFY2(!w->records().reading(), what);
     }
-    QCOMPARE(values(w), (QStringList{"Bella", "Castor"}));
+    QCOMPARE(valueListItems(w), (QStringList{"Bella", "Castor"}));
     search(w, "Bella");
     QCOMPARE(testList(w)->count(), 5001);
     QVERIFY(s.dialogs.shown.empty());
@@ -215,14 +204,6 @@ struct DuringRead {
     std::function<void(Started&)> command;
     std::function<void(Started&)> check;
 };
-
-void typeTest(MainWindow* w) {
-    typeThreeSteps(w);
-    nameBox(w)->setText("Dora");
-    breedBox(w)->setText("Varmblod");
-    ageBox(w)->setText("5");
-    sexBox(w)->setText("Sto");
-}
 
 constexpr std::size_t kStored = 6003;  // 6000 of Bella, 3 of Castor
 
@@ -243,39 +224,39 @@ const DuringRead kDuringRead[] = {
     {"Exit", true, [](Started& s) { exitButton(s)->click(); },
      [](Started& s) {
          QCOMPARE(s.ends, 1);
-         QVERIFY(values(s.window.get()).isEmpty());
+         QVERIFY(valueListItems(s).isEmpty());
      }},
     // Clear screen and a refill empty the list: the search's tests never show.
     {"Clear screen", false, [](Started& s) { clearScreenButton(s)->click(); },
      [](Started& s) {
          QCOMPARE(testList(s)->count(), 0);
-         QCOMPARE(values(s.window.get()), (QStringList{"Bella", "Castor"}));
+         QCOMPARE(valueListItems(s), (QStringList{"Bella", "Castor"}));
      }},
     {"a refill", false, [](Started& s) { refillValuesButton(s)->click(); },
      [](Started& s) {
          QCOMPARE(testList(s)->count(), 0);
-         QCOMPARE(values(s.window.get()), (QStringList{"Bella", "Castor"}));
+         QCOMPARE(valueListItems(s), (QStringList{"Bella", "Castor"}));
      }},
     // The later refill's values stand: the breeds, not the names.
     {"a refill", true, [](Started& s) { searchOption(s, 1)->setValue(true); },
-     [](Started& s) { QCOMPARE(values(s.window.get()), QStringList{"Varmblod"}); }},
+     [](Started& s) { QCOMPARE(valueListItems(s), QStringList{"Varmblod"}); }},
     // A search chosen while the values are read keeps what it found.
     {"a search", true, [](Started& s) { search(s.window.get(), "Castor"); },
      [](Started& s) {
          QCOMPARE(entries(s).size(), 3);
-         QCOMPARE(values(s.window.get()), (QStringList{"Bella", "Castor"}));
+         QCOMPARE(valueListItems(s), (QStringList{"Bella", "Castor"}));
      }},
     // A save waits for the reading to end, and then stores the test.
     {"Save work", false, [](Started& s) { saveWorkButton(s)->click(); },
      [](Started& s) {
          QTRY_COMPARE_WITH_TIMEOUT(rowCount(s.window->records().databasePath()), kStored + 1, kEventWaitMs);
          QCOMPARE(nameBox(s)->text(), QString());
-         QCOMPARE(values(s.window.get()), (QStringList{"Bella", "Castor", "Dora"}));
+         QCOMPARE(valueListItems(s), (QStringList{"Bella", "Castor", "Dora"}));
      }},
     {"Save work", true, [](Started& s) { saveWorkButton(s)->click(); },
      [](Started& s) {
          QTRY_COMPARE_WITH_TIMEOUT(rowCount(s.window->records().databasePath()), kStored + 1, kEventWaitMs);
-         QCOMPARE(values(s.window.get()), (QStringList{"Bella", "Castor", "Dora"}));
+         QCOMPARE(valueListItems(s), (QStringList{"Bella", "Castor", "Dora"}));
      }},
     // An erase waits too, and then erases the selected test.
     {"an erase", true,
@@ -313,7 +294,7 @@ void SearchReadingTest::commandsGivenWhileReading() {
     QVERIFY(appendTests(path, "Castor", 3));
     databaseListAction(w)->trigger();  // the options choose the field from here on
     refillValuesButton(w)->click();
-    typeTest(w);
+    typeTestToSave(w, "Dora");
     w->records().setEventInterval(0);
     // Well into the reading: a search has read 20 rows, a refill some
     // thousand.

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "support/failurepoint.h"
+#include "support/filebytes.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
 
@@ -18,6 +19,7 @@ using namespace harvel;
 using harvel::test::FailurePoint;
 using harvel::test::FakeDialogs;
 using harvel::test::FileCall;
+using harvel::test::linesOf;
 using harvel::test::ProgramFolder;
 using harvel::test::Started;
 
@@ -28,13 +30,6 @@ QByteArray shippedWith(int line, const QByteArray& bytes) {
     QList<QByteArray> lines = ProgramFolder().read("def4.txt").split('\n');
     lines[line - 1] = bytes + "\r";
     return lines.join('\n');
-}
-
-QList<QByteArray> linesOf(const QByteArray& file) {
-    QList<QByteArray> lines = file.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QByteArray& l : lines) l.chop(1);  // the CR
-    return lines;
 }
 
 // What the program writes to its standard error while `run` runs.

@@ -4,11 +4,11 @@
 #include <QMenuBar>
 #include <QtTest>
 #include <memory>
-#include <signal.h>
 
 #include "chart/chartbox.h"
 #include "support/enginepages.h"
 #include "support/evaluationaccess.h"
+#include "support/processes.h"
 #include "support/waits.h"
 #include "support/started.h"
 #include "window/mainwindow.h"
@@ -623,19 +623,6 @@ void WindowTest::helpStartsTheViewerFromTheProgramFolder() {
     QVERIFY(s.dialogs.shown.empty());
 }
 
-// The processes that run the program file `program`.
-static QList<qint64> processesRunning(const QString& program) {
-    QList<qint64> found;
-    const QString wanted = QFileInfo(program).canonicalFilePath();
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 id = entry.toLongLong(&number);
-        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).canonicalFilePath() == wanted)
-            found << id;
-    }
-    return found;
-}
-
 // `cmake --install` puts the viewer beside Harvel, and Help in the installed
 // program folder starts it; it shows the manual's first page, also to root
 // with no sandbox setting (as the README's commands run it).
@@ -669,8 +656,7 @@ void WindowTest::helpStartsTheViewerOfAnInstalledProgram() {
     QTRY_VERIFY_WITH_TIMEOUT(!processesRunning(viewer).isEmpty(), kEventWaitMs);
     const bool shown =
         waitForEnginePage(port, QUrl("mfs:/cover.htm"), "Harvel", [&] { return !processesRunning(viewer).isEmpty(); });
-    for (qint64 id : processesRunning(viewer)) ::kill(static_cast<pid_t>(id), SIGKILL);
-    QTRY_VERIFY_WITH_TIMEOUT(processesRunning(viewer).isEmpty(), kEventWaitMs);
+    QVERIFY(endProcessesRunning(viewer));
     QVERIFY(shown);
     QVERIFY(dialogs.shown.empty());
 }
